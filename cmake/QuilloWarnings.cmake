@@ -1,0 +1,17 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+# One interface target with the warning set; every target links it.
+add_library(quillo_warnings INTERFACE)
+target_compile_options(quillo_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor
+  -Wconversion -Wno-sign-conversion)
+if(QUILLO_WERROR)
+  target_compile_options(quillo_warnings INTERFACE -Werror)
+endif()
+target_compile_definitions(quillo_warnings INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER)
+if(QUILLO_SANITIZE)
+  target_compile_options(quillo_warnings INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quillo_warnings INTERFACE -fsanitize=address,undefined)
+endif()

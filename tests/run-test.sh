@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+#
+# Runs one test program with a fresh temporary HOME and XDG_CONFIG_HOME, never the user's own,
+# either on Qt's offscreen platform or on a private Xvfb display with the openbox window manager.
+#   run-test.sh --offscreen|--xvfb PROGRAM [ARGS...]
+set -euo pipefail
+mode=$1
+shift
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillo-test.XXXXXX")
+cleanup() {
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+export HOME=$tmp/home
+export XDG_CONFIG_HOME=$tmp/config
+export XDG_RUNTIME_DIR=$tmp/runtime
+export XDG_CACHE_HOME=$tmp/cache
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY
+# Tests talk to buses they start themselves.
+unset DBUS_SESSION_BUS_ADDRESS
+export LC_ALL=C.UTF-8
+export QT_QPA_PLATFORMTHEME=
+export QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}
+
+case "$mode" in
+--offscreen)
+    export QT_QPA_PLATFORM=offscreen
+    unset DISPLAY
+    ;;
+--xvfb)
+    export QT_QPA_PLATFORM=xcb
+    # Xvfb picks a free display number itself and writes it to the given descriptor.
+    exec 3>"$tmp/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null >"$tmp/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+        [ -s "$tmp/display" ] && break
+        sleep 0.05
+    done
+    exec 3>&-
+    [ -s "$tmp/display" ] || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+    export DISPLAY=:$(head -n1 "$tmp/display")
+    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    wm_pid=$!
+    # Wait until the window manager owns the screen.
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    ;;
+*)
+    echo "usage: $0 --offscreen|--xvfb PROGRAM [ARGS...]" >&2
+    exit 2
+    ;;
+esac
+
+"$@"
