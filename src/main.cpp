@@ -1,3 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-int main() { return 0; }
+#include "app/frmColorRef.h"
+#include "forms/Dialogs.h"
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quillo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillo"));
+    // Numbers are read and written with "." whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    forms::QtDialogs dialogs;
+    Services services;
+    services.dialogs = &dialogs;
+
+    frmColorRef window(services);
+    window.Load();
+    window.showCentred();
+    // The program ends with its only window, or at once through File > Exit.
+    QObject::connect(&window, &frmColorRef::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
+    return QApplication::exec();
+}

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "app/Services.h"
+#include "color/ColorCodes.h"
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QWidget;
+
+namespace forms {
+class ImageControl;
+class Label;
+class MultiLineTextBox;
+class PictureBox;
+class ScrollBar;
+class TextBox;
+} // namespace forms
+
+// The program's one window: its controls, its fields and every event handler.
+// The handlers of each subsystem are defined in that subsystem's folder.
+class frmColorRef final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmColorRef(const Services &services, QWidget *parent = nullptr);
+    ~frmColorRef() override;
+
+    // The start-up steps, run before the window is first shown.
+    void Load();
+    // Shows the window centred on its screen.
+    void showCentred();
+
+    // Controls, from the top of the z-order down.
+    QWidget *Frame1 = nullptr;
+    forms::MultiLineTextBox *Text2 = nullptr;
+    forms::TextBox *Text1 = nullptr;
+    forms::PictureBox *Picture1 = nullptr;
+    forms::ScrollBar *HScroll1 = nullptr;
+    forms::ScrollBar *VScroll1 = nullptr;
+    forms::PictureBox *picColor = nullptr;
+    forms::ImageControl *Image1 = nullptr;
+    std::array<forms::PictureBox *, 2> picAnchor{};
+    QTimer *tmrPick = nullptr;
+    QWidget *cmdPick = nullptr;
+    forms::TextBox *txtVB = nullptr;
+    forms::TextBox *txtG = nullptr;
+    forms::TextBox *txtB = nullptr;
+    forms::TextBox *txtR = nullptr;
+    QWidget *cmdChange = nullptr;
+    forms::Label *Label1 = nullptr;
+    forms::ImageControl *Image2 = nullptr;
+    std::array<forms::Label *, 15> lblBlend{};
+    forms::Label *lblVB = nullptr;
+    forms::Label *lblG = nullptr;
+    forms::Label *lblB = nullptr;
+    forms::Label *lblR = nullptr;
+
+    QMenu *mnufile = nullptr;
+    QAction *mnu_picture = nullptr;
+    QAction *mnuTop = nullptr;
+    QAction *mnuNotTop = nullptr;
+    QAction *mnu_spacer = nullptr;
+    QAction *mnu_exit = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuQuilloHelp = nullptr;
+    QAction *mnuAbout = nullptr;
+
+    // The area below the menu bar that the design's places are relative to.
+    QWidget *clientArea() const { return m_client; }
+
+    // Fields of the window.
+    std::int32_t TwipsX = 0;
+    std::int32_t TwipsY = 0;
+    std::int32_t ZoomLevel = 0;
+    ColorValue DialogColor = 0;
+    bool Refreshing = false;
+
+    // The readout panel.
+    void Update_Readouts();
+    void txtR_Change();
+    void txtG_Change();
+    void txtB_Change();
+    void txtVB_Change();
+    void txtR_GotFocus();
+    void txtG_GotFocus();
+    void txtB_GotFocus();
+    void txtVB_GotFocus();
+
+    // The current colour: the viewport's background.
+    ColorValue currentColor() const;
+    void setCurrentColor(ColorValue color);
+
+    // How many times Update_Readouts ran; the tests count refreshes with it.
+    int refreshCount() const { return m_refreshCount; }
+
+signals:
+    // After Unload has run, as the window closes.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void channelChange(forms::TextBox *own);
+    void Unload();
+
+    const Services m_services;
+    QWidget *m_client = nullptr;
+    int m_refreshCount = 0;
+};

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "forms/Controls.h"
+
+#include "forms/ImageControl.h"
+#include "forms/SystemColors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+
+Int16 buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return LeftButton;
+    case Qt::RightButton:
+        return RightButton;
+    case Qt::MiddleButton:
+        return MiddleButton;
+    default:
+        return 0;
+    }
+}
+
+Int16 shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    Int16 code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+bool ClickTracker::release(Qt::MouseButton button, bool inside)
+{
+    const bool click = inside && button == m_pressed && (button == Qt::LeftButton || button == Qt::RightButton);
+    m_pressed = Qt::NoButton;
+    return click;
+}
+
+Label::Label(QWidget *parent) : QLabel(parent) {}
+
+void Label::setBackColor(ColorValue color)
+{
+    m_backColor = color;
+    update();
+}
+
+void Label::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    update();
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    if (!m_transparent) {
+        QPainter painter(this);
+        painter.fillRect(rect(), toQColor(m_backColor, palette()));
+    }
+    QLabel::paintEvent(event);
+}
+
+void Label::mousePressEvent(QMouseEvent *event) { m_click.press(event->button()); }
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_click.release(event->button(), rect().contains(event->position().toPoint())))
+        emit Click();
+}
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+void PictureBox::setBackColor(ColorValue color)
+{
+    m_backColor = color;
+    update();
+}
+
+void PictureBox::setImage(ImageControl *image)
+{
+    m_image = image;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), toQColor(m_backColor, palette()));
+    if (m_image)
+        m_image->paint(painter, event->rect());
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    const Int16 button = buttonCode(event->button());
+    const Int16 shift = shiftCode(event->modifiers());
+    // While the box holds the grab, the press belongs to the box wherever it is.
+    if (m_image && QWidget::mouseGrabber() != this && m_image->acceptsPressAt(at)) {
+        m_image->pressAt(button, shift, at);
+        return;
+    }
+    m_click.press(event->button());
+    emit MouseDown(button, shift, static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_click.release(event->button(), rect().contains(event->position().toPoint())))
+        emit Click();
+}
+
+ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent)
+{
+    // The design's bars start at Value 0, Min 0, SmallChange 1, LargeChange 1.
+    setRange(0, 32767);
+    setSingleStep(1);
+    setPageStep(1);
+    setTracking(true);
+    connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::Change);
+    connect(this, &QAbstractSlider::sliderMoved, this, &ScrollBar::Scroll);
+}
+
+} // namespace forms

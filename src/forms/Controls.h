@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "color/ColorCodes.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QWidget>
+
+namespace forms {
+
+class ImageControl;
+
+// Mouse buttons as the handlers receive them.
+enum MouseButton : Int16 { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+Int16 buttonCode(Qt::MouseButton button);
+
+// Tracks a press and its release over the same widget: Click with the left or the right button.
+class ClickTracker {
+public:
+    void press(Qt::MouseButton button) { m_pressed = button; }
+    // True when the release completes a click.
+    bool release(Qt::MouseButton button, bool inside);
+
+private:
+    Qt::MouseButton m_pressed = Qt::NoButton;
+};
+
+// A label: BackColor (or transparent), ForeColor, and Click with either button.
+class Label final : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent = nullptr);
+
+    ColorValue BackColor() const { return m_backColor; }
+    void setBackColor(ColorValue color);
+    void setTransparent(bool transparent);
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    ColorValue m_backColor = static_cast<ColorValue>(0x8000000F);
+    bool m_transparent = false;
+    ClickTracker m_click;
+};
+
+// A picture box: a surface painted in its BackColor, which holds a colour value or a
+// system-colour reference and reads back exactly as assigned. It may host one image control,
+// drawn over the background and clipped to the box; a press over an enabled image goes to the
+// image's MouseDown, any other press to the box's own, and while the box holds the pointer
+// grab every press is the box's.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    ColorValue BackColor() const { return m_backColor; }
+    void setBackColor(ColorValue color);
+    ColorValue ForeColor() const { return m_foreColor; }
+    void setForeColor(ColorValue color) { m_foreColor = color; }
+
+    void setImage(ImageControl *image);
+    ImageControl *image() const { return m_image; }
+
+signals:
+    void Click();
+    // Button as MouseButton, Shift the keyboard modifiers (1 Shift, 2 Ctrl, 4 Alt),
+    // X and Y in the box's pixels.
+    void MouseDown(Int16 button, Int16 shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    ColorValue m_backColor = static_cast<ColorValue>(0x8000000F);
+    ColorValue m_foreColor = static_cast<ColorValue>(0x80000012);
+    ImageControl *m_image = nullptr;
+    ClickTracker m_click;
+};
+
+Int16 shiftCode(Qt::KeyboardModifiers modifiers);
+
+// A scroll bar with the design's 16-bit Value, Min and Max. Change follows every change of
+// Value (by the user, by an assignment or by a range change that moves it), before the
+// assignment returns; Scroll follows the thumb while it is dragged.
+class ScrollBar final : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit ScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    Int16 Value() const { return static_cast<Int16>(value()); }
+    void setValue16(Int16 v) { setValue(v); }
+    Int16 Min() const { return static_cast<Int16>(minimum()); }
+    void setMin(Int16 v) { setMinimum(v); }
+    Int16 Max() const { return static_cast<Int16>(maximum()); }
+    void setMax(Int16 v) { setMaximum(v); }
+
+signals:
+    void Change();
+    void Scroll();
+};
+
+} // namespace forms

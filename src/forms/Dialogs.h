@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace forms {
+
+/// The modal dialogs and the beep the window uses, behind an interface so that tests can
+/// answer them and count beeps. QtDialogs is the real one.
+class Dialogs {
+public:
+    enum class Icon { None, Information, Warning, Critical };
+
+    virtual ~Dialogs() = default;
+    /// The platform's default beep for a refused action.
+    virtual void beep() = 0;
+    /// A modal message box with a single OK button; returns when dismissed.
+    virtual void messageBox(QWidget *parent, const QString &prompt, const QString &title, Icon icon) = 0;
+    /// The Open dialog. `filter` is "description|pattern|description|pattern|...".
+    /// Returns the full path of the chosen file, or nothing when the user cancels.
+    virtual std::optional<QString> showOpen(QWidget *parent, const QString &title, const QString &filter) = 0;
+};
+
+class QtDialogs final : public Dialogs {
+public:
+    void beep() override;
+    void messageBox(QWidget *parent, const QString &prompt, const QString &title, Icon icon) override;
+    std::optional<QString> showOpen(QWidget *parent, const QString &title, const QString &filter) override;
+};
+
+/// "desc|pattern|desc|pattern" as Qt's name filters: "desc (pattern with blanks for ;)".
+QStringList nameFiltersFromFilter(const QString &filter);
+
+} // namespace forms
