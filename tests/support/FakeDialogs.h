@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "forms/Dialogs.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+// Dialogs that tests answer: counts beeps, records message boxes, and answers Open dialogs
+// from a queue (an empty queue, or a nullopt in it, cancels).
+class FakeDialogs final : public forms::Dialogs {
+public:
+    struct Message {
+        QString prompt;
+        QString title;
+        Icon icon;
+    };
+
+    void beep() override { ++beeps; }
+    void messageBox(QWidget *, const QString &prompt, const QString &title, Icon icon) override
+    {
+        messages.push_back({prompt, title, icon});
+    }
+    std::optional<QString> showOpen(QWidget *, const QString &title, const QString &filter) override
+    {
+        openTitles << title;
+        openFilters << filter;
+        if (openAnswers.empty())
+            return std::nullopt;
+        std::optional<QString> answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+
+    int beeps = 0;
+    std::vector<Message> messages;
+    std::deque<std::optional<QString>> openAnswers;
+    QStringList openTitles;
+    QStringList openFilters;
+};
