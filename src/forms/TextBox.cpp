@@ -71,12 +71,17 @@ void TextBox::setSelLength(int length)
 
 void TextBox::setBackColor(ColorValue color)
 {
+    // A palette change restyles the box: skip it when the colour stays (most refreshes).
+    if (color == m_backColor && m_colorsApplied)
+        return;
     m_backColor = color;
     applyColors();
 }
 
 void TextBox::setForeColor(ColorValue color)
 {
+    if (color == m_foreColor && m_colorsApplied)
+        return;
     m_foreColor = color;
     applyColors();
 }
@@ -87,6 +92,7 @@ void TextBox::applyColors()
     p.setColor(QPalette::Base, toQColor(m_backColor, QPalette()));
     p.setColor(QPalette::Text, toQColor(m_foreColor, QPalette()));
     setPalette(p);
+    m_colorsApplied = true;
 }
 
 void TextBox::changeEvent(QEvent *event)
