@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -30,10 +31,14 @@ struct Window {
     }
 };
 
+// Made after the QApplication and destroyed before it.
+std::unique_ptr<Window> g_window;
+
 Window &theWindow()
 {
-    static Window w;
-    return w;
+    if (!g_window)
+        g_window = std::make_unique<Window>();
+    return *g_window;
 }
 
 // A refresh from a colour that differs from the last one, as each sampled tick brings.
@@ -87,5 +92,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_window.reset();
     return 0;
 }

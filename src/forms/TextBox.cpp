@@ -88,9 +88,11 @@ void TextBox::setForeColor(ColorValue color)
 
 void TextBox::applyColors()
 {
+    // System-colour references resolve against the application's palette, not the box's own.
+    const QPalette system;
     QPalette p = palette();
-    p.setColor(QPalette::Base, toQColor(m_backColor, QPalette()));
-    p.setColor(QPalette::Text, toQColor(m_foreColor, QPalette()));
+    p.setColor(QPalette::Base, toQColor(m_backColor, system));
+    p.setColor(QPalette::Text, toQColor(m_foreColor, system));
     setPalette(p);
     m_colorsApplied = true;
 }
