@@ -90,6 +90,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
 
     createControls();
     createMenus();
+    wireZoomScroll();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

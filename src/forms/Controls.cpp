@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace forms {
 
@@ -118,13 +119,30 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent)
 {
-    // The design's bars start at Value 0, Min 0, SmallChange 1, LargeChange 1.
-    setRange(0, 32767);
+    // The design's bars start at Value 0, Min 0, Max 32767, SmallChange 1, LargeChange 1.
+    applyRange();
+    setValue(0);
     setSingleStep(1);
     setPageStep(1);
     setTracking(true);
     connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::Change);
     connect(this, &QAbstractSlider::sliderMoved, this, &ScrollBar::Scroll);
 }
+
+void ScrollBar::setMin(Int16 v)
+{
+    m_min = v;
+    applyRange();
+}
+
+void ScrollBar::setMax(Int16 v)
+{
+    m_max = v;
+    applyRange();
+}
+
+// Qt moves a Value left outside the new range onto the nearer bound and emits valueChanged
+// (hence Change) before setRange returns.
+void ScrollBar::applyRange() { setRange(std::min(m_min, m_max), std::max(m_min, m_max)); }
 
 } // namespace forms
