@@ -109,6 +109,8 @@ public:
 
 private:
     void wireZoomScroll();
+    float viewportWidth() const;
+    float viewportHeight() const;
 
 signals:
     // After Unload has run, as the window closes.
