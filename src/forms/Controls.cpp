@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 namespace forms {
@@ -87,6 +88,19 @@ void PictureBox::setImage(ImageControl *image)
 {
     m_image = image;
     update();
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    // The hosted image's own tooltip where it takes presses; the box's elsewhere.
+    if (event->type() == QEvent::ToolTip && m_image) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (m_image->acceptsPressAt(help->pos()) && !m_image->toolTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), m_image->toolTip(), this);
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void PictureBox::paintEvent(QPaintEvent *event)
