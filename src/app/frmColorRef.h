@@ -117,6 +117,7 @@ signals:
     void unloaded();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -128,4 +129,5 @@ private:
     const Services m_services;
     QWidget *m_client = nullptr;
     int m_refreshCount = 0;
+    bool m_centrePending = false;
 };
