@@ -139,8 +139,22 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(
     setSingleStep(1);
     setPageStep(1);
     setTracking(true);
-    connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::Change);
-    connect(this, &QAbstractSlider::sliderMoved, this, &ScrollBar::Scroll);
+    // Qt emits sliderMoved before it moves the value, so Scroll is raised from valueChanged,
+    // where Value already holds the thumb's new place.
+    connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::valueMoved);
+    connect(this, &QAbstractSlider::sliderPressed, this, [this] { m_valueAtPress = Value(); });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        if (Value() != m_valueAtPress)
+            emit Change();
+    });
+}
+
+void ScrollBar::valueMoved()
+{
+    if (isSliderDown())
+        emit Scroll();
+    else
+        emit Change();
 }
 
 void ScrollBar::setMin(Int16 v)

@@ -93,7 +93,8 @@ Int16 shiftCode(Qt::KeyboardModifiers modifiers);
 // A scroll bar with the design's 16-bit Value, Min, Max, SmallChange and LargeChange. Change
 // follows every change of Value (by the user, by an assignment or by a range change that moves
 // it), before the assignment returns, also while the bar is disabled; an assignment that leaves
-// Value as it was raises nothing. Scroll follows the thumb while it is dragged.
+// Value as it was raises nothing. While the thumb is dragged each move of Value raises Scroll
+// instead, with Value already moved, and the drag's end raises Change once if Value moved.
 //
 // Min may exceed Max, as in the design's toolkit: both read back as assigned and Value stays
 // between them. (QScrollBar would instead raise its maximum to the new minimum.) The thumb is
@@ -121,6 +122,9 @@ signals:
 
 private:
     void applyRange();
+    void valueMoved();
+
+    Int16 m_valueAtPress = 0;
 
     // The design's defaults.
     Int16 m_min = 0;
