@@ -3,11 +3,13 @@
 #pragma once
 
 #include "app/Services.h"
+#include "app/clsOnTop.h"
 #include "color/ColorCodes.h"
 
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -80,6 +82,16 @@ public:
     std::int32_t ZoomLevel = 0;
     ColorValue DialogColor = 0;
     bool Refreshing = false;
+
+    // Window commands: stacking, the help panel and the About box.
+    // OnTop stays empty until its first use, which creates it; it is never emptied.
+    std::unique_ptr<clsOnTop> OnTop;
+    void mnuTop_Click();
+    void mnuNotTop_Click();
+    void mnuQuilloHelp_Click();
+    void mnuAbout_Click();
+    void Text2_DblClick();
+    void wireWindowCommands();
 
     // The readout panel.
     void Update_Readouts();
