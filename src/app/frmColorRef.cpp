@@ -91,6 +91,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
     createControls();
     createMenus();
     wireZoomScroll();
+    wireImageLoading();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -234,6 +235,8 @@ void frmColorRef::Load()
     DialogColor = picColor->BackColor();
     // 5. The first refresh, from the design colour 0x80000010.
     Update_Readouts();
+    // 7. The Open dialog, before the window is shown; a cancel ends the start-up here.
+    Open_Image_File(true);
 }
 
 void frmColorRef::showCentred()

@@ -5,11 +5,14 @@
 #include "app/Services.h"
 #include "app/clsOnTop.h"
 #include "color/ColorCodes.h"
+#include "forms/CommonDialog.h"
 
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -123,6 +126,19 @@ private:
     void wireZoomScroll();
     float viewportWidth() const;
     float viewportHeight() const;
+
+public:
+    // Picture loading: defined in viewer/ImageLoading.cpp.
+    forms::CommonDialog CommonDialog1;
+    void Open_Image_File(bool AtStartUp);
+    void mnu_picture_Click();
+    // For tests: runs between the trial load and the second load, where a test changes the
+    // file to reach the second load's failure.
+    std::function<void()> afterTrialLoad;
+
+private:
+    void wireImageLoading();
+    std::optional<int> loadChosenPicture(bool AtStartUp);
 
 signals:
     // After Unload has run, as the window closes.
