@@ -19,7 +19,7 @@ namespace {
 
 double peakMiB()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // KiB on Linux
 }
@@ -60,8 +60,8 @@ int main(int argc, char **argv)
     const double peak = peakMiB();
     const double limit = baseline + 1.5 * decoded;
     std::printf("picture %d x %d at zoom %d (%.1f x %.1f shown)\n", f.Image1->Picture().width(),
-                f.Image1->Picture().height(), f.ZoomLevel, static_cast<double>(f.Image1->Width()),
-                static_cast<double>(f.Image1->Height()));
+        f.Image1->Picture().height(), f.ZoomLevel, static_cast<double>(f.Image1->Width()),
+        static_cast<double>(f.Image1->Height()));
     std::printf("offset %.1f, %.1f\n", static_cast<double>(f.Image1->Left()), static_cast<double>(f.Image1->Top()));
     std::printf("baseline peak      %8.1f MiB\n", baseline);
     std::printf("decoded picture    %8.1f MiB\n", decoded);

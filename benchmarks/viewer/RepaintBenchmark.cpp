@@ -47,10 +47,16 @@ void run(benchmark::State &state, frmColorRef &f)
     state.counters["width"] = static_cast<double>(f.Image1->Width());
 }
 
-void BM_RepaintSmallAtZoom0(benchmark::State &state) { run(state, smallAtZoom0()); }
+void BM_RepaintSmallAtZoom0(benchmark::State &state)
+{
+    run(state, smallAtZoom0());
+}
 BENCHMARK(BM_RepaintSmallAtZoom0);
 
-void BM_RepaintLargeAtZoom10(benchmark::State &state) { run(state, largeAtZoom10()); }
+void BM_RepaintLargeAtZoom10(benchmark::State &state)
+{
+    run(state, largeAtZoom10());
+}
 BENCHMARK(BM_RepaintLargeAtZoom10);
 
 // The same picture scrolled as far as the bars reach: the cost does not depend on where.

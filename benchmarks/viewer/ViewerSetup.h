@@ -15,15 +15,15 @@ namespace viewerbench {
 
 class SilentDialogs final : public forms::Dialogs {
 public:
-    void beep() override {}
-    void messageBox(QWidget *, const QString &, const QString &, Icon) override {}
+    void beep() override { }
+    void messageBox(QWidget *, const QString &, const QString &, Icon) override { }
     std::optional<QString> showOpen(QWidget *, const QString &, const QString &) override { return std::nullopt; }
 };
 
 struct Window {
     SilentDialogs dialogs;
-    Services services{&dialogs};
-    frmColorRef window{services};
+    Services services { &dialogs };
+    frmColorRef window { services };
     Window()
     {
         window.Load();
@@ -67,6 +67,9 @@ inline void zoomInTenTimes(frmColorRef &f)
 }
 
 // One repaint of the whole viewport, as the screen would get it.
-inline void repaint(frmColorRef &f, QImage &target) { f.picColor->render(&target); }
+inline void repaint(frmColorRef &f, QImage &target)
+{
+    f.picColor->render(&target);
+}
 
 } // namespace viewerbench

@@ -72,10 +72,9 @@ protected:
     ViewState state() const
     {
         const frmColorRef &f = *window;
-        return {f.Image1->Width(), f.Image1->Height(), f.Image1->Left(), f.Image1->Top(),
-                f.HScroll1->Value(), f.HScroll1->Min(), f.HScroll1->Max(), f.HScroll1->isEnabled(),
-                f.VScroll1->Value(), f.VScroll1->Min(), f.VScroll1->Max(), f.VScroll1->isEnabled(),
-                f.ZoomLevel, dialogs.beeps};
+        return { f.Image1->Width(), f.Image1->Height(), f.Image1->Left(), f.Image1->Top(), f.HScroll1->Value(),
+            f.HScroll1->Min(), f.HScroll1->Max(), f.HScroll1->isEnabled(), f.VScroll1->Value(), f.VScroll1->Min(),
+            f.VScroll1->Max(), f.VScroll1->isEnabled(), f.ZoomLevel, dialogs.beeps };
     }
 };
 
@@ -88,9 +87,12 @@ struct ZoomCase {
     ViewState expected;
 };
 
-void PrintTo(const ZoomCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ZoomCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ZoomExamples : public Viewer, public ::testing::WithParamInterface<ZoomCase> {};
+class ZoomExamples : public Viewer, public ::testing::WithParamInterface<ZoomCase> { };
 
 TEST_P(ZoomExamples, LeaveThePictureTheBarsAndTheZoomLevelAsWorkedOut)
 {
@@ -235,7 +237,8 @@ TEST_F(Viewer, SetScrollsFitsEachBarToTheOverhangRoundedToEven)
         int hMax, vMax;
     };
     // 262.5 - 241 = 21.5 and 303.5 - 281 = 22.5 both go to 22.
-    for (const Case &c : {Case{320, 280, 39, 39}, Case{303.5f, 262.5f, 22, 22}, Case{33048.49f, 241.5f, 32767, 0}}) {
+    for (const Case &c :
+        { Case { 320, 280, 39, 39 }, Case { 303.5f, 262.5f, 22, 22 }, Case { 33048.49f, 241.5f, 32767, 0 } }) {
         load(10, 10);
         window->Image1->setWidth(c.width);
         window->Image1->setHeight(c.height);
