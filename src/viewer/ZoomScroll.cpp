@@ -53,11 +53,11 @@ void frmColorRef::VScroll1_Scroll()
 // and leaves the rest (the other axis included) as it was; the callers decide what follows.
 void frmColorRef::Set_Scrolls()
 {
-    const auto fit = [](forms::ScrollBar *bar, const auto &boxSize, const auto &pictureSize) {
-        if (pictureSize() > boxSize()) {
+    const auto fit = [](forms::ScrollBar *bar, float picture, float box) {
+        if (picture > box) {
             bar->setEnabled(true);
-            // Both sizes are read again, and their difference is exact in double precision.
-            bar->setMax(viewer::overhangMax(pictureSize(), boxSize()));
+            // Max before Min: a Min of 1 may then lie above a Max of 0.
+            bar->setMax(viewer::overhangMax(picture, box));
             bar->setMin(1);
             bar->setSmallChange(1);
             bar->setLargeChange(1);
@@ -65,10 +65,8 @@ void frmColorRef::Set_Scrolls()
             bar->setEnabled(false);
         }
     };
-    fit(
-        HScroll1, [this] { return viewportWidth(); }, [this] { return Image1->Width(); });
-    fit(
-        VScroll1, [this] { return viewportHeight(); }, [this] { return Image1->Height(); });
+    fit(HScroll1, Image1->Width(), viewportWidth());
+    fit(VScroll1, Image1->Height(), viewportHeight());
 }
 
 // The zoom handler. X and Y are the press in the viewport's pixels from the picture's corner.
