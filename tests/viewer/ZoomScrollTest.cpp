@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Smaller than the box: both bars off, both Values moved from 0 to 1.
         ZoomCase{"small_picture_loaded", 256, 224, {}, {},
                  {256, 224, -1, -1, 1, 0, Default, false, 1, 0, Default, false, 0, 0}},
+        // Larger on one axis only: that bar runs from 1 to the overhang, the other is off.
+        ZoomCase{"wider_than_the_box_only", 400, 200, {}, {},
+            {400, 200, -1, -1, 1, 1, 119, true, 1, 0, Default, false, 0, 0}},
         // 320 x 280: bars 1..39; 1 + 200/60 = 4.33 gives 4, 1 + 100/60 = 2.67 gives 3.
         ZoomCase{"zoom_in_enables_both_bars_and_nudges", 256, 224, {}, {{L, 200, 100}},
                  {320, 280, -4, -3, 4, 1, 39, true, 3, 1, 39, true, 1, 0}},
