@@ -171,6 +171,9 @@ void ScrollBar::setMax(Int16 v)
 
 // Qt moves a Value left outside the new range onto the nearer bound and emits valueChanged
 // (hence Change) before setRange returns.
-void ScrollBar::applyRange() { setRange(std::min(m_min, m_max), std::max(m_min, m_max)); }
+void ScrollBar::applyRange()
+{
+    setRange(std::min(m_min, m_max), std::max(m_min, m_max));
+}
 
 } // namespace forms

@@ -123,7 +123,7 @@ bool covers(double at, double start, double size)
 QSizeF ImageControl::drawnSize() const
 {
     if (m_stretch)
-        return {m_width, m_height};
+        return { m_width, m_height };
     return QSizeF(m_picture.size());
 }
 
@@ -151,7 +151,8 @@ void ImageControl::paint(QPainter &painter, const QRect &clip) const
         const int sy = rows.source[j];
         if (j > 0 && rows.source[j - 1] == sy) {
             // A zoomed row repeats the one above it.
-            std::memcpy(out, shown.constScanLine(static_cast<int>(j - 1)), static_cast<std::size_t>(shown.bytesPerLine()));
+            std::memcpy(
+                out, shown.constScanLine(static_cast<int>(j - 1)), static_cast<std::size_t>(shown.bytesPerLine()));
             continue;
         }
         if (format == m_picture.format()) {

@@ -14,8 +14,7 @@ template <typename Step> void skipOnFailure(Step &&step)
 {
     try {
         step();
-    } catch (const OverflowError &) {
-    }
+    } catch (const OverflowError &) { }
 }
 
 } // namespace
@@ -29,24 +28,36 @@ void frmColorRef::wireZoomScroll()
     connect(Image1, &forms::ImageControl::MouseDown, this, &frmColorRef::Image1_MouseDown);
 }
 
-void frmColorRef::HScroll1_Change() { HScroll1_Scroll(); }
+void frmColorRef::HScroll1_Change()
+{
+    HScroll1_Scroll();
+}
 
-void frmColorRef::HScroll1_Scroll() { Image1->setLeft(-static_cast<float>(HScroll1->Value())); }
+void frmColorRef::HScroll1_Scroll()
+{
+    Image1->setLeft(-static_cast<float>(HScroll1->Value()));
+}
 
-void frmColorRef::VScroll1_Change() { VScroll1_Scroll(); }
+void frmColorRef::VScroll1_Change()
+{
+    VScroll1_Scroll();
+}
 
-void frmColorRef::VScroll1_Scroll() { Image1->setTop(-static_cast<float>(VScroll1->Value())); }
+void frmColorRef::VScroll1_Scroll()
+{
+    Image1->setTop(-static_cast<float>(VScroll1->Value()));
+}
 
 // Fits each bar to the picture's overhang over the viewport box, in pixels. An overhang that
 // does not fit 16 bits throws OverflowError out of the Max assignment, which ends this at once
 // and leaves the rest (the other axis included) as it was; the callers decide what follows.
 void frmColorRef::Set_Scrolls()
 {
-    const auto fit = [](forms::ScrollBar *bar, const auto &boxSize, const auto &pictureSize) {
-        if (pictureSize() > boxSize()) {
+    const auto fit = [](forms::ScrollBar *bar, float picture, float box) {
+        if (picture > box) {
             bar->setEnabled(true);
-            // Both sizes are read again, and their difference is exact in double precision.
-            bar->setMax(viewer::overhangMax(pictureSize(), boxSize()));
+            // Max before Min: a Min of 1 may then lie above a Max of 0.
+            bar->setMax(viewer::overhangMax(picture, box));
             bar->setMin(1);
             bar->setSmallChange(1);
             bar->setLargeChange(1);
@@ -54,8 +65,8 @@ void frmColorRef::Set_Scrolls()
             bar->setEnabled(false);
         }
     };
-    fit(HScroll1, [this] { return viewportWidth(); }, [this] { return Image1->Width(); });
-    fit(VScroll1, [this] { return viewportHeight(); }, [this] { return Image1->Height(); });
+    fit(HScroll1, Image1->Width(), viewportWidth());
+    fit(VScroll1, Image1->Height(), viewportHeight());
 }
 
 // The zoom handler. X and Y are the press in the viewport's pixels from the picture's corner.
@@ -78,13 +89,15 @@ void frmColorRef::Image1_MouseDown(Int16 Button, Int16 Shift, float X, float Y)
             Image1->setLeft(0);
         } else {
             skipOnFailure([this] { Set_Scrolls(); });
-            skipOnFailure([&] { HScroll1->setValue16(viewer::nudgedIn(HScroll1->Value(), HScroll1->Max(), X, TwipsX)); });
+            skipOnFailure(
+                [&] { HScroll1->setValue16(viewer::nudgedIn(HScroll1->Value(), HScroll1->Max(), X, TwipsX)); });
         }
         if (Image1->Height() < viewportHeight()) {
             Image1->setTop(0);
         } else {
             skipOnFailure([this] { Set_Scrolls(); });
-            skipOnFailure([&] { VScroll1->setValue16(viewer::nudgedIn(VScroll1->Value(), VScroll1->Max(), Y, TwipsY)); });
+            skipOnFailure(
+                [&] { VScroll1->setValue16(viewer::nudgedIn(VScroll1->Value(), VScroll1->Max(), Y, TwipsY)); });
         }
         ++ZoomLevel;
     } else if (Button == forms::RightButton) {
@@ -98,12 +111,14 @@ void frmColorRef::Image1_MouseDown(Int16 Button, Int16 Shift, float X, float Y)
         if (Image1->Width() < viewportWidth()) {
             Image1->setLeft(0);
         } else {
-            skipOnFailure([&] { HScroll1->setValue16(viewer::nudgedOut(HScroll1->Value(), HScroll1->Max(), X, TwipsX)); });
+            skipOnFailure(
+                [&] { HScroll1->setValue16(viewer::nudgedOut(HScroll1->Value(), HScroll1->Max(), X, TwipsX)); });
         }
         if (Image1->Height() < viewportHeight()) {
             Image1->setTop(0);
         } else {
-            skipOnFailure([&] { VScroll1->setValue16(viewer::nudgedOut(VScroll1->Value(), VScroll1->Max(), Y, TwipsY)); });
+            skipOnFailure(
+                [&] { VScroll1->setValue16(viewer::nudgedOut(VScroll1->Value(), VScroll1->Max(), Y, TwipsY)); });
         }
         --ZoomLevel;
     }
@@ -111,5 +126,11 @@ void frmColorRef::Image1_MouseDown(Int16 Button, Int16 Shift, float X, float Y)
 }
 
 // The viewport box's outer size in pixels, as a single-precision real.
-float frmColorRef::viewportWidth() const { return static_cast<float>(picColor->width()); }
-float frmColorRef::viewportHeight() const { return static_cast<float>(picColor->height()); }
+float frmColorRef::viewportWidth() const
+{
+    return static_cast<float>(picColor->width());
+}
+float frmColorRef::viewportHeight() const
+{
+    return static_cast<float>(picColor->height());
+}

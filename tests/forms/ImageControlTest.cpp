@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-#include "forms/Controls.h"
 #include "forms/ImageControl.h"
+#include "forms/Controls.h"
 
 #include "TestSupport.h"
 
@@ -47,9 +47,12 @@ struct DrawCase {
     QRect region; // empty: the whole box
 };
 
-void PrintTo(const DrawCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DrawCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class Drawing : public ::testing::TestWithParam<DrawCase> {};
+class Drawing : public ::testing::TestWithParam<DrawCase> { };
 
 TEST_P(Drawing, EveryShownPixelIsThePictureSourcePixelAtItsCentre)
 {
@@ -89,23 +92,22 @@ TEST_P(Drawing, EveryShownPixelIsThePictureSourcePixelAtItsCentre)
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Drawing,
+INSTANTIATE_TEST_SUITE_P(Cases, Drawing,
     ::testing::Values(
         // 1.25^10, the deepest zoom, with fractional offsets.
-        DrawCase{"zoom_9_31", 37, 29, -13.375f, -7.8125f, 37 * 9.313225746f, 29 * 9.313225746f,
-                 QImage::Format_RGB32, {}},
-        DrawCase{"zoom_9_31_partial_region", 37, 29, -100.5f, -41.25f, 37 * 9.313225746f, 29 * 9.313225746f,
-                 QImage::Format_RGB32, QRect(33, 17, 71, 45)},
+        DrawCase {
+            "zoom_9_31", 37, 29, -13.375f, -7.8125f, 37 * 9.313225746f, 29 * 9.313225746f, QImage::Format_RGB32, {} },
+        DrawCase { "zoom_9_31_partial_region", 37, 29, -100.5f, -41.25f, 37 * 9.313225746f, 29 * 9.313225746f,
+            QImage::Format_RGB32, QRect(33, 17, 71, 45) },
         // Zoomed out: fewer screen pixels than picture pixels.
-        DrawCase{"zoom_0_9375", 300, 250, -1.0f, -1.0f, 281.25f, 234.375f, QImage::Format_RGB32, {}},
-        DrawCase{"half_pixel_size", 400, 350, -8.0f, -9.0f, 300.0f, 262.5f, QImage::Format_ARGB32, {}},
+        DrawCase { "zoom_0_9375", 300, 250, -1.0f, -1.0f, 281.25f, 234.375f, QImage::Format_RGB32, {} },
+        DrawCase { "half_pixel_size", 400, 350, -8.0f, -9.0f, 300.0f, 262.5f, QImage::Format_ARGB32, {} },
         // A picture smaller than the box, placed at a fractional offset.
-        DrawCase{"smaller_than_box", 30, 20, 10.6f, 3.5f, 37.5f, 25.0f, QImage::Format_RGB32, {}},
+        DrawCase { "smaller_than_box", 30, 20, 10.6f, 3.5f, 37.5f, 25.0f, QImage::Format_RGB32, {} },
         // A paletted picture goes through the colour table.
-        DrawCase{"paletted", 37, 29, -3.0f, -2.0f, 37 * 1.5625f, 29 * 1.5625f, QImage::Format_Indexed8, {}},
-        DrawCase{"premultiplied", 50, 40, 0.0f, 0.0f, 50 * 4.768371582f, 40 * 4.768371582f,
-                 QImage::Format_ARGB32_Premultiplied, {}}),
+        DrawCase { "paletted", 37, 29, -3.0f, -2.0f, 37 * 1.5625f, 29 * 1.5625f, QImage::Format_Indexed8, {} },
+        DrawCase { "premultiplied", 50, 40, 0.0f, 0.0f, 50 * 4.768371582f, 40 * 4.768371582f,
+            QImage::Format_ARGB32_Premultiplied, {} }),
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(ImageControl, KeepsItsRealPlaceAndSizeAndTakesTheNaturalSizeOnlyWhenNotStretched)
@@ -154,10 +156,12 @@ TEST(ImageControl, GetsPressesOnTheDrawnPixelsOnlyWhileEnabled)
         float x, y;
     };
     std::vector<Press> onImage, onBox;
-    QObject::connect(image, &ImageControl::MouseDown, box,
-                     [&](Int16 b, Int16, float x, float y) { onImage.push_back({b, x, y}); });
-    QObject::connect(box, &PictureBox::MouseDown, box,
-                     [&](Int16 b, Int16, float x, float y) { onBox.push_back({b, x, y}); });
+    QObject::connect(image, &ImageControl::MouseDown, box, [&](Int16 b, Int16, float x, float y) {
+        onImage.push_back({ b, x, y });
+    });
+    QObject::connect(box, &PictureBox::MouseDown, box, [&](Int16 b, Int16, float x, float y) {
+        onBox.push_back({ b, x, y });
+    });
 
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(onImage.empty());

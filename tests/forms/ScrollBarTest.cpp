@@ -57,7 +57,7 @@ TEST(QtScrollBar, RangeChangeMovesTheValueAndEmitsValueChangedSynchronously)
     QObject::connect(&bar, &QAbstractSlider::rangeChanged, &bar, [&] { order.push_back(QStringLiteral("range")); });
     QObject::connect(&bar, &QAbstractSlider::valueChanged, &bar, [&](int v) { order.push_back(QString::number(v)); });
     bar.setMaximum(20);
-    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("range"), QStringLiteral("20")}));
+    EXPECT_EQ(order, (std::vector<QString> { QStringLiteral("range"), QStringLiteral("20") }));
 
     bar.setEnabled(false);
     bar.setValue(5);
@@ -86,12 +86,12 @@ TEST(ScrollBar, RangeAssignmentsPushTheValueAndRaiseChangeBeforeReturning)
     ChangeLog log(bar);
     bar.setValue16(50);
     bar.setMax(20);
-    EXPECT_EQ(log.values, (std::vector<int>{50, 20}));
+    EXPECT_EQ(log.values, (std::vector<int> { 50, 20 }));
     EXPECT_EQ(bar.Value(), 20);
 
     bar.setValue16(0);
     bar.setMin(1);
-    EXPECT_EQ(log.values, (std::vector<int>{50, 20, 0, 1}));
+    EXPECT_EQ(log.values, (std::vector<int> { 50, 20, 0, 1 }));
 
     // A range that still holds the Value raises nothing.
     bar.setMax(39);
@@ -107,7 +107,7 @@ TEST(ScrollBar, DisabledBarTakesValuesAndRaisesChangeButTheSameValueRaisesNothin
     bar.setValue16(1);
     bar.setValue16(1);
     bar.setMax(0);
-    EXPECT_EQ(log.values, (std::vector<int>{1, 0}));
+    EXPECT_EQ(log.values, (std::vector<int> { 1, 0 }));
 }
 
 TEST(ScrollBar, HoldsAMinAboveItsMaxWithTheValueBetweenThem)
@@ -124,7 +124,7 @@ TEST(ScrollBar, HoldsAMinAboveItsMaxWithTheValueBetweenThem)
     EXPECT_EQ(bar.Value(), 1);
     bar.setValue16(-3);
     EXPECT_EQ(bar.Value(), 0);
-    EXPECT_EQ(log.values, (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(log.values, (std::vector<int> { 1, 0, 1, 0 }));
     // And back to an ordinary range.
     bar.setMax(39);
     EXPECT_EQ(bar.Min(), 1);
@@ -148,7 +148,7 @@ TEST(ScrollBar, ArrowClicksMoveBySmallChangeAndTroughClicksByLargeChange)
     EXPECT_EQ(bar.Value(), 2);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, partRect(bar, QStyle::SC_ScrollBarAddPage).center());
     EXPECT_EQ(bar.Value(), 3);
-    EXPECT_EQ(log.values, (std::vector<int>{2, 3, 2, 3}));
+    EXPECT_EQ(log.values, (std::vector<int> { 2, 3, 2, 3 }));
 }
 
 TEST(ScrollBar, DraggingTheThumbRaisesScrollAsItMovesAndChangeOnceAtTheEnd)
@@ -176,5 +176,5 @@ TEST(ScrollBar, DraggingTheThumbRaisesScrollAsItMovesAndChangeOnceAtTheEnd)
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
     EXPECT_GT(bar.Value(), 1);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_EQ(log.values, (std::vector<int>{bar.Value()}));
+    EXPECT_EQ(log.values, (std::vector<int> { bar.Value() }));
 }

@@ -27,9 +27,12 @@ struct NudgeCase {
     Int16 out;
 };
 
-void PrintTo(const NudgeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const NudgeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class Nudge : public ::testing::TestWithParam<NudgeCase> {};
+class Nudge : public ::testing::TestWithParam<NudgeCase> { };
 
 TEST_P(Nudge, MovesTheValueByAQuarterOfTheClickInTwipsRoundedToEven)
 {
@@ -39,17 +42,16 @@ TEST_P(Nudge, MovesTheValueByAQuarterOfTheClickInTwipsRoundedToEven)
 }
 
 // At 15 twips per pixel a click X pixels in moves the value by X / 60.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Nudge,
-    ::testing::Values(NudgeCase{"200px_from_1", 1, 39, 200.0f, 4, 1},        // 4.33; -2.33 goes to 1
-                      NudgeCase{"100px_from_1", 1, 39, 100.0f, 3, 1},        // 2.67
-                      NudgeCase{"120px_from_10", 10, 119, 120.0f, 12, 8},    // 12 and 8 exactly
-                      NudgeCase{"half_up_to_even", 1, 39, 30.0f, 2, 1},      // 1.5 -> 2; 0.5 -> 1
-                      NudgeCase{"half_down_to_even", 2, 39, 30.0f, 2, 2},    // 2.5 -> 2; 1.5 -> 2
-                      NudgeCase{"three_and_a_half", 3, 39, 30.0f, 4, 2},     // 3.5 -> 4; 2.5 -> 2
-                      NudgeCase{"capped_at_max", 38, 39, 120.0f, 39, 36},    // 40 > 39
-                      NudgeCase{"above_max_already", 50, 39, 60.0f, 39, 39}, // both above Max
-                      NudgeCase{"max_below_min", 1, 0, 0.0f, 0, 0}),         // 1 > Max 0
+INSTANTIATE_TEST_SUITE_P(Cases, Nudge,
+    ::testing::Values(NudgeCase { "200px_from_1", 1, 39, 200.0f, 4, 1 }, // 4.33; -2.33 goes to 1
+        NudgeCase { "100px_from_1", 1, 39, 100.0f, 3, 1 }, // 2.67
+        NudgeCase { "120px_from_10", 10, 119, 120.0f, 12, 8 }, // 12 and 8 exactly
+        NudgeCase { "half_up_to_even", 1, 39, 30.0f, 2, 1 }, // 1.5 -> 2; 0.5 -> 1
+        NudgeCase { "half_down_to_even", 2, 39, 30.0f, 2, 2 }, // 2.5 -> 2; 1.5 -> 2
+        NudgeCase { "three_and_a_half", 3, 39, 30.0f, 4, 2 }, // 3.5 -> 4; 2.5 -> 2
+        NudgeCase { "capped_at_max", 38, 39, 120.0f, 39, 36 }, // 40 > 39
+        NudgeCase { "above_max_already", 50, 39, 60.0f, 39, 39 }, // both above Max
+        NudgeCase { "max_below_min", 1, 0, 0.0f, 0, 0 }), // 1 > Max 0
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST(OverhangMax, RoundsTheExactDifferenceToEvenAndOverflowsFrom32767AndAHalf)

@@ -72,10 +72,9 @@ protected:
     ViewState state() const
     {
         const frmColorRef &f = *window;
-        return {f.Image1->Width(), f.Image1->Height(), f.Image1->Left(), f.Image1->Top(),
-                f.HScroll1->Value(), f.HScroll1->Min(), f.HScroll1->Max(), f.HScroll1->isEnabled(),
-                f.VScroll1->Value(), f.VScroll1->Min(), f.VScroll1->Max(), f.VScroll1->isEnabled(),
-                f.ZoomLevel, dialogs.beeps};
+        return { f.Image1->Width(), f.Image1->Height(), f.Image1->Left(), f.Image1->Top(), f.HScroll1->Value(),
+            f.HScroll1->Min(), f.HScroll1->Max(), f.HScroll1->isEnabled(), f.VScroll1->Value(), f.VScroll1->Min(),
+            f.VScroll1->Max(), f.VScroll1->isEnabled(), f.ZoomLevel, dialogs.beeps };
     }
 };
 
@@ -88,9 +87,12 @@ struct ZoomCase {
     ViewState expected;
 };
 
-void PrintTo(const ZoomCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ZoomCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ZoomExamples : public Viewer, public ::testing::WithParamInterface<ZoomCase> {};
+class ZoomExamples : public Viewer, public ::testing::WithParamInterface<ZoomCase> { };
 
 TEST_P(ZoomExamples, LeaveThePictureTheBarsAndTheZoomLevelAsWorkedOut)
 {
@@ -113,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Smaller than the box: both bars off, both Values moved from 0 to 1.
         ZoomCase{"small_picture_loaded", 256, 224, {}, {},
                  {256, 224, -1, -1, 1, 0, Default, false, 1, 0, Default, false, 0, 0}},
+        // Larger on one axis only: that bar runs from 1 to the overhang, the other is off.
+        ZoomCase{"wider_than_the_box_only", 400, 200, {}, {},
+            {400, 200, -1, -1, 1, 1, 119, true, 1, 0, Default, false, 0, 0}},
         // 320 x 280: bars 1..39; 1 + 200/60 = 4.33 gives 4, 1 + 100/60 = 2.67 gives 3.
         ZoomCase{"zoom_in_enables_both_bars_and_nudges", 256, 224, {}, {{L, 200, 100}},
                  {320, 280, -4, -3, 4, 1, 39, true, 3, 1, 39, true, 1, 0}},
@@ -235,7 +240,8 @@ TEST_F(Viewer, SetScrollsFitsEachBarToTheOverhangRoundedToEven)
         int hMax, vMax;
     };
     // 262.5 - 241 = 21.5 and 303.5 - 281 = 22.5 both go to 22.
-    for (const Case &c : {Case{320, 280, 39, 39}, Case{303.5f, 262.5f, 22, 22}, Case{33048.49f, 241.5f, 32767, 0}}) {
+    for (const Case &c :
+        { Case { 320, 280, 39, 39 }, Case { 303.5f, 262.5f, 22, 22 }, Case { 33048.49f, 241.5f, 32767, 0 } }) {
         load(10, 10);
         window->Image1->setWidth(c.width);
         window->Image1->setHeight(c.height);
