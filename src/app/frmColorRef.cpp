@@ -90,6 +90,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
 
     createControls();
     createMenus();
+    wireWindowCommands();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

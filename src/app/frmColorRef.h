@@ -86,6 +86,10 @@ public:
     // Window commands: stacking, the help panel and the About box.
     // OnTop stays empty until its first use, which creates it; it is never emptied.
     std::unique_ptr<clsOnTop> OnTop;
+    // The window's native handle as the stacking calls take it, creating the native window if
+    // need be. Qt re-creates the native window when it is shown again after a change of the
+    // stays-on-top hint and QWidget::winId() then keeps the old id, so this asks the QWindow.
+    WId hWnd();
     void mnuTop_Click();
     void mnuNotTop_Click();
     void mnuQuilloHelp_Click();
