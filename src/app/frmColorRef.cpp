@@ -91,6 +91,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
     createControls();
     createMenus();
     wireWindowCommands();
+    wireBlendBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -113,7 +114,7 @@ void frmColorRef::createControls()
     // Cells 2, 5, 8 and 11 form the visible column; the rest stand beyond the client area.
     static constexpr std::array<int, 15> cellTops{56, 72, 44, 92, 108, 72, 128, 144, 100, 172, 188, 128, 212, 228, 244};
     for (int i = 14; i >= 0; --i) {
-        const bool visible = i % 3 == 2;
+        const bool visible = i == 2 || i == 5 || i == 8 || i == 11;
         auto *cell = visible ? place(new Label(c), 356, cellTops[i], 33, 29) : place(new Label(c), 408, cellTops[i], 33, 17);
         cell->setBackColor(White);
         cell->setToolTip(QStringLiteral("BlendBar: Click to make blended color the current color"));
@@ -233,6 +234,8 @@ void frmColorRef::Load()
     DialogColor = picColor->BackColor();
     // 5. The first refresh, from the design colour 0x80000010.
     Update_Readouts();
+    // 6. The blend cells between the anchors' design colours.
+    Fill_BlendBar();
 }
 
 void frmColorRef::showCentred()

@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class QPainter;
 class QTimer;
 class QWidget;
 
@@ -96,6 +97,14 @@ public:
     void mnuAbout_Click();
     void Text2_DblClick();
     void wireWindowCommands();
+
+    // The blend bar and its anchors.
+    void Fill_BlendBar();
+    void picAnchor_Click(int Index);
+    void lblBlend_Click(int Index);
+    // Paint of the window: the bump frames, drawn on the client area over its background.
+    void Form_Paint(QPainter &painter);
+    void wireBlendBar();
 
     // The readout panel.
     void Update_Readouts();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProcess>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -276,6 +277,34 @@ TEST_F(OnTopTest, TheShortcutsReachTheCommandsFromTheKeyboard)
     EXPECT_TRUE(waitUntil([&] { return x.isAbove(id()); }));
     QTest::keyClick(window->txtR, Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return !x.isAbove(id()); }));
+}
+
+} // namespace
+
+namespace {
+
+// Keys typed through the X server's test extension reach the window as a user's keys do.
+bool typeKeys(const char *keys)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});
+    return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+}
+
+TEST_F(OnTopTest, CtrlATypedOnTheKeyboardShowsTheAboutBoxWhileATextBoxHasTheFocus)
+{
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    for (QWidget *box : {static_cast<QWidget *>(window->txtB), static_cast<QWidget *>(window->Text2)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        window->Frame1->setVisible(box == window->Text2);
+        box->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return box->hasFocus(); }));
+        const size_t before = dialogs.messages.size();
+        ASSERT_TRUE(typeKeys("ctrl+a"));
+        EXPECT_TRUE(waitUntil([&] { return dialogs.messages.size() == before + 1; }));
+    }
+    EXPECT_FALSE(window->Text2->textCursor().hasSelection());
 }
 
 } // namespace
