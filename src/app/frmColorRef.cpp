@@ -92,6 +92,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
     createMenus();
     wireWindowCommands();
     wireBlendBar();
+    wireZoomScroll();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -167,6 +168,7 @@ void frmColorRef::createControls()
     Image1->setHeight(94);
     Image1->setStretch(true);
     Image1->setEnabled(false);
+    Image1->setToolTip(QStringLiteral("Left click to zoom in, right click to zoom out"));
     picColor->setToolTip(QString());
 
     VScroll1 = place(new forms::ScrollBar(Qt::Vertical, c), 280, 0, 17, 241);
@@ -244,7 +246,23 @@ void frmColorRef::showCentred()
     adjustSize();
     const QRect area = s->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+    // The frame's size is known only once the window manager has framed the window; the
+    // first activation centres the frame itself.
+    m_centrePending = true;
     show();
+}
+
+bool frmColorRef::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_centrePending) {
+        m_centrePending = false;
+        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect frame = frameGeometry();
+        const QPoint offset = s->availableGeometry().center() - frame.center();
+        if (offset.manhattanLength() > 1)
+            move(pos() + offset);
+    }
+    return QMainWindow::event(event);
 }
 
 void frmColorRef::closeEvent(QCloseEvent *event)
