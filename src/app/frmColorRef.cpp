@@ -90,6 +90,8 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
 
     createControls();
     createMenus();
+    wireWindowCommands();
+    wireBlendBar();
     wireZoomScroll();
     wireImageLoading();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -235,6 +237,8 @@ void frmColorRef::Load()
     DialogColor = picColor->BackColor();
     // 5. The first refresh, from the design colour 0x80000010.
     Update_Readouts();
+    // 6. The blend cells between the anchors' design colours.
+    Fill_BlendBar();
     // 7. The Open dialog, before the window is shown; a cancel ends the start-up here.
     Open_Image_File(true);
 }
