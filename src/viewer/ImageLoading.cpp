@@ -66,11 +66,17 @@ std::optional<int> frmColorRef::loadChosenPicture(bool AtStartUp)
     if (afterTrialLoad)
         afterTrialLoad();
 
+    const bool wasStretched = Image1->Stretch();
     Image1->setStretch(false);
     // A second load of the same file, its name read from the dialog again.
     viewer::LoadResult second = viewer::loadPicture(CommonDialog1.FileName);
-    if (!second.ok())
+    if (!second.ok()) {
+        // The file changed since the trial. The earlier picture stays as it was shown:
+        // left unstretched, a zoomed picture would be drawn at its natural size while the
+        // control and the scroll bars kept the zoomed size.
+        Image1->setStretch(wasStretched);
         return second.number();
+    }
     // Takes the picture's natural size, since Stretch is off.
     Image1->setPicture(second.picture());
     second = viewer::LoadResult();

@@ -71,6 +71,9 @@ public:
         return true;
     }
 
+    // Where the next unread byte is.
+    std::size_t position() const { return m_pos; }
+
 private:
     std::span<const std::uint8_t> m_data;
     bool m_encoded;
@@ -131,6 +134,7 @@ Error decode(std::span<const std::uint8_t> data, const Header &h, std::uint32_t 
     if (data.size() < HeaderSize)
         return Error::Truncated;
     std::array<std::uint32_t, 256> palette{};
+    bool greyLevels = false;
     std::span<const std::uint8_t> body = data.subspan(HeaderSize);
     if (h.bitsPerPixel == 1 && h.planes == 1) {
         palette[0] = rgb(0, 0, 0);
@@ -145,6 +149,7 @@ Error decode(std::span<const std::uint8_t> data, const Header &h, std::uint32_t 
             // Without the palette the values are grey levels.
             for (std::uint32_t i = 0; i < 256; ++i)
                 palette[i] = rgb(i, i, i);
+            greyLevels = true;
         }
     } else if (h.planes == 1 || h.bitsPerPixel == 1) {
         // Up to 16 colours from the header.
@@ -187,6 +192,10 @@ Error decode(std::span<const std::uint8_t> data, const Header &h, std::uint32_t 
             }
         }
     }
+    // A palette marker right after the pixel data whose palette is not all there: the file
+    // was cut in its palette, and grey levels would show the wrong colours.
+    if (greyLevels && rle.position() < body.size() && body[rle.position()] == VgaPaletteMarker)
+        return Error::Truncated;
     return Error::None;
 }
 

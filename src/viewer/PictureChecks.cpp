@@ -199,16 +199,18 @@ bool bmpIsComplete(Bytes d, bool fileHeader)
     }
 }
 
-bool iconIsComplete(Bytes d)
+std::optional<Dimensions> bmpDimensions(Bytes d, bool fileHeader)
 {
-    if (d.size() < 6)
-        return false;
-    const std::uint32_t count = le16(d, 4);
-    if (count == 0 || d.size() < 6 + 16 * std::size_t{count})
-        return false;
-    const std::uint64_t size = le32(d, 6 + 8);
-    const std::uint64_t offset = le32(d, 6 + 12);
-    return offset + size <= d.size();
+    const std::size_t base = fileHeader ? 14 : 0;
+    if (d.size() < base + 16)
+        return std::nullopt;
+    const std::uint32_t infoSize = le32(d, base);
+    if (infoSize == 12)
+        return Dimensions{le16(d, base + 4), le16(d, base + 6)};
+    if (infoSize < 40 || d.size() < base + 40)
+        return std::nullopt;
+    return Dimensions{static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(le32(d, base + 4)))),
+                      static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(le32(d, base + 8))))};
 }
 
 bool looksLikeMetafile(Bytes d)

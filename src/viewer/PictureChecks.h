@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
-// Checks on a picture file's bytes that Qt's readers leave out. Qt decodes a JPEG, GIF, BMP or
-// icon that ends early into a picture whose missing part is grey or blank, and at most logs a
+// Checks on a picture file's bytes that Qt's readers leave out. Qt decodes a JPEG, GIF or BMP file
+// that ends early into a picture whose missing part is grey or blank, and at most logs a
 // warning; the program refuses such a file instead of showing half a picture. Each check walks
 // the file's own structure and reads nothing beyond the end of `data`.
 namespace viewer::checks {
@@ -23,8 +24,14 @@ bool gifFirstImageIsComplete(std::span<const std::uint8_t> data);
 // DIB). A header this check does not know passes.
 bool bmpIsComplete(std::span<const std::uint8_t> data, bool fileHeader);
 
-// The icon's or cursor's directory and its first image (the one shown) lie inside the file.
-bool iconIsComplete(std::span<const std::uint8_t> data);
+struct Dimensions {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
+// The width and height a bitmap's header claims (a top-down bitmap's negative height made
+// positive), where Qt's reader does not say.
+std::optional<Dimensions> bmpDimensions(std::span<const std::uint8_t> data, bool fileHeader);
 
 // A Windows metafile or enhanced metafile: a drawing, not a picture of pixels.
 bool looksLikeMetafile(std::span<const std::uint8_t> data);

@@ -123,8 +123,6 @@ std::optional<LoadResult> incomplete(const QByteArray &format, std::span<const s
         complete = checks::bmpIsComplete(bytes, true);
     else if (format == "dib")
         complete = checks::bmpIsComplete(bytes, false);
-    else if (format == "ico" || format == "cur")
-        complete = checks::iconIsComplete(bytes);
     if (complete)
         return std::nullopt;
     return LoadResult::failure(LoadError::Truncated, QStringLiteral("The file ends before its picture does."));
@@ -143,18 +141,22 @@ std::optional<LoadResult> decodeWithQt(const QByteArray &data, const QByteArray 
     if (!reader.canRead())
         return std::nullopt;
     const QByteArray found = reader.format().isEmpty() ? format : reader.format().toLower();
-    if (std::optional<LoadResult> cut = incomplete(found, bytesOf(data)))
-        return cut;
     // A header's claim is checked before the reader allocates anything of that size. Qt
-    // gives a top-down bitmap a negative height.
-    // An unknown size reads as -1 x -1; the allocation limit below covers that case.
-    const QSize claimed = reader.size();
-    const qint64 pixels = qint64{qAbs(claimed.width())} * qAbs(claimed.height());
-    if (pixels > MaxPictureBytes / 4)
+    // gives a top-down bitmap a negative height; an unknown size reads as -1 x -1, and for
+    // that case the reader's allocation limit stands guard.
+    const QSize size = reader.size();
+    checks::Dimensions claimed{static_cast<std::uint64_t>(qAbs(size.width())), static_cast<std::uint64_t>(qAbs(size.height()))};
+    // Qt's bitmap reader gives no size for a header it finds too large.
+    if (!size.isValid() && (found == "bmp" || found == "dib"))
+        claimed = checks::bmpDimensions(bytesOf(data), found == "bmp").value_or(claimed);
+    // At most 2^32 x 2^32: no overflow in 64 bits when compared by division.
+    if (claimed.height != 0 && claimed.width > static_cast<std::uint64_t>(MaxPictureBytes / 4) / claimed.height)
         return LoadResult::failure(LoadError::TooLarge,
                                    QStringLiteral("The picture is %1 x %2 pixels, more than the program can hold.")
-                                       .arg(qAbs(claimed.width()))
-                                       .arg(qAbs(claimed.height())));
+                                       .arg(claimed.width)
+                                       .arg(claimed.height));
+    if (std::optional<LoadResult> cut = incomplete(found, bytesOf(data)))
+        return cut;
     ReaderMessages messages;
     QImage picture = reader.read();
     if (messages.contains(QLatin1StringView("allocation limit")))
@@ -193,7 +195,8 @@ LoadResult decodePicture(const QByteArray &data, const QString &suffix)
     if (std::optional<LoadResult> result = decodeWithQt(data, QByteArray()))
         return *result;
     const QByteArray byName = suffix.toLatin1();
-    if (!byName.isEmpty() && QImageReader::supportedImageFormats().contains(byName)) {
+    // (Qt's list of formats leaves out "dib", which its bitmap reader takes all the same.)
+    if (!byName.isEmpty()) {
         if (std::optional<LoadResult> result = decodeWithQt(data, byName))
             return *result;
     }
