@@ -90,6 +90,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
 
     createControls();
     createMenus();
+    wireZoomScroll();
     wireCustomColors();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -166,6 +167,7 @@ void frmColorRef::createControls()
     Image1->setHeight(94);
     Image1->setStretch(true);
     Image1->setEnabled(false);
+    Image1->setToolTip(QStringLiteral("Left click to zoom in, right click to zoom out"));
     picColor->setToolTip(QString());
 
     VScroll1 = place(new forms::ScrollBar(Qt::Vertical, c), 280, 0, 17, 241);

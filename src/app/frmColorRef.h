@@ -108,6 +108,19 @@ public:
     // How many times Update_Readouts ran; the tests count refreshes with it.
     int refreshCount() const { return m_refreshCount; }
 
+    // Zoom and scrolling of the viewer: defined in viewer/ZoomScroll.cpp.
+    void Set_Scrolls();
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void VScroll1_Change();
+    void VScroll1_Scroll();
+    void Image1_MouseDown(Int16 Button, Int16 Shift, float X, float Y);
+
+private:
+    void wireZoomScroll();
+    float viewportWidth() const;
+    float viewportHeight() const;
+
 signals:
     // After Unload has run, as the window closes.
     void unloaded();
