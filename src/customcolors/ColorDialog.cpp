@@ -27,7 +27,7 @@ WindowRect rectOf(const QWidget *window)
     // Window rectangles as the design measures them: the frame included, right and bottom
     // just past the last pixel.
     const QRect r = window->frameGeometry();
-    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+    return { r.x(), r.y(), r.x() + r.width(), r.y() + r.height() };
 }
 
 class CenterOnOwnerHook final : public QObject {
@@ -86,7 +86,10 @@ void InstallCenterOnOwnerHook(QWidget *owner)
     }
 }
 
-bool CenterOnOwnerHookInstalled() { return !HookHandle.isNull(); }
+bool CenterOnOwnerHookInstalled()
+{
+    return !HookHandle.isNull();
+}
 
 ColorDialogResult ShowColorDialog(QWidget *owner, ColorValue initial, ColorChooser &chooser)
 {
@@ -98,20 +101,20 @@ ColorDialogResult ShowColorDialog(QWidget *owner, ColorValue initial, ColorChoos
         buffer.resize(64, 0);
     InstallCenterOnOwnerHook(owner);
 
-    const std::optional<ColorValue> chosen =
-        chooser.chooseColor(owner, initial, std::span<std::uint8_t, 64>(buffer.data(), 64));
+    const std::optional<ColorValue> chosen
+        = chooser.chooseColor(owner, initial, std::span<std::uint8_t, 64>(buffer.data(), 64));
     if (!chosen)
-        return {0, true};
+        return { 0, true };
     modINI::CustomColorText = modINI::EncodeCustomColors(buffer);
-    return {*chosen, false};
+    return { *chosen, false };
 }
 
-std::optional<ColorValue> QtColorChooser::chooseColor(QWidget *owner, ColorValue initial,
-                                                      std::span<std::uint8_t, 64> customColors)
+std::optional<ColorValue> QtColorChooser::chooseColor(
+    QWidget *owner, ColorValue initial, std::span<std::uint8_t, 64> customColors)
 {
     // Qt keeps its custom colours program-wide and in a file of its own; the buffer is what
     // counts, so it goes in before every dialog.
-    std::array<QRgb, 16> given{};
+    std::array<QRgb, 16> given {};
     for (int i = 0; i < 16; ++i) {
         const auto k = static_cast<std::size_t>(4 * i);
         given[static_cast<std::size_t>(i)] = qRgb(customColors[k], customColors[k + 1], customColors[k + 2]);
@@ -127,7 +130,8 @@ std::optional<ColorValue> QtColorChooser::chooseColor(QWidget *owner, ColorValue
 
     for (int i = 0; i < 16; ++i) {
         const QRgb now = QColorDialog::customColor(i).rgb();
-        if (qRed(now) == qRed(given[static_cast<std::size_t>(i)]) && qGreen(now) == qGreen(given[static_cast<std::size_t>(i)])
+        if (qRed(now) == qRed(given[static_cast<std::size_t>(i)])
+            && qGreen(now) == qGreen(given[static_cast<std::size_t>(i)])
             && qBlue(now) == qBlue(given[static_cast<std::size_t>(i)]))
             continue;
         const auto k = static_cast<std::size_t>(4 * i);

@@ -29,16 +29,17 @@ public:
     /// When it closes, whichever way, `customColors` holds what the dialog left there: a colour
     /// the user did not change keeps all four of its bytes, a changed one has a fourth byte 0.
     /// Returns the chosen colour on OK; nothing when cancelled or when the dialog cannot run.
-    virtual std::optional<ColorValue> chooseColor(QWidget *owner, ColorValue initial,
-                                                  std::span<std::uint8_t, 64> customColors) = 0;
+    virtual std::optional<ColorValue> chooseColor(
+        QWidget *owner, ColorValue initial, std::span<std::uint8_t, 64> customColors)
+        = 0;
 };
 
 /// The real one, on QColorDialog (Qt's own dialog, which has exactly sixteen custom colours).
 /// A system-colour reference as `initial` opens on the palette colour it stands for.
 class QtColorChooser final : public ColorChooser {
 public:
-    std::optional<ColorValue> chooseColor(QWidget *owner, ColorValue initial,
-                                          std::span<std::uint8_t, 64> customColors) override;
+    std::optional<ColorValue> chooseColor(
+        QWidget *owner, ColorValue initial, std::span<std::uint8_t, 64> customColors) override;
 };
 
 // Runs the colour dialog modally for owner with initial selected, centred over owner by the

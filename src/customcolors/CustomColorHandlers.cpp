@@ -28,15 +28,14 @@ void frmColorRef::loadCustomColors()
 void frmColorRef::saveCustomColors()
 {
     // Written in quotes whether or not the colours changed during the run.
-    const modINI::SaveResult saved =
-        modINI::WriteIniString("Settings", "CustomColors", "\"" + modINI::CustomColorText + "\"");
+    const modINI::SaveResult saved
+        = modINI::WriteIniString("Settings", "CustomColors", "\"" + modINI::CustomColorText + "\"");
     if (saved || !m_services.dialogs)
         return;
     // The old file is still whole; only this run's colours are lost, and the user hears of it.
     m_services.dialogs->messageBox(this,
-                                   QString::fromStdString(saved.Message)
-                                       + QStringLiteral("\n\nThe custom colors of this session are lost."),
-                                   windowTitle(), forms::Dialogs::Icon::Critical);
+        QString::fromStdString(saved.Message) + QStringLiteral("\n\nThe custom colors of this session are lost."),
+        windowTitle(), forms::Dialogs::Icon::Critical);
 }
 
 void frmColorRef::cmdChange_Click()
@@ -45,8 +44,8 @@ void frmColorRef::cmdChange_Click()
         return;
     // Any failure ends the handler at once, silently.
     try {
-        const modColorDialog::ColorDialogResult result =
-            modColorDialog::ShowColorDialog(this, DialogColor, *m_services.colorChooser);
+        const modColorDialog::ColorDialogResult result
+            = modColorDialog::ShowColorDialog(this, DialogColor, *m_services.colorChooser);
         // The whole result is kept: a cancelled dialog leaves 0, so the next one opens on black.
         DialogColor = result.Color;
         DialogCancelled = result.Cancelled;
@@ -55,6 +54,5 @@ void frmColorRef::cmdChange_Click()
         Picture1->setBackColor(DialogColor);
         // The current colour is unchanged; the readouts show it anew.
         Update_Readouts();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 }

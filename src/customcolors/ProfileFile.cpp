@@ -27,7 +27,10 @@ namespace {
 // The value as the profile format reads it is at most this long.
 constexpr std::size_t MaxValueLength = 254;
 
-bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
+bool isBlank(char ch)
+{
+    return ch == ' ' || ch == '\t';
+}
 
 std::string_view trimmed(std::string_view s)
 {
@@ -38,12 +41,15 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-char asciiLower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+char asciiLower(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
 
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 // One line of the file: [begin, end) its text without the line break, next where the next
@@ -64,7 +70,7 @@ std::vector<Line> splitLines(std::string_view content)
         std::size_t end = stop;
         if (end > pos && content[end - 1] == '\r')
             --end;
-        lines.push_back({pos, end, lf == std::string_view::npos ? content.size() : lf + 1});
+        lines.push_back({ pos, end, lf == std::string_view::npos ? content.size() : lf + 1 });
         pos = lines.back().next;
     }
     return lines;
@@ -97,14 +103,14 @@ std::optional<KeyLine> keyLine(std::string_view line)
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    return KeyLine{trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), equals + 1};
+    return KeyLine { trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), equals + 1 };
 }
 
 // Where a key stands in a profile text, and where its section ends.
 struct Found {
     std::optional<std::size_t> sectionLine; // index of the section's line
-    std::optional<std::size_t> keyLine;     // index of the key's line
-    std::size_t lastContentLine = 0;        // last non-blank line of the section (its own line at least)
+    std::optional<std::size_t> keyLine; // index of the key's line
+    std::size_t lastContentLine = 0; // last non-blank line of the section (its own line at least)
 };
 
 Found find(std::string_view content, const std::vector<Line> &lines, std::string_view section, std::string_view key)
@@ -146,11 +152,14 @@ std::string_view withoutQuotes(std::string_view value)
     return value;
 }
 
-std::string reasonOf(int error) { return std::generic_category().message(error); }
+std::string reasonOf(int error)
+{
+    return std::generic_category().message(error);
+}
 
 SaveResult failure(const fs::path &file, const std::string &reason)
 {
-    return {false, "The settings file \"" + file.string() + "\" could not be saved: " + reason + "."};
+    return { false, "The settings file \"" + file.string() + "\" could not be saved: " + reason + "." };
 }
 
 // The whole file, or nothing when it does not exist; errno's reason when it cannot be read.
@@ -194,8 +203,7 @@ std::string_view lineBreakOf(std::string_view content)
     return lf != std::string_view::npos && lf > 0 && content[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
-std::string withValue(std::string_view content, std::string_view section, std::string_view key,
-                      std::string_view value)
+std::string withValue(std::string_view content, std::string_view section, std::string_view key, std::string_view value)
 {
     const std::vector<Line> lines = splitLines(content);
     const Found found = find(content, lines, section, key);
@@ -261,13 +269,13 @@ bool writeAll(int fd, std::string_view bytes)
 // the errno of the step that failed.
 int saveAtomically(const fs::path &file, std::string_view bytes, const struct stat *old)
 {
-    static std::atomic<unsigned> counter{0};
+    static std::atomic<unsigned> counter { 0 };
     const fs::path folder = file.parent_path();
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-"
-                         + std::to_string(counter++));
+        temp = folder
+            / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -303,7 +311,10 @@ int saveAtomically(const fs::path &file, std::string_view bytes, const struct st
     return 0;
 }
 
-bool hasLineBreakOrNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+bool hasLineBreakOrNul(std::string_view s)
+{
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+}
 
 } // namespace
 
@@ -324,8 +335,8 @@ fs::path SettingsLocation(std::string_view bareName)
     return base / "quillo" / fs::path(std::string(bareName));
 }
 
-std::string ReadIniString(const fs::path &file, std::string_view section, std::string_view key,
-                          std::string_view defaultValue)
+std::string ReadIniString(
+    const fs::path &file, std::string_view section, std::string_view key, std::string_view defaultValue)
 {
     const Contents c = readAll(file);
     if (c.exists && c.error == 0) {
@@ -340,8 +351,7 @@ std::string ReadIniString(const fs::path &file, std::string_view section, std::s
     return cutValue(defaultValue);
 }
 
-SaveResult WriteIniString(const fs::path &given, std::string_view section, std::string_view key,
-                          std::string_view value)
+SaveResult WriteIniString(const fs::path &given, std::string_view section, std::string_view key, std::string_view value)
 {
     if (hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value))
         return failure(given, "the text to store holds a line break");
@@ -362,7 +372,7 @@ SaveResult WriteIniString(const fs::path &given, std::string_view section, std::
             return failure(given, "its folder could not be made (" + ec.message() + ")");
     }
 
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(file.c_str(), &old) == 0;
     if (exists) {
         // A file without any write permission is read-only, for the owner and root alike.

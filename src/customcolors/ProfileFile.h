@@ -30,15 +30,15 @@ struct SaveResult {
 // The value of key in section, one pair of enclosing double or single quotes dropped, cut to
 // its first 254 characters (and at a code-0 character); the default, cut the same way, when
 // the file, the section or the key is missing or the file cannot be read.
-std::string ReadIniString(const std::filesystem::path &file, std::string_view section, std::string_view key,
-                          std::string_view defaultValue);
+std::string ReadIniString(
+    const std::filesystem::path &file, std::string_view section, std::string_view key, std::string_view defaultValue);
 
 // Sets key in section to value exactly as given (quotes included), creating the folder, the
 // file, the section and the key where they are missing; the first matching key of the first
 // matching section is the one replaced. A text with a line break or a code-0 character is
 // refused, since it would change the file's other lines.
-SaveResult WriteIniString(const std::filesystem::path &file, std::string_view section, std::string_view key,
-                          std::string_view value);
+SaveResult WriteIniString(
+    const std::filesystem::path &file, std::string_view section, std::string_view key, std::string_view value);
 
 // The same on the program's settings file, SettingsLocation(SettingsFileName).
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue);

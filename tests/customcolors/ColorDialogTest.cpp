@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "customcolors/ColorDialog.h"
 #include "ColorDialogDriver.h"
 #include "FakeColorChooser.h"
 #include "TestSupport.h"
 #include "customcolors/Centring.h"
-#include "customcolors/ColorDialog.h"
 #include "customcolors/CustomColors.h"
 #include "forms/SystemColors.h"
 
@@ -19,7 +19,10 @@ using modINI::CustomColorText;
 
 namespace {
 
-std::vector<std::uint8_t> fe(std::size_t n) { return std::vector<std::uint8_t>(n, 0xFE); }
+std::vector<std::uint8_t> fe(std::size_t n)
+{
+    return std::vector<std::uint8_t>(n, 0xFE);
+}
 
 class ColorDialog : public ::testing::Test {
 protected:
@@ -98,8 +101,8 @@ TEST_F(ColorDialog, AHookThatSawNoActivationCentresTheNextWindowOverTheOwnerAndG
     other.activateWindow();
     ASSERT_TRUE(waitUntil([] { return !CenterOnOwnerHookInstalled(); }));
     const QRect o = owner->frameGeometry();
-    const WindowPos p = CentredOver({o.x(), o.y(), o.x() + o.width(), o.y() + o.height()},
-                                    {0, 0, other.frameGeometry().width(), other.frameGeometry().height()});
+    const WindowPos p = CentredOver({ o.x(), o.y(), o.x() + o.width(), o.y() + o.height() },
+        { 0, 0, other.frameGeometry().width(), other.frameGeometry().height() });
     EXPECT_EQ(other.frameGeometry().topLeft(), QPoint(p.x, p.y));
     // Gone: a later activation moves nothing.
     other.move(20, 30);
@@ -141,7 +144,7 @@ TEST_F(RealColorDialog, ShowsTheBuffersColoursAndKeepsTheFourBytesOfThoseLeftAlo
     buffer[23] = 0x55;
     std::vector<std::uint8_t> given = buffer;
 
-    std::array<QRgb, 16> shown{};
+    std::array<QRgb, 16> shown {};
     QColor openedOn;
     whenColorDialogOpens([&](QColorDialog *dialog) {
         for (int i = 0; i < 16; ++i)
@@ -150,8 +153,8 @@ TEST_F(RealColorDialog, ShowsTheBuffersColoursAndKeepsTheFourBytesOfThoseLeftAlo
         addCustomColor(dialog, QColor(1, 2, 3));
         clickButton(dialog, QDialogButtonBox::Ok);
     });
-    const std::optional<ColorValue> chosen =
-        real.chooseColor(owner.get(), 0x00332211, std::span<std::uint8_t, 64>(buffer.data(), 64));
+    const std::optional<ColorValue> chosen
+        = real.chooseColor(owner.get(), 0x00332211, std::span<std::uint8_t, 64>(buffer.data(), 64));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, 0x00030201);
     EXPECT_EQ(openedOn, QColor(0x11, 0x22, 0x33));
@@ -178,7 +181,7 @@ TEST_F(RealColorDialog, CancelGivesNothingButTheColoursTheUserAddedComeBack)
     EXPECT_FALSE(real.chooseColor(owner.get(), 0, std::span<std::uint8_t, 64>(buffer.data(), 64)).has_value());
     std::vector<std::uint8_t> expected = fe(64);
     for (std::size_t i = 0; i < 8; ++i)
-        expected[i] = std::array<std::uint8_t, 8>{200, 100, 50, 0, 0, 0, 0, 0}[i];
+        expected[i] = std::array<std::uint8_t, 8> { 200, 100, 50, 0, 0, 0, 0, 0 }[i];
     EXPECT_EQ(buffer, expected);
 }
 
@@ -190,8 +193,8 @@ TEST_F(RealColorDialog, ASystemColourReferenceOpensOnThePaletteColourItNames)
         openedOn = dialog->currentColor();
         clickButton(dialog, QDialogButtonBox::Ok);
     });
-    const auto chosen =
-        real.chooseColor(owner.get(), static_cast<ColorValue>(0x80000010), std::span<std::uint8_t, 64>(buffer.data(), 64));
+    const auto chosen = real.chooseColor(
+        owner.get(), static_cast<ColorValue>(0x80000010), std::span<std::uint8_t, 64>(buffer.data(), 64));
     const QColor shadow = forms::toQColor(static_cast<ColorValue>(0x80000010), owner->palette());
     EXPECT_EQ(openedOn.rgb(), shadow.rgb());
     ASSERT_TRUE(chosen.has_value());

@@ -27,7 +27,7 @@ namespace {
 void pressKeys(const QStringList &keys)
 {
     QProcess::execute(QStringLiteral("xdotool"),
-                      QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} + keys);
+        QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100") } + keys);
 }
 
 // Runs the application's event loop until exit() or the timeout; true when exit() ended it.
@@ -45,19 +45,19 @@ bool runEventLoop(int timeoutMs)
 modColorDialog::WindowRect rectOf(const QWidget *w)
 {
     const QRect r = w->frameGeometry();
-    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+    return { r.x(), r.y(), r.x() + r.width(), r.y() + r.height() };
 }
 
 struct FileState {
     std::optional<std::string> bytes;
-    timespec mtime{};
+    timespec mtime {};
 };
 
 FileState stateOf(const fs::path &file)
 {
     FileState s;
     s.bytes = readBytes(file);
-    struct stat st {};
+    struct stat st { };
     if (::stat(file.c_str(), &st) == 0)
         s.mtime = st.st_mtim;
     return s;
@@ -96,7 +96,7 @@ protected:
     fs::path settingsFile() const { return config.path() / "quillo" / "kolri.ini"; }
 
     TempFolder config;
-    ScopedEnv xdg{"XDG_CONFIG_HOME", config.path().c_str()};
+    ScopedEnv xdg { "XDG_CONFIG_HOME", config.path().c_str() };
     FakeDialogs dialogs;
     modColorDialog::QtColorChooser chooser;
     Services services;
@@ -119,7 +119,7 @@ TEST_F(CustomColorsAsAUser, SixteenColoursSurviveARestartAndExitLeavesTheFileAlo
     EXPECT_EQ(window->Picture1->BackColor(), 0x00563412);
 
     // Closed through the window manager, as the close box or Alt+F4 does it.
-    QTimer::singleShot(0, [] { pressKeys({QStringLiteral("alt+F4")}); });
+    QTimer::singleShot(0, [] { pressKeys({ QStringLiteral("alt+F4") }); });
     ASSERT_TRUE(runEventLoop(10000));
     ASSERT_EQ(unloads, 1);
     std::string text;
@@ -130,7 +130,7 @@ TEST_F(CustomColorsAsAUser, SixteenColoursSurviveARestartAndExitLeavesTheFileAlo
 
     // Started again, the dialog shows the same sixteen colours.
     startProgram();
-    std::array<QColor, 16> shown{};
+    std::array<QColor, 16> shown {};
     whenColorDialogOpens([&](QColorDialog *dialog) {
         for (int i = 0; i < 16; ++i)
             shown[static_cast<std::size_t>(i)] = QColorDialog::customColor(i);
@@ -143,7 +143,7 @@ TEST_F(CustomColorsAsAUser, SixteenColoursSurviveARestartAndExitLeavesTheFileAlo
     // File > Exit after an OK: nothing is written, not even the same bytes again.
     const FileState before = stateOf(settingsFile());
     processEventsFor(20);
-    QTimer::singleShot(0, [] { pressKeys({QStringLiteral("alt+f"), QStringLiteral("x")}); });
+    QTimer::singleShot(0, [] { pressKeys({ QStringLiteral("alt+f"), QStringLiteral("x") }); });
     ASSERT_TRUE(runEventLoop(10000));
     window.reset();
     EXPECT_EQ(unloads, 0);

@@ -58,7 +58,7 @@ protected:
     }
 
     TempFolder config;
-    ScopedEnv xdg{"XDG_CONFIG_HOME", config.path().c_str()};
+    ScopedEnv xdg { "XDG_CONFIG_HOME", config.path().c_str() };
     FakeDialogs dialogs;
     FakeColorChooser chooser;
     Services services;
@@ -70,7 +70,7 @@ std::string sixteenColoursText()
 {
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < 16; ++i)
-        for (int b : {16 * i + 1, 255 - 7 * i, 3 * i + 100, 0})
+        for (int b : { 16 * i + 1, 255 - 7 * i, 3 * i + 100, 0 })
             bytes.push_back(static_cast<std::uint8_t>(b));
     return modINI::EncodeCustomColors(bytes);
 }
@@ -89,7 +89,7 @@ TEST_F(CustomColorsWindow, StartUpReadsAndDecodesTheStoredColoursBeforeTheDialog
     clickChange();
     ASSERT_EQ(chooser.openings.size(), 1U);
     EXPECT_EQ(chooser.openings[0].customColors,
-              std::vector<std::uint8_t>(CustomColorBuffer.begin(), CustomColorBuffer.begin() + 64));
+        std::vector<std::uint8_t>(CustomColorBuffer.begin(), CustomColorBuffer.begin() + 64));
 }
 
 TEST_F(CustomColorsWindow, AHandEditedFileNeverBreaksStartUp)
@@ -167,7 +167,7 @@ TEST_F(CustomColorsWindow, ClosingWritesTheColoursOfTheLastOkInQuotes)
     // "old" decodes to sixteen black colours; the first one was changed.
     const std::string text = "00FF008000000000" + std::string(60 * 4, '0');
     EXPECT_EQ(readBytes(settingsFile()),
-              "; kept\n[Other]\nCustomColors=mine\n\n[Settings]\nCustomColors=\"" + text + "\"\nMore=1\n");
+        "; kept\n[Other]\nCustomColors=mine\n\n[Settings]\nCustomColors=\"" + text + "\"\nMore=1\n");
 }
 
 TEST_F(CustomColorsWindow, ClosingWithoutAnyDialogWritesTheTextThatWasRead)

@@ -19,10 +19,10 @@ public:
         std::vector<std::uint8_t> customColors;
     };
 
-    std::optional<ColorValue> chooseColor(QWidget *owner, ColorValue initial,
-                                          std::span<std::uint8_t, 64> customColors) override
+    std::optional<ColorValue> chooseColor(
+        QWidget *owner, ColorValue initial, std::span<std::uint8_t, 64> customColors) override
     {
-        openings.push_back({owner, initial, std::vector<std::uint8_t>(customColors.begin(), customColors.end())});
+        openings.push_back({ owner, initial, std::vector<std::uint8_t>(customColors.begin(), customColors.end()) });
         if (userEdits)
             userEdits(customColors);
         if (answers.empty())

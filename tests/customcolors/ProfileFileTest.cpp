@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-#include "TempFolder.h"
 #include "customcolors/ProfileFile.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,12 @@ struct ReadCase {
     std::string expected;
 };
 
-void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ReadIniStringCases : public ::testing::TestWithParam<ReadCase> {};
+class ReadIniStringCases : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(ReadIniStringCases, GivesTheStoredValueOrTheDefault)
 {
@@ -45,33 +48,33 @@ TEST_P(ReadIniStringCases, GivesTheStoredValueOrTheDefault)
     EXPECT_EQ(ReadIniString(file, c.section, c.key, c.fallback), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Profile, ReadIniStringCases,
-    ::testing::Values(
-        ReadCase{"NoFile", std::nullopt, "Settings", "CustomColors", "dflt", "dflt"},
-        ReadCase{"NoSection", "[Other]\nCustomColors=1\n", "Settings", "CustomColors", "dflt", "dflt"},
-        ReadCase{"NoKey", "[Settings]\nOther=1\n", "Settings", "CustomColors", "", ""},
-        ReadCase{"KeyBeforeAnySection", "CustomColors=1\n[Settings]\n", "Settings", "CustomColors", "d", "d"},
-        ReadCase{"KeyOfAnotherSection", "[Settings]\n[Other]\nCustomColors=1\n", "Settings", "CustomColors", "d", "d"},
-        ReadCase{"DoubleQuotesDropped", "[Settings]\nCustomColors=\"00FF\"\n", "Settings", "CustomColors", "", "00FF"},
-        ReadCase{"SingleQuotesDropped", "[Settings]\nCustomColors='00FF'\n", "Settings", "CustomColors", "", "00FF"},
-        ReadCase{"OnlyOnePairDropped", "[Settings]\nK=\"\"a\"\"\n", "Settings", "K", "", "\"a\""},
-        ReadCase{"MismatchedQuotesKept", "[Settings]\nK=\"a'\n", "Settings", "K", "", "\"a'"},
-        ReadCase{"LoneQuoteKept", "[Settings]\nK=\"\n", "Settings", "K", "", "\""},
-        ReadCase{"EmptyQuotesGiveEmpty", "[Settings]\nK=\"\"\n", "Settings", "K", "d", ""},
-        ReadCase{"EmptyValueIsAValue", "[Settings]\nK=\n", "Settings", "K", "d", ""},
-        ReadCase{"NamesIgnoreCase", "[sETTINGS]\ncustomCOLORS=v\n", "Settings", "CustomColors", "", "v"},
-        ReadCase{"BlanksAroundNamesAndValue", " [ Settings ] \n\t CustomColors =  \"v w\"  \n", "Settings",
-                 "CustomColors", "", "v w"},
-        ReadCase{"WindowsLineBreaks", "[Settings]\r\nK=\"v\"\r\nL=w\r\n", "Settings", "K", "", "v"},
-        ReadCase{"LastLineWithoutBreak", "[Settings]\nK=v", "Settings", "K", "", "v"},
-        ReadCase{"CommentIsNoKey", "[Settings]\n;K=v\n#K=w\n", "Settings", "K", "d", "d"},
-        ReadCase{"FirstOfTwoKeysWins", "[Settings]\nK=1\nK=2\n", "Settings", "K", "", "1"},
-        ReadCase{"FirstOfTwoSectionsWins", "[Settings]\nL=1\n[Settings]\nK=2\n", "Settings", "K", "d", "d"},
-        ReadCase{"QuotedValueOf256CutTo254", "[Settings]\nK=\"" + S256 + "\"\n", "Settings", "K", "",
-                 std::string(254, 'x')},
-        ReadCase{"LongDefaultCutTo254", std::nullopt, "Settings", "K", S256, std::string(254, 'x')},
-        ReadCase{"CodeZeroEndsTheValue", std::string("[Settings]\nK=ab\0cd\n", 17), "Settings", "K", "", "ab"}),
+INSTANTIATE_TEST_SUITE_P(Profile, ReadIniStringCases,
+    ::testing::Values(ReadCase { "NoFile", std::nullopt, "Settings", "CustomColors", "dflt", "dflt" },
+        ReadCase { "NoSection", "[Other]\nCustomColors=1\n", "Settings", "CustomColors", "dflt", "dflt" },
+        ReadCase { "NoKey", "[Settings]\nOther=1\n", "Settings", "CustomColors", "", "" },
+        ReadCase { "KeyBeforeAnySection", "CustomColors=1\n[Settings]\n", "Settings", "CustomColors", "d", "d" },
+        ReadCase {
+            "KeyOfAnotherSection", "[Settings]\n[Other]\nCustomColors=1\n", "Settings", "CustomColors", "d", "d" },
+        ReadCase {
+            "DoubleQuotesDropped", "[Settings]\nCustomColors=\"00FF\"\n", "Settings", "CustomColors", "", "00FF" },
+        ReadCase { "SingleQuotesDropped", "[Settings]\nCustomColors='00FF'\n", "Settings", "CustomColors", "", "00FF" },
+        ReadCase { "OnlyOnePairDropped", "[Settings]\nK=\"\"a\"\"\n", "Settings", "K", "", "\"a\"" },
+        ReadCase { "MismatchedQuotesKept", "[Settings]\nK=\"a'\n", "Settings", "K", "", "\"a'" },
+        ReadCase { "LoneQuoteKept", "[Settings]\nK=\"\n", "Settings", "K", "", "\"" },
+        ReadCase { "EmptyQuotesGiveEmpty", "[Settings]\nK=\"\"\n", "Settings", "K", "d", "" },
+        ReadCase { "EmptyValueIsAValue", "[Settings]\nK=\n", "Settings", "K", "d", "" },
+        ReadCase { "NamesIgnoreCase", "[sETTINGS]\ncustomCOLORS=v\n", "Settings", "CustomColors", "", "v" },
+        ReadCase { "BlanksAroundNamesAndValue", " [ Settings ] \n\t CustomColors =  \"v w\"  \n", "Settings",
+            "CustomColors", "", "v w" },
+        ReadCase { "WindowsLineBreaks", "[Settings]\r\nK=\"v\"\r\nL=w\r\n", "Settings", "K", "", "v" },
+        ReadCase { "LastLineWithoutBreak", "[Settings]\nK=v", "Settings", "K", "", "v" },
+        ReadCase { "CommentIsNoKey", "[Settings]\n;K=v\n#K=w\n", "Settings", "K", "d", "d" },
+        ReadCase { "FirstOfTwoKeysWins", "[Settings]\nK=1\nK=2\n", "Settings", "K", "", "1" },
+        ReadCase { "FirstOfTwoSectionsWins", "[Settings]\nL=1\n[Settings]\nK=2\n", "Settings", "K", "d", "d" },
+        ReadCase { "QuotedValueOf256CutTo254", "[Settings]\nK=\"" + S256 + "\"\n", "Settings", "K", "",
+            std::string(254, 'x') },
+        ReadCase { "LongDefaultCutTo254", std::nullopt, "Settings", "K", S256, std::string(254, 'x') },
+        ReadCase { "CodeZeroEndsTheValue", std::string("[Settings]\nK=ab\0cd\n", 17), "Settings", "K", "", "ab" }),
     [](const auto &tested) { return std::string(tested.param.name); });
 
 struct WriteCase {
@@ -81,9 +84,12 @@ struct WriteCase {
     std::string after;
 };
 
-void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class WriteIniStringCases : public ::testing::TestWithParam<WriteCase> {};
+class WriteIniStringCases : public ::testing::TestWithParam<WriteCase> { };
 
 TEST_P(WriteIniStringCases, ChangesOnlyTheKeysValue)
 {
@@ -97,24 +103,22 @@ TEST_P(WriteIniStringCases, ChangesOnlyTheKeysValue)
     EXPECT_EQ(readBytes(file), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Profile, WriteIniStringCases,
-    ::testing::Values(
-        WriteCase{"NewFile", std::nullopt, "\"00FF\"", "[Settings]\nCustomColors=\"00FF\"\n"},
-        WriteCase{"EmptyValueInQuotes", std::nullopt, "\"\"", "[Settings]\nCustomColors=\"\"\n"},
-        WriteCase{"NewSectionAfterOthers", "; mine\n[Other]\na = 1", "v",
-                  "; mine\n[Other]\na = 1\n[Settings]\nCustomColors=v\n"},
-        WriteCase{"NewKeyAtTheEndOfItsSection", "[Settings]\nA=1\n\n[Other]\nCustomColors=x\n", "v",
-                  "[Settings]\nA=1\nCustomColors=v\n\n[Other]\nCustomColors=x\n"},
-        WriteCase{"NewKeyInASectionThatEndsTheFile", "[Settings]", "v", "[Settings]\nCustomColors=v"},
-        WriteCase{"ValueReplacedEverythingElseKept",
-                  "# top\r\n[other]\r\nCustomColors=keep\r\n[SETTINGS]\r\n;note\r\n  customcolors = \"old\"  \r\nz=9",
-                  "\"new\"",
-                  "# top\r\n[other]\r\nCustomColors=keep\r\n[SETTINGS]\r\n;note\r\n  customcolors =\"new\"\r\nz=9"},
-        WriteCase{"NewKeyFollowsTheFilesLineBreaks", "[Settings]\r\nA=1\r\n", "v",
-                  "[Settings]\r\nA=1\r\nCustomColors=v\r\n"},
-        WriteCase{"OnlyTheFirstOfTwoKeys", "[Settings]\nCustomColors=1\nCustomColors=2\n", "3",
-                  "[Settings]\nCustomColors=3\nCustomColors=2\n"}),
+INSTANTIATE_TEST_SUITE_P(Profile, WriteIniStringCases,
+    ::testing::Values(WriteCase { "NewFile", std::nullopt, "\"00FF\"", "[Settings]\nCustomColors=\"00FF\"\n" },
+        WriteCase { "EmptyValueInQuotes", std::nullopt, "\"\"", "[Settings]\nCustomColors=\"\"\n" },
+        WriteCase { "NewSectionAfterOthers", "; mine\n[Other]\na = 1", "v",
+            "; mine\n[Other]\na = 1\n[Settings]\nCustomColors=v\n" },
+        WriteCase { "NewKeyAtTheEndOfItsSection", "[Settings]\nA=1\n\n[Other]\nCustomColors=x\n", "v",
+            "[Settings]\nA=1\nCustomColors=v\n\n[Other]\nCustomColors=x\n" },
+        WriteCase { "NewKeyInASectionThatEndsTheFile", "[Settings]", "v", "[Settings]\nCustomColors=v" },
+        WriteCase { "ValueReplacedEverythingElseKept",
+            "# top\r\n[other]\r\nCustomColors=keep\r\n[SETTINGS]\r\n;note\r\n  customcolors = \"old\"  \r\nz=9",
+            "\"new\"",
+            "# top\r\n[other]\r\nCustomColors=keep\r\n[SETTINGS]\r\n;note\r\n  customcolors =\"new\"\r\nz=9" },
+        WriteCase { "NewKeyFollowsTheFilesLineBreaks", "[Settings]\r\nA=1\r\n", "v",
+            "[Settings]\r\nA=1\r\nCustomColors=v\r\n" },
+        WriteCase { "OnlyTheFirstOfTwoKeys", "[Settings]\nCustomColors=1\nCustomColors=2\n", "3",
+            "[Settings]\nCustomColors=3\nCustomColors=2\n" }),
     [](const auto &tested) { return std::string(tested.param.name); });
 
 TEST(ProfileFile, AWrittenValueReadsBackWithoutItsQuotes)
@@ -136,7 +140,7 @@ TEST(ProfileFile, TheSavedFileKeepsItsPermissionsAndNoTemporaryFileStays)
     writeBytes(file, "[Settings]\n");
     ::chmod(file.c_str(), 0640);
     ASSERT_TRUE(WriteIniString(file, "Settings", "CustomColors", "v"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640U);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -157,7 +161,7 @@ TEST(ProfileFile, ALineBreakInTheTextIsRefusedAndTheFileKept)
     TempFolder dir;
     const fs::path file = dir / "kolri.ini";
     writeBytes(file, "[Settings]\nCustomColors=1\n");
-    for (const std::string &value : {std::string("a\n[Evil]"), std::string("a\rb"), std::string("a\0b", 3)}) {
+    for (const std::string &value : { std::string("a\n[Evil]"), std::string("a\rb"), std::string("a\0b", 3) }) {
         const SaveResult saved = WriteIniString(file, "Settings", "CustomColors", value);
         EXPECT_FALSE(saved);
         EXPECT_NE(saved.Message.find(file.string()), std::string::npos) << saved.Message;
@@ -197,7 +201,7 @@ TEST(SettingsLocation, IsTheQuilloFolderOfTheUsersConfiguration)
         EXPECT_EQ(SettingsLocation("kolri.ini"), fs::path("/x/config/quillo/kolri.ini"));
     }
     ScopedEnv home("HOME", "/home/u");
-    for (const char *xdg : {static_cast<const char *>(nullptr), "", "relative/config"}) {
+    for (const char *xdg : { static_cast<const char *>(nullptr), "", "relative/config" }) {
         ScopedEnv unset("XDG_CONFIG_HOME", xdg);
         EXPECT_EQ(SettingsLocation("kolri.ini"), fs::path("/home/u/.config/quillo/kolri.ini"));
     }
@@ -267,7 +271,7 @@ std::string reportOf(const SaveResult &saved, const fs::path &file)
     for (const auto &entry : fs::directory_iterator(file.parent_path()))
         names += entry.path().filename().string() + ",";
     return std::string(saved ? "saved" : "failed") + "\n" + saved.Message + "\n" + names + "\n"
-           + readBytes(file).value_or("<none>");
+        + readBytes(file).value_or("<none>");
 }
 
 struct Report {
@@ -305,10 +309,8 @@ TEST(ProfileFile, AFullDiskLeavesTheOldFileWholeAndTellsWhy)
         // Fill the disk to its last byte.
         const int fd = ::open((mnt / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
         const std::string block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        while (::write(fd, block.data(), 1) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0) { }
+        while (::write(fd, block.data(), 1) > 0) { }
         ::close(fd);
         const SaveResult saved = WriteIniString(file, "Settings", "CustomColors", "\"" + std::string(300, 'A') + "\"");
         out = reportOf(saved, file);
@@ -340,7 +342,7 @@ TEST(ProfileFile, AReadOnlyFolderLeavesTheOldFileWholeAndTellsWhy)
         ::chmod(file.parent_path().c_str(), 0555);
         existing = parse(reportOf(WriteIniString(file, "Settings", "CustomColors", "\"new\""), file));
         const SaveResult saved = WriteIniString(missing, "Settings", "CustomColors", "\"new\"");
-        fresh = {saved ? "saved" : "failed", saved.Message, "", ""};
+        fresh = { saved ? "saved" : "failed", saved.Message, "", "" };
         ::chmod(file.parent_path().c_str(), 0755);
         ::chmod(folder.c_str(), 0755);
     } else {
@@ -353,7 +355,7 @@ TEST(ProfileFile, AReadOnlyFolderLeavesTheOldFileWholeAndTellsWhy)
             }
             const SaveResult saved = WriteIniString(missing, "Settings", "CustomColors", "\"new\"");
             out = reportOf(WriteIniString(file, "Settings", "CustomColors", "\"new\""), file) + "\x01"
-                  + (saved ? "saved" : "failed") + "\x01" + saved.Message;
+                + (saved ? "saved" : "failed") + "\x01" + saved.Message;
             return 0;
         });
         if (outcome.code == 77)
@@ -362,7 +364,7 @@ TEST(ProfileFile, AReadOnlyFolderLeavesTheOldFileWholeAndTellsWhy)
         const std::size_t s1 = outcome.text.find('\x01');
         const std::size_t s2 = outcome.text.find('\x01', s1 + 1);
         existing = parse(outcome.text.substr(0, s1));
-        fresh = {outcome.text.substr(s1 + 1, s2 - s1 - 1), outcome.text.substr(s2 + 1), "", ""};
+        fresh = { outcome.text.substr(s1 + 1, s2 - s1 - 1), outcome.text.substr(s2 + 1), "", "" };
     }
     EXPECT_EQ(existing.result, "failed");
     EXPECT_NE(existing.message.find("\"" + file.string() + "\""), std::string::npos) << existing.message;
