@@ -21,6 +21,8 @@ namespace {
 
 // The default custom colour bytes of a run that has none stored.
 constexpr std::uint8_t DefaultCustomByte = 0xFE;
+// Red, green and blue of a QRgb, without its alpha.
+constexpr QRgb RgbMask = 0x00FFFFFF;
 
 WindowRect rectOf(const QWidget *window)
 {
@@ -115,10 +117,9 @@ std::optional<ColorValue> QtColorChooser::chooseColor(
     // Qt keeps its custom colours program-wide and in a file of its own; the buffer is what
     // counts, so it goes in before every dialog.
     std::array<QRgb, 16> given {};
-    for (int i = 0; i < 16; ++i) {
-        const auto k = static_cast<std::size_t>(4 * i);
-        given[static_cast<std::size_t>(i)] = qRgb(customColors[k], customColors[k + 1], customColors[k + 2]);
-        QColorDialog::setCustomColor(i, QColor::fromRgb(given[static_cast<std::size_t>(i)]));
+    for (std::size_t i = 0; i < 16; ++i) {
+        given[i] = qRgb(customColors[4 * i], customColors[4 * i + 1], customColors[4 * i + 2]) & RgbMask;
+        QColorDialog::setCustomColor(static_cast<int>(i), QColor::fromRgb(given[i]));
     }
 
     QColorDialog dialog(owner);
@@ -128,17 +129,15 @@ std::optional<ColorValue> QtColorChooser::chooseColor(
     dialog.setCurrentColor(forms::toQColor(initial, palette));
     const bool accepted = dialog.exec() == QDialog::Accepted;
 
-    for (int i = 0; i < 16; ++i) {
-        const QRgb now = QColorDialog::customColor(i).rgb();
-        if (qRed(now) == qRed(given[static_cast<std::size_t>(i)])
-            && qGreen(now) == qGreen(given[static_cast<std::size_t>(i)])
-            && qBlue(now) == qBlue(given[static_cast<std::size_t>(i)]))
+    // A colour the user left alone keeps all four bytes, its fourth one included.
+    for (std::size_t i = 0; i < 16; ++i) {
+        const QRgb now = QColorDialog::customColor(static_cast<int>(i)).rgb() & RgbMask;
+        if (now == given[i])
             continue;
-        const auto k = static_cast<std::size_t>(4 * i);
-        customColors[k] = static_cast<std::uint8_t>(qRed(now));
-        customColors[k + 1] = static_cast<std::uint8_t>(qGreen(now));
-        customColors[k + 2] = static_cast<std::uint8_t>(qBlue(now));
-        customColors[k + 3] = 0;
+        customColors[4 * i] = static_cast<std::uint8_t>(qRed(now));
+        customColors[4 * i + 1] = static_cast<std::uint8_t>(qGreen(now));
+        customColors[4 * i + 2] = static_cast<std::uint8_t>(qBlue(now));
+        customColors[4 * i + 3] = 0;
     }
     if (!accepted)
         return std::nullopt;
