@@ -8,12 +8,16 @@
 #include "forms/Controls.h"
 #include "forms/TextBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -275,6 +279,50 @@ TEST_F(WindowCommandsTest, TheMenusStayUsableWhileThePanelIsShown)
     EXPECT_FALSE(window->Frame1->isAncestorOf(window->menuBar()));
     EXPECT_FALSE(window->menuBar()->geometry().intersects(
         QRect(window->clientArea()->mapTo(window.get(), QPoint(0, 0)), window->Frame1->size())));
+}
+
+// The real message box, as the user sees it.
+TEST(AboutBoxTest, TheAboutCommandOpensAModalBoxWithOkOnlyNoIconAndTheTitleQuillo)
+{
+    forms::QtDialogs real;
+    Services realServices;
+    realServices.dialogs = &real;
+    frmColorRef window(realServices);
+    window.Load();
+    window.showCentred();
+
+    struct Seen {
+        bool found = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::Information;
+        QMessageBox::StandardButtons buttons;
+        Qt::WindowModality modality = Qt::NonModal;
+        QWidget *parent = nullptr;
+    } seen;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = { true, box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality(),
+            box->parentWidget() };
+        answer.stop();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    QTimer::singleShot(5000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close(); // never hang the suite
+    });
+    window.mnuAbout->trigger(); // returns when the box is dismissed
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.title, QStringLiteral("Quillo"));
+    EXPECT_EQ(seen.text, aboutText());
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_NE(seen.modality, Qt::NonModal);
+    EXPECT_EQ(seen.parent, &window);
 }
 
 } // namespace
