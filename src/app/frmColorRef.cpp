@@ -90,6 +90,8 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
 
     createControls();
     createMenus();
+    wireWindowCommands();
+    wireBlendBar();
     wireZoomScroll();
     wireCustomColors();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -237,6 +239,8 @@ void frmColorRef::Load()
     DialogColor = picColor->BackColor();
     // 5. The first refresh, from the design colour 0x80000010.
     Update_Readouts();
+    // 6. The blend cells between the anchors' design colours.
+    Fill_BlendBar();
 }
 
 void frmColorRef::showCentred()
