@@ -90,6 +90,9 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
 
     createControls();
     createMenus();
+    wireWindowCommands();
+    wireBlendBar();
+    wireZoomScroll();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -112,7 +115,7 @@ void frmColorRef::createControls()
     // Cells 2, 5, 8 and 11 form the visible column; the rest stand beyond the client area.
     static constexpr std::array<int, 15> cellTops{56, 72, 44, 92, 108, 72, 128, 144, 100, 172, 188, 128, 212, 228, 244};
     for (int i = 14; i >= 0; --i) {
-        const bool visible = i % 3 == 2;
+        const bool visible = i == 2 || i == 5 || i == 8 || i == 11;
         auto *cell = visible ? place(new Label(c), 356, cellTops[i], 33, 29) : place(new Label(c), 408, cellTops[i], 33, 17);
         cell->setBackColor(White);
         cell->setToolTip(QStringLiteral("BlendBar: Click to make blended color the current color"));
@@ -165,6 +168,7 @@ void frmColorRef::createControls()
     Image1->setHeight(94);
     Image1->setStretch(true);
     Image1->setEnabled(false);
+    Image1->setToolTip(QStringLiteral("Left click to zoom in, right click to zoom out"));
     picColor->setToolTip(QString());
 
     VScroll1 = place(new forms::ScrollBar(Qt::Vertical, c), 280, 0, 17, 241);
@@ -232,6 +236,8 @@ void frmColorRef::Load()
     DialogColor = picColor->BackColor();
     // 5. The first refresh, from the design colour 0x80000010.
     Update_Readouts();
+    // 6. The blend cells between the anchors' design colours.
+    Fill_BlendBar();
 }
 
 void frmColorRef::showCentred()
@@ -240,7 +246,23 @@ void frmColorRef::showCentred()
     adjustSize();
     const QRect area = s->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+    // The frame's size is known only once the window manager has framed the window; the
+    // first activation centres the frame itself.
+    m_centrePending = true;
     show();
+}
+
+bool frmColorRef::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_centrePending) {
+        m_centrePending = false;
+        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect frame = frameGeometry();
+        const QPoint offset = s->availableGeometry().center() - frame.center();
+        if (offset.manhattanLength() > 1)
+            move(pos() + offset);
+    }
+    return QMainWindow::event(event);
 }
 
 void frmColorRef::closeEvent(QCloseEvent *event)

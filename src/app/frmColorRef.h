@@ -3,14 +3,17 @@
 #pragma once
 
 #include "app/Services.h"
+#include "app/clsOnTop.h"
 #include "color/ColorCodes.h"
 
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QMenu;
+class QPainter;
 class QTimer;
 class QWidget;
 
@@ -81,6 +84,28 @@ public:
     ColorValue DialogColor = 0;
     bool Refreshing = false;
 
+    // Window commands: stacking, the help panel and the About box.
+    // OnTop stays empty until its first use, which creates it; it is never emptied.
+    std::unique_ptr<clsOnTop> OnTop;
+    // The window's native handle as the stacking calls take it, creating the native window if
+    // need be. Qt re-creates the native window when it is shown again after a change of the
+    // stays-on-top hint and QWidget::winId() then keeps the old id, so this asks the QWindow.
+    WId hWnd();
+    void mnuTop_Click();
+    void mnuNotTop_Click();
+    void mnuQuilloHelp_Click();
+    void mnuAbout_Click();
+    void Text2_DblClick();
+    void wireWindowCommands();
+
+    // The blend bar and its anchors.
+    void Fill_BlendBar();
+    void picAnchor_Click(int Index);
+    void lblBlend_Click(int Index);
+    // Paint of the window: the bump frames, drawn on the client area over its background.
+    void Form_Paint(QPainter &painter);
+    void wireBlendBar();
+
     // The readout panel.
     void Update_Readouts();
     void txtR_Change();
@@ -99,11 +124,25 @@ public:
     // How many times Update_Readouts ran; the tests count refreshes with it.
     int refreshCount() const { return m_refreshCount; }
 
+    // Zoom and scrolling of the viewer: defined in viewer/ZoomScroll.cpp.
+    void Set_Scrolls();
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void VScroll1_Change();
+    void VScroll1_Scroll();
+    void Image1_MouseDown(Int16 Button, Int16 Shift, float X, float Y);
+
+private:
+    void wireZoomScroll();
+    float viewportWidth() const;
+    float viewportHeight() const;
+
 signals:
     // After Unload has run, as the window closes.
     void unloaded();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -115,4 +154,5 @@ private:
     const Services m_services;
     QWidget *m_client = nullptr;
     int m_refreshCount = 0;
+    bool m_centrePending = false;
 };

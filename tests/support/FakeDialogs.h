@@ -29,9 +29,12 @@ public:
         openFilters << filter;
         if (openAnswers.empty())
             return std::nullopt;
-        std::optional<QString> answer = openAnswers.front();
+        const bool chosen = openAnswers.front().has_value();
+        const QString path = openAnswers.front().value_or(QString());
         openAnswers.pop_front();
-        return answer;
+        if (!chosen)
+            return std::nullopt;
+        return path;
     }
 
     int beeps = 0;
