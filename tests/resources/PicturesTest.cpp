@@ -20,9 +20,9 @@ struct Picture {
 TEST(Pictures, AreCompiledInWithTheirSizesAndAtMost256Colours)
 {
     const Picture pictures[] = {
-        {":/quillo/quillo.png", 48},
-        {":/quillo/pick.png", 16},
-        {":/quillo/change.png", 16},
+        { ":/quillo/quillo.png", 48 },
+        { ":/quillo/pick.png", 16 },
+        { ":/quillo/change.png", 16 },
     };
     for (const Picture &p : pictures) {
         SCOPED_TRACE(p.path);
@@ -46,7 +46,7 @@ TEST(Pictures, TheWindowShowsItsIconAndTheTwoButtonPictures)
 
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_FALSE(window.windowIcon().pixmap(48, 48).isNull());
-    for (QWidget *button : {window.cmdPick, window.cmdChange}) {
+    for (QWidget *button : { window.cmdPick, window.cmdChange }) {
         auto *toolButton = qobject_cast<QToolButton *>(button);
         ASSERT_NE(toolButton, nullptr);
         EXPECT_FALSE(toolButton->icon().isNull()) << toolButton->toolTip().toStdString();
