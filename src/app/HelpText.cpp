@@ -60,6 +60,12 @@ QString helpText()
     return text;
 }
 
-QString aboutText() { return QStringLiteral("Quillo (Tintwork), made by The Quillo developers, 2026"); }
+QString aboutText()
+{
+    return QStringLiteral("Quillo (Tintwork), made by The Quillo developers, 2026");
+}
 
-QString aboutTitle() { return QStringLiteral("Quillo"); }
+QString aboutTitle()
+{
+    return QStringLiteral("Quillo");
+}

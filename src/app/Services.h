@@ -7,9 +7,13 @@
 namespace forms {
 class Dialogs;
 }
+namespace modColorDialog {
+class ColorChooser;
+}
 
 // What the window is given from outside: the real platform in main.cpp, fakes in tests.
 // The window does not own them.
 struct Services {
     forms::Dialogs *dialogs = nullptr;
+    modColorDialog::ColorChooser *colorChooser = nullptr;
 };

@@ -43,9 +43,15 @@ void frmColorRef::mnuNotTop_Click()
 
 // Showing the panel changes nothing else: the focus, the text's scroll position and the
 // user's edits stay as they were.
-void frmColorRef::mnuQuilloHelp_Click() { Frame1->setVisible(true); }
+void frmColorRef::mnuQuilloHelp_Click()
+{
+    Frame1->setVisible(true);
+}
 
-void frmColorRef::Text2_DblClick() { Frame1->setVisible(false); }
+void frmColorRef::Text2_DblClick()
+{
+    Frame1->setVisible(false);
+}
 
 void frmColorRef::mnuAbout_Click()
 {

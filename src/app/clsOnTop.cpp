@@ -45,6 +45,12 @@ void setOnTop(WId id, bool on)
 
 } // namespace
 
-void clsOnTop::MakeNormal(WId hWnd) const { setOnTop(hWnd, false); }
+void clsOnTop::MakeNormal(WId hWnd) const
+{
+    setOnTop(hWnd, false);
+}
 
-void clsOnTop::MakeTopMost(WId hWnd) const { setOnTop(hWnd, true); }
+void clsOnTop::MakeTopMost(WId hWnd) const
+{
+    setOnTop(hWnd, true);
+}

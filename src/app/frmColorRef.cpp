@@ -94,6 +94,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
     wireBlendBar();
     wireZoomScroll();
     wireImageLoading();
+    wireCustomColors();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -233,6 +234,8 @@ void frmColorRef::Load()
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     TwipsX = modMisc::NearestInt32(1440.0 / s->logicalDotsPerInchX());
     TwipsY = modMisc::NearestInt32(1440.0 / s->logicalDotsPerInchY());
+    // 2. and 3. The stored custom colours.
+    loadCustomColors();
     // 4. The colour dialog starts on the viewport's design colour: the reference itself.
     DialogColor = picColor->BackColor();
     // 5. The first refresh, from the design colour 0x80000010.
@@ -275,7 +278,7 @@ void frmColorRef::closeEvent(QCloseEvent *event)
     emit unloaded();
 }
 
-void frmColorRef::Unload() {}
+void frmColorRef::Unload() { saveCustomColors(); }
 
 ColorValue frmColorRef::currentColor() const { return picColor->BackColor(); }
 

@@ -124,6 +124,15 @@ public:
     ColorValue currentColor() const;
     void setCurrentColor(ColorValue color);
 
+    // Custom colours: the colour dialog, its swatch and the stored colours.
+    bool DialogCancelled = false;
+    void cmdChange_Click();
+    void wireCustomColors();
+    // Start-up steps 2 and 3: the stored custom colours read and decoded.
+    void loadCustomColors();
+    // Unload's write; a failed save is told to the user.
+    void saveCustomColors();
+
     // How many times Update_Readouts ran; the tests count refreshes with it.
     int refreshCount() const { return m_refreshCount; }
 

@@ -39,10 +39,22 @@ private:
 };
 
 // The control's place in the window's pixels, as the single-precision reals of the design.
-float leftOf(const QWidget *w) { return static_cast<float>(w->x()); }
-float topOf(const QWidget *w) { return static_cast<float>(w->y()); }
-float widthOf(const QWidget *w) { return static_cast<float>(w->width()); }
-float heightOf(const QWidget *w) { return static_cast<float>(w->height()); }
+float leftOf(const QWidget *w)
+{
+    return static_cast<float>(w->x());
+}
+float topOf(const QWidget *w)
+{
+    return static_cast<float>(w->y());
+}
+float widthOf(const QWidget *w)
+{
+    return static_cast<float>(w->width());
+}
+float heightOf(const QWidget *w)
+{
+    return static_cast<float>(w->height());
+}
 
 } // namespace
 
@@ -90,14 +102,13 @@ void frmColorRef::Form_Paint(QPainter &painter)
     // both grown by 2 pixels. With the cells' design places it lies beyond the client area.
     const forms::Label *first = lblBlend[0];
     const forms::Label *last = lblBlend[14];
-    const EdgeRect column{NearestInt32(leftOf(first) - 2.0F), NearestInt32(topOf(first) - 2.0F),
-                          NearestInt32(widthOf(last) + leftOf(last) + 2.0F),
-                          NearestInt32(heightOf(last) + topOf(last) + 2.0F)};
+    const EdgeRect column { NearestInt32(leftOf(first) - 2.0F), NearestInt32(topOf(first) - 2.0F),
+        NearestInt32(widthOf(last) + leftOf(last) + 2.0F), NearestInt32(heightOf(last) + topOf(last) + 2.0F) };
     DrawEdge(painter, column, EDGE_BUMP, BF_RECT, palette);
 
     // Each anchor's frame fills the 2-pixel margin around it.
     for (const forms::PictureBox *anchor : picAnchor) {
-        EdgeRect r = InflateRect({0, 0, anchor->width(), anchor->height()}, 2, 2);
+        EdgeRect r = InflateRect({ 0, 0, anchor->width(), anchor->height() }, 2, 2);
         r.top = NearestInt32(topOf(anchor) + static_cast<float>(r.top));
         r.left = NearestInt32(leftOf(anchor) + static_cast<float>(r.left));
         r.bottom = NearestInt32(topOf(anchor) + static_cast<float>(r.bottom));

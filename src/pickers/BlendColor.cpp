@@ -6,7 +6,10 @@ namespace modHSL {
 
 namespace {
 
-Int16 blendChannel(Int16 a, Int16 b, double t) { return modMisc::NearestInt16((1.0 - t) * a + t * b); }
+Int16 blendChannel(Int16 a, Int16 b, double t)
+{
+    return modMisc::NearestInt16((1.0 - t) * a + t * b);
+}
 
 } // namespace
 
@@ -21,7 +24,7 @@ ColorValue BlendColor(ColorValue c1, ColorValue c2, float t)
     // every step is exact, so the halves that arise are real halves and go to the even side.
     const double w = t;
     return ComposeColor(blendChannel(RedOf(c1), RedOf(c2), w), blendChannel(GreenOf(c1), GreenOf(c2), w),
-                        blendChannel(BlueOf(c1), BlueOf(c2), w));
+        blendChannel(BlueOf(c1), BlueOf(c2), w));
 }
 
 } // namespace modHSL

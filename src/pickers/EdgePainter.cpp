@@ -30,7 +30,7 @@ void drawRing(QPainter &painter, const EdgeRect &r, const QColor &topLeft, const
 
 EdgeRect InflateRect(EdgeRect rect, std::int32_t dx, std::int32_t dy)
 {
-    return {rect.left - dx, rect.top - dy, rect.right + dx, rect.bottom + dy};
+    return { rect.left - dx, rect.top - dy, rect.right + dx, rect.bottom + dy };
 }
 
 void DrawEdge(QPainter &painter, const EdgeRect &rect, unsigned edge, unsigned flags, const QPalette &palette)

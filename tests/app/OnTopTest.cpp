@@ -25,7 +25,7 @@ namespace {
 // A connection of the test's own, so that what it reads is the server's state, not Qt's.
 class XReader {
 public:
-    XReader() : m_display(XOpenDisplay(nullptr)) {}
+    XReader() : m_display(XOpenDisplay(nullptr)) { }
     ~XReader()
     {
         if (m_display)
@@ -44,8 +44,8 @@ public:
         unsigned long after = 0;
         unsigned char *data = nullptr;
         std::vector<unsigned long> values;
-        if (XGetWindowProperty(m_display, window, atom(name), 0, 1024, False, type, &actualType, &format, &count,
-                               &after, &data)
+        if (XGetWindowProperty(
+                m_display, window, atom(name), 0, 1024, False, type, &actualType, &format, &count, &after, &data)
                 == Success
             && data && format == 32) {
             // Format 32 comes back as an array of longs whatever the server's word size.
@@ -73,7 +73,7 @@ public:
     Placement placement(unsigned long window) const
     {
         Placement p;
-        XWindowAttributes attributes{};
+        XWindowAttributes attributes {};
         XGetWindowAttributes(m_display, window, &attributes);
         p.width = static_cast<unsigned>(attributes.width);
         p.height = static_cast<unsigned>(attributes.height);
@@ -287,7 +287,7 @@ namespace {
 bool typeKeys(const char *keys)
 {
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(keys)});
+    xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("key"), QString::fromLatin1(keys) });
     return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
 }
 
@@ -295,7 +295,7 @@ TEST_F(OnTopTest, CtrlATypedOnTheKeyboardShowsTheAboutBoxWhileATextBoxHasTheFocu
 {
     window->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
-    for (QWidget *box : {static_cast<QWidget *>(window->txtB), static_cast<QWidget *>(window->Text2)}) {
+    for (QWidget *box : { static_cast<QWidget *>(window->txtB), static_cast<QWidget *>(window->Text2) }) {
         SCOPED_TRACE(box->metaObject()->className());
         window->Frame1->setVisible(box == window->Text2);
         box->setFocus();

@@ -8,12 +8,16 @@
 #include "forms/Controls.h"
 #include "forms/TextBox.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -42,16 +46,16 @@ TEST(HelpTextTest, OpensWithTheBannerTheTitleAndTheTwoSectionsAndClosesWithTheLa
 {
     const QStringList lines = helpLines();
     ASSERT_GE(lines.size(), 14);
-    const QStringList head{QStringLiteral("::::::::::::::"), QStringLiteral("Quillo (Tintwork)"),
-                           QStringLiteral("::::::::::::::"), QString(), QString(), QStringLiteral("INTRODUCTION"),
-                           QStringLiteral("-------------")};
+    const QStringList head { QStringLiteral("::::::::::::::"), QStringLiteral("Quillo (Tintwork)"),
+        QStringLiteral("::::::::::::::"), QString(), QString(), QStringLiteral("INTRODUCTION"),
+        QStringLiteral("-------------") };
     EXPECT_EQ(lines.mid(0, 7), head);
     EXPECT_FALSE(lines[7].isEmpty()); // the introduction's one paragraph
     EXPECT_TRUE(lines[8].isEmpty());
     EXPECT_EQ(lines[9], QStringLiteral("HOW TO USE"));
     EXPECT_EQ(lines[10], QStringLiteral("-----------"));
     EXPECT_FALSE(lines[11].isEmpty());
-    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QString(), QStringLiteral("DOUBLE CLICK TO CLOSE HELP")}));
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList { QString(), QStringLiteral("DOUBLE CLICK TO CLOSE HELP") }));
 }
 
 TEST(HelpTextTest, TheTopicParagraphsFollowInOrderEachOneLineAfterAnEmptyLineWithItsExactOpening)
@@ -61,21 +65,21 @@ TEST(HelpTextTest, TheTopicParagraphsFollowInOrderEachOneLineAfterAnEmptyLineWit
         bool whole; // the opening is the whole paragraph
     };
     const Topic topics[] = {
-        {"ZOOM IN- To zoom in on the image simply left click on the image. ", true},
-        {"ZOOM OUT- To zoom out on the image simply right click on the image. ", true},
-        {"EYE DROPPER- The eye dropper tool is used to select a color in the image or even outside of the image.",
-         false},
-        {"BLEND BAR- The blend bar is great for rom hacking.", false},
-        {"CUSTOM COLOR- The custom color button is handy for inputting your own custom colors into a Snes rom.",
-         false},
-        {"FILE OPEN- Use this to open another image file to work with.", true},
-        {"ALWAYS ON TOP- Use this to keep Quillo always on top of other windows. Handy when you have a hex editor "
-         "open at the same time.",
-         true},
-        {"NOT ALWAYS ON TOP- This returns Quillo back to its normal state of not being on top all the time.", true},
-        {"Quillo HELP- This opens up the help menu text box which contains this document. To close help just "
-         "double click the text box.",
-         true},
+        { "ZOOM IN- To zoom in on the image simply left click on the image. ", true },
+        { "ZOOM OUT- To zoom out on the image simply right click on the image. ", true },
+        { "EYE DROPPER- The eye dropper tool is used to select a color in the image or even outside of the image.",
+            false },
+        { "BLEND BAR- The blend bar is great for rom hacking.", false },
+        { "CUSTOM COLOR- The custom color button is handy for inputting your own custom colors into a Snes rom.",
+            false },
+        { "FILE OPEN- Use this to open another image file to work with.", true },
+        { "ALWAYS ON TOP- Use this to keep Quillo always on top of other windows. Handy when you have a hex editor "
+          "open at the same time.",
+            true },
+        { "NOT ALWAYS ON TOP- This returns Quillo back to its normal state of not being on top all the time.", true },
+        { "Quillo HELP- This opens up the help menu text box which contains this document. To close help just "
+          "double click the text box.",
+            true },
     };
     const QStringList lines = helpLines();
     // After the HOW TO USE paragraph (line 11): empty line, topic, empty line, topic...
@@ -99,8 +103,8 @@ TEST(HelpTextTest, TheTopicParagraphsFollowInOrderEachOneLineAfterAnEmptyLineWit
 TEST(HelpTextTest, TheBlendBarParagraphTellsOfTheRightClickOnTheAnchors)
 {
     const QStringList lines = helpLines();
-    const auto blend = std::find_if(lines.begin(), lines.end(),
-                                    [](const QString &l) { return l.startsWith(QStringLiteral("BLEND BAR- ")); });
+    const auto blend = std::find_if(
+        lines.begin(), lines.end(), [](const QString &l) { return l.startsWith(QStringLiteral("BLEND BAR- ")); });
     ASSERT_NE(blend, lines.end());
     EXPECT_TRUE(blend->contains(QStringLiteral("right click")));
 }
@@ -234,7 +238,7 @@ TEST_F(WindowCommandsTest, CtrlAShowsTheAboutBoxEvenWhileATextBoxHasTheFocus)
         const char *name;
         QWidget *box;
     };
-    const Case cases[] = {{"txtR", window->txtR}, {"txtVB", window->txtVB}, {"Text1", window->Text1}};
+    const Case cases[] = { { "txtR", window->txtR }, { "txtVB", window->txtVB }, { "Text1", window->Text1 } };
     size_t expected = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +279,50 @@ TEST_F(WindowCommandsTest, TheMenusStayUsableWhileThePanelIsShown)
     EXPECT_FALSE(window->Frame1->isAncestorOf(window->menuBar()));
     EXPECT_FALSE(window->menuBar()->geometry().intersects(
         QRect(window->clientArea()->mapTo(window.get(), QPoint(0, 0)), window->Frame1->size())));
+}
+
+// The real message box, as the user sees it.
+TEST(AboutBoxTest, TheAboutCommandOpensAModalBoxWithOkOnlyNoIconAndTheTitleQuillo)
+{
+    forms::QtDialogs real;
+    Services realServices;
+    realServices.dialogs = &real;
+    frmColorRef window(realServices);
+    window.Load();
+    window.showCentred();
+
+    struct Seen {
+        bool found = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::Information;
+        QMessageBox::StandardButtons buttons;
+        Qt::WindowModality modality = Qt::NonModal;
+        QWidget *parent = nullptr;
+    } seen;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = { true, box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality(),
+            box->parentWidget() };
+        answer.stop();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    QTimer::singleShot(5000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close(); // never hang the suite
+    });
+    window.mnuAbout->trigger(); // returns when the box is dismissed
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.title, QStringLiteral("Quillo"));
+    EXPECT_EQ(seen.text, aboutText());
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_NE(seen.modality, Qt::NonModal);
+    EXPECT_EQ(seen.parent, &window);
 }
 
 } // namespace

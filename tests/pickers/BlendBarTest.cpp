@@ -18,12 +18,27 @@ constexpr ColorValue Yellow = 0x0000FFFF;
 constexpr ColorValue DarkRed = 0x000000C0;
 constexpr ColorValue ButtonShadowRef = static_cast<ColorValue>(0x80000010);
 
-ColorValue rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+ColorValue rgb(int r, int g, int b)
+{
+    return r + 256 * g + 65536 * b;
+}
 
 const ColorValue startUpCells[15] = {
-    rgb(251, 239, 0), rgb(247, 223, 0), rgb(243, 207, 0), rgb(239, 191, 0), rgb(235, 175, 0),
-    rgb(231, 159, 0), rgb(227, 143, 0), rgb(224, 128, 0), rgb(220, 112, 0), rgb(216, 96, 0),
-    rgb(212, 80, 0),  rgb(208, 64, 0),  rgb(204, 48, 0),  rgb(200, 32, 0),  rgb(196, 16, 0),
+    rgb(251, 239, 0),
+    rgb(247, 223, 0),
+    rgb(243, 207, 0),
+    rgb(239, 191, 0),
+    rgb(235, 175, 0),
+    rgb(231, 159, 0),
+    rgb(227, 143, 0),
+    rgb(224, 128, 0),
+    rgb(220, 112, 0),
+    rgb(216, 96, 0),
+    rgb(212, 80, 0),
+    rgb(208, 64, 0),
+    rgb(204, 48, 0),
+    rgb(200, 32, 0),
+    rgb(196, 16, 0),
 };
 
 class BlendBarTest : public ::testing::Test {
@@ -102,9 +117,9 @@ TEST_F(BlendBarTest, ClickingAnAnchorWithEitherButtonCopiesTheCurrentColourAndRe
         ColorValue current;
     };
     const Case cases[] = {
-        {1, Qt::RightButton, rgb(0, 0, 255)},
-        {0, Qt::LeftButton, rgb(16, 32, 48)},
-        {1, Qt::LeftButton, ButtonShadowRef},
+        { 1, Qt::RightButton, rgb(0, 0, 255) },
+        { 0, Qt::LeftButton, rgb(16, 32, 48) },
+        { 1, Qt::LeftButton, ButtonShadowRef },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "anchor " << c.anchor << " button " << c.button);
@@ -142,8 +157,8 @@ TEST_F(BlendBarTest, ClickingAVisibleCellWithEitherButtonMakesItsColourCurrentAn
         int cell;
         Qt::MouseButton button;
     };
-    for (const Case c : {Case{2, Qt::LeftButton}, Case{5, Qt::RightButton}, Case{8, Qt::LeftButton},
-                         Case{11, Qt::RightButton}}) {
+    for (const Case c : { Case { 2, Qt::LeftButton }, Case { 5, Qt::RightButton }, Case { 8, Qt::LeftButton },
+             Case { 11, Qt::RightButton } }) {
         SCOPED_TRACE(c.cell);
         const int refreshes = window->refreshCount();
         click(window->lblBlend[c.cell], c.button);
@@ -177,7 +192,7 @@ TEST_F(BlendBarTest, ThePaintDrawsABumpFrameInTheTwoPixelMarginAroundEachAnchor)
         int left, top, right, bottom; // right and bottom just outside
         ColorValue inside;
     };
-    const Frame frames[] = {{353, 2, 392, 42, Yellow}, {354, 158, 393, 197, DarkRed}};
+    const Frame frames[] = { { 353, 2, 392, 42, Yellow }, { 354, 158, 393, 197, DarkRed } };
     auto at = [&](int x, int y) -> std::optional<QRgb> {
         if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height())
             return std::nullopt; // beyond the client area: not shown
@@ -195,20 +210,20 @@ TEST_F(BlendBarTest, ThePaintDrawsABumpFrameInTheTwoPixelMarginAroundEachAnchor)
         const int r = f.right - 1;
         const int b = f.bottom - 1;
         for (int x = f.left; x < r; ++x) {
-            expect(x, f.top, light);      // outer top
-            expect(x, b, shadow);         // outer bottom
+            expect(x, f.top, light); // outer top
+            expect(x, b, shadow); // outer bottom
         }
         for (int y = f.top; y < b; ++y) {
-            expect(f.left, y, light);     // outer left
-            expect(r, y, shadow);         // outer right
+            expect(f.left, y, light); // outer left
+            expect(r, y, shadow); // outer right
         }
         for (int x = f.left + 1; x < r - 1; ++x) {
             expect(x, f.top + 1, shadow); // inner top
-            expect(x, b - 1, light);      // inner bottom
+            expect(x, b - 1, light); // inner bottom
         }
         for (int y = f.top + 1; y < b - 1; ++y) {
             expect(f.left + 1, y, shadow); // inner left
-            expect(r - 1, y, light);       // inner right
+            expect(r - 1, y, light); // inner right
         }
         EXPECT_GT(checked, 250);
         // Inside the frame the anchor, outside it the window's background.

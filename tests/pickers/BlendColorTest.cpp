@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "pickers/BlendColor.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -23,15 +23,15 @@ TEST(BlendColorTest, HalfwayChannelsGoToTheEvenNeighbour)
         Int16 expected;
     };
     const Case cases[] = {
-        {0, 8, 1, 0},       // 0.5
-        {0, 24, 1, 2},      // 1.5
-        {0, 40, 1, 2},      // 2.5
-        {0, 56, 1, 4},      // 3.5
-        {255, 192, 8, 224}, // 223.5
-        {255, 0, 8, 128},   // 127.5
-        {1, 0, 8, 0},       // 0.5
-        {3, 0, 8, 2},       // 1.5
-        {0, 255, 15, 239},  // 239.0625
+        { 0, 8, 1, 0 }, // 0.5
+        { 0, 24, 1, 2 }, // 1.5
+        { 0, 40, 1, 2 }, // 2.5
+        { 0, 56, 1, 4 }, // 3.5
+        { 255, 192, 8, 224 }, // 223.5
+        { 255, 0, 8, 128 }, // 127.5
+        { 1, 0, 8, 0 }, // 0.5
+        { 3, 0, 8, 2 }, // 1.5
+        { 0, 255, 15, 239 }, // 239.0625
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " at " << c.k << "/16");
@@ -47,12 +47,12 @@ TEST(BlendColorTest, AWeightOfOneOrMoreGivesTheSecondColourWholeAndNoneOrLessOrN
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (float t : {1.0F, 1.5F, 1e30F, inf}) {
+    for (float t : { 1.0F, 1.5F, 1e30F, inf }) {
         SCOPED_TRACE(t);
         EXPECT_EQ(BlendColor(Yellow, ButtonShadowRef, t), ButtonShadowRef);
         EXPECT_EQ(BlendColor(ButtonShadowRef, DarkRed, t), DarkRed);
     }
-    for (float t : {0.0F, -0.0F, -0.5F, -1e30F, -inf, nan, -nan}) {
+    for (float t : { 0.0F, -0.0F, -0.5F, -1e30F, -inf, nan, -nan }) {
         SCOPED_TRACE(t);
         EXPECT_EQ(BlendColor(ButtonShadowRef, Yellow, t), ButtonShadowRef);
         EXPECT_EQ(BlendColor(DarkRed, ButtonShadowRef, t), DarkRed);
@@ -64,9 +64,21 @@ TEST(BlendColorTest, AWeightOfOneOrMoreGivesTheSecondColourWholeAndNoneOrLessOrN
 TEST(BlendColorTest, TheBarsWeightsBetweenTheDesignAnchorsGiveTheStartUpTable)
 {
     const int expected[15][3] = {
-        {251, 239, 0}, {247, 223, 0}, {243, 207, 0}, {239, 191, 0}, {235, 175, 0},
-        {231, 159, 0}, {227, 143, 0}, {224, 128, 0}, {220, 112, 0}, {216, 96, 0},
-        {212, 80, 0},  {208, 64, 0},  {204, 48, 0},  {200, 32, 0},  {196, 16, 0},
+        { 251, 239, 0 },
+        { 247, 223, 0 },
+        { 243, 207, 0 },
+        { 239, 191, 0 },
+        { 235, 175, 0 },
+        { 231, 159, 0 },
+        { 227, 143, 0 },
+        { 224, 128, 0 },
+        { 220, 112, 0 },
+        { 216, 96, 0 },
+        { 212, 80, 0 },
+        { 208, 64, 0 },
+        { 204, 48, 0 },
+        { 200, 32, 0 },
+        { 196, 16, 0 },
     };
     for (int i = 0; i < 15; ++i) {
         SCOPED_TRACE(i);

@@ -36,7 +36,7 @@ std::vector<std::string> drawn(int width, int height, EdgeRect rect, unsigned ed
 
 TEST(EdgePainterTest, ABumpIsARaisedOuterRingAroundASunkenInnerRingInsideTheRectangle)
 {
-    const std::vector<std::string> expected{
+    const std::vector<std::string> expected {
         "..........",
         ".LLLLLLLS.",
         ".LSSSSSLS.",
@@ -46,29 +46,29 @@ TEST(EdgePainterTest, ABumpIsARaisedOuterRingAroundASunkenInnerRingInsideTheRect
         ".SSSSSSSS.",
         "..........",
     };
-    EXPECT_EQ(drawn(10, 8, {1, 1, 9, 7}, EDGE_BUMP, BF_RECT), expected);
+    EXPECT_EQ(drawn(10, 8, { 1, 1, 9, 7 }, EDGE_BUMP, BF_RECT), expected);
     EXPECT_EQ(EDGE_BUMP, 9U);
     EXPECT_EQ(BF_RECT, 15U);
 }
 
 TEST(EdgePainterTest, OnlyTheChosenSidesAreDrawnAndARectangleOutsideTheSurfaceIsClipped)
 {
-    const std::vector<std::string> topAndLeft{
+    const std::vector<std::string> topAndLeft {
         "LLLLL.",
         "LSSS..",
         "LS....",
         "L.....",
         "......",
     };
-    EXPECT_EQ(drawn(6, 5, {0, 0, 6, 5}, EDGE_BUMP, BF_TOP | BF_LEFT), topAndLeft);
+    EXPECT_EQ(drawn(6, 5, { 0, 0, 6, 5 }, EDGE_BUMP, BF_TOP | BF_LEFT), topAndLeft);
     const std::vector<std::string> nothing(4, "....");
-    EXPECT_EQ(drawn(4, 4, {10, 10, 20, 20}, EDGE_BUMP, BF_RECT), nothing);
+    EXPECT_EQ(drawn(4, 4, { 10, 10, 20, 20 }, EDGE_BUMP, BF_RECT), nothing);
 }
 
 TEST(EdgePainterTest, InflatingGrowsEverySideAndANegativeAmountShrinksIt)
 {
-    EXPECT_EQ(InflateRect({0, 0, 35, 36}, 2, 2), (EdgeRect{-2, -2, 37, 38}));
-    EXPECT_EQ(InflateRect({5, 5, 9, 9}, -1, -2), (EdgeRect{6, 7, 8, 7}));
+    EXPECT_EQ(InflateRect({ 0, 0, 35, 36 }, 2, 2), (EdgeRect { -2, -2, 37, 38 }));
+    EXPECT_EQ(InflateRect({ 5, 5, 9, 9 }, -1, -2), (EdgeRect { 6, 7, 8, 7 }));
 }
 
 } // namespace
