@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
@@ -288,6 +289,15 @@ TEST(AboutBoxTest, TheAboutCommandOpensAModalBoxWithOkOnlyNoIconAndTheTitleQuill
     Services realServices;
     realServices.dialogs = &real;
     frmColorRef window(realServices);
+    // Load shows the real Open dialog first: cancel it as a user would.
+    QTimer cancelOpen;
+    QObject::connect(&cancelOpen, &QTimer::timeout, [&] {
+        if (auto *open = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            cancelOpen.stop();
+            open->reject();
+        }
+    });
+    cancelOpen.start(10);
     window.Load();
     window.showCentred();
 
