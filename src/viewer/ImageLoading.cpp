@@ -23,7 +23,10 @@ void frmColorRef::wireImageLoading()
     connect(mnu_picture, &QAction::triggered, this, &frmColorRef::mnu_picture_Click);
 }
 
-void frmColorRef::mnu_picture_Click() { Open_Image_File(false); }
+void frmColorRef::mnu_picture_Click()
+{
+    Open_Image_File(false);
+}
 
 // Lets the user pick a picture and shows it at its natural size with the zoom and scroll
 // state reset. A cancel changes nothing; a file that cannot be used is named in a message box
@@ -43,8 +46,7 @@ void frmColorRef::Open_Image_File(bool AtStartUp)
     // What ran before the failing step stays done.
     Image2->clearPicture();
     m_services.dialogs->messageBox(this, QStringLiteral("Cannot use the image file ") + CommonDialog1.FileName,
-                                   QStringLiteral("Err number ") + QString::number(*failure),
-                                   forms::Dialogs::Icon::Information);
+        QStringLiteral("Err number ") + QString::number(*failure), forms::Dialogs::Icon::Information);
 }
 
 // The steps after the dialog, in order; the number of the failure that stopped them, if any.

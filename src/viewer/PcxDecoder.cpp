@@ -44,7 +44,7 @@ bool supportedDepth(int bitsPerPixel, int planes)
 // writers do that), so the run in progress is kept between lines.
 class RleReader {
 public:
-    RleReader(std::span<const std::uint8_t> data, bool encoded) : m_data(data), m_encoded(encoded) {}
+    RleReader(std::span<const std::uint8_t> data, bool encoded) : m_data(data), m_encoded(encoded) { }
 
     // Fills `line` completely, or returns false when the data ends first.
     bool readLine(std::vector<std::uint8_t> &line)
@@ -133,7 +133,7 @@ Error decode(std::span<const std::uint8_t> data, const Header &h, std::uint32_t 
 {
     if (data.size() < HeaderSize)
         return Error::Truncated;
-    std::array<std::uint32_t, 256> palette{};
+    std::array<std::uint32_t, 256> palette {};
     bool greyLevels = false;
     std::span<const std::uint8_t> body = data.subspan(HeaderSize);
     if (h.bitsPerPixel == 1 && h.planes == 1) {

@@ -50,7 +50,6 @@ Error readHeader(std::span<const std::uint8_t> data, std::size_t maxPixelBytes, 
 // Decodes the whole picture into `pixels` (0xAARRGGBB, alpha always 0xFF), `stride` pixels
 // per row, rows top first. `pixels` must hold header.height rows of header.width pixels. On
 // any error the caller must discard what was written.
-Error decode(std::span<const std::uint8_t> data, const Header &header, std::uint32_t *pixels,
-             std::size_t stridePixels);
+Error decode(std::span<const std::uint8_t> data, const Header &header, std::uint32_t *pixels, std::size_t stridePixels);
 
 } // namespace viewer::pcx

@@ -10,7 +10,10 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-std::uint32_t le16(Bytes d, std::size_t at) { return d[at] | (d[at + 1] << 8); }
+std::uint32_t le16(Bytes d, std::size_t at)
+{
+    return d[at] | (d[at + 1] << 8);
+}
 
 std::uint32_t le32(Bytes d, std::size_t at)
 {
@@ -52,7 +55,7 @@ bool rleReachesEnd(Bytes d, std::size_t pos, bool fourBit)
             continue;
         }
         const std::size_t literal = fourBit ? (code + 1) / 2 : code;
-        pos += (literal + 1) & ~std::size_t{1};
+        pos += (literal + 1) & ~std::size_t { 1 };
     }
     return false;
 }
@@ -176,7 +179,7 @@ bool bmpIsComplete(Bytes d, bool fileHeader)
         return true;
     }
     if (colours == 0 && bits <= 8)
-        colours = std::uint64_t{1} << bits;
+        colours = std::uint64_t { 1 } << bits;
     if (bits > 8 && infoSize == 12)
         colours = 0;
     const std::uint64_t offset = fileHeader ? le32(d, 10) : infoSize + masks + colours * paletteEntry;
@@ -206,11 +209,11 @@ std::optional<Dimensions> bmpDimensions(Bytes d, bool fileHeader)
         return std::nullopt;
     const std::uint32_t infoSize = le32(d, base);
     if (infoSize == 12)
-        return Dimensions{le16(d, base + 4), le16(d, base + 6)};
+        return Dimensions { le16(d, base + 4), le16(d, base + 6) };
     if (infoSize < 40 || d.size() < base + 40)
         return std::nullopt;
-    return Dimensions{static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(le32(d, base + 4)))),
-                      static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(le32(d, base + 8))))};
+    return Dimensions { static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(le32(d, base + 4)))),
+        static_cast<std::uint64_t>(std::llabs(static_cast<std::int32_t>(le32(d, base + 8)))) };
 }
 
 bool looksLikeMetafile(Bytes d)

@@ -43,7 +43,7 @@ namespace {
 
 std::span<const std::uint8_t> bytesOf(const QByteArray &data)
 {
-    return {reinterpret_cast<const std::uint8_t *>(data.constData()), static_cast<std::size_t>(data.size())};
+    return { reinterpret_cast<const std::uint8_t *>(data.constData()), static_cast<std::size_t>(data.size()) };
 }
 
 // Qt's image readers report corrupt data and refused allocations only as log messages. While
@@ -63,7 +63,7 @@ public:
     bool contains(QLatin1StringView text) const
     {
         return std::any_of(m_messages.begin(), m_messages.end(),
-                           [text](const QString &m) { return m.contains(text, Qt::CaseInsensitive); });
+            [text](const QString &m) { return m.contains(text, Qt::CaseInsensitive); });
     }
 
 private:
@@ -93,9 +93,10 @@ LoadResult decodePcx(std::span<const std::uint8_t> bytes)
     if (error == pcx::Error::None) {
         QImage picture(header.width, header.height, QImage::Format_RGB32);
         if (picture.isNull())
-            return LoadResult::failure(LoadError::TooLarge, QStringLiteral("There is not enough memory for the picture."));
+            return LoadResult::failure(
+                LoadError::TooLarge, QStringLiteral("There is not enough memory for the picture."));
         error = pcx::decode(bytes, header, reinterpret_cast<std::uint32_t *>(picture.bits()),
-                            static_cast<std::size_t>(picture.bytesPerLine()) / 4);
+            static_cast<std::size_t>(picture.bytesPerLine()) / 4);
         if (error == pcx::Error::None)
             return LoadResult::success(std::move(picture));
     }
@@ -105,7 +106,8 @@ LoadResult decodePcx(std::span<const std::uint8_t> bytes)
     case pcx::Error::Truncated:
         return LoadResult::failure(LoadError::Truncated, QStringLiteral("The PCX file ends before its picture does."));
     case pcx::Error::Unsupported:
-        return LoadResult::failure(LoadError::Unsupported, QStringLiteral("This kind of PCX picture is not supported."));
+        return LoadResult::failure(
+            LoadError::Unsupported, QStringLiteral("This kind of PCX picture is not supported."));
     default:
         return LoadResult::failure(LoadError::Damaged, QStringLiteral("The PCX file's header is damaged."));
     }
@@ -147,25 +149,27 @@ std::optional<LoadResult> decodeWithQt(const QByteArray &data, const QByteArray 
     // gives a top-down bitmap a negative height; an unknown size reads as -1 x -1, and for
     // that case the reader's allocation limit stands guard.
     const QSize size = reader.size();
-    checks::Dimensions claimed{static_cast<std::uint64_t>(qAbs(size.width())), static_cast<std::uint64_t>(qAbs(size.height()))};
+    checks::Dimensions claimed { static_cast<std::uint64_t>(qAbs(size.width())),
+        static_cast<std::uint64_t>(qAbs(size.height())) };
     // Qt's bitmap reader gives no size for a header it finds too large.
     if (!size.isValid() && (found == "bmp" || found == "dib"))
         claimed = checks::bmpDimensions(bytesOf(data), found == "bmp").value_or(claimed);
     // At most 2^32 x 2^32: no overflow in 64 bits when compared by division.
     if (claimed.height != 0 && claimed.width > static_cast<std::uint64_t>(MaxPictureBytes / 4) / claimed.height)
         return LoadResult::failure(LoadError::TooLarge,
-                                   QStringLiteral("The picture is %1 x %2 pixels, more than the program can hold.")
-                                       .arg(claimed.width)
-                                       .arg(claimed.height));
+            QStringLiteral("The picture is %1 x %2 pixels, more than the program can hold.")
+                .arg(claimed.width)
+                .arg(claimed.height));
     if (std::optional<LoadResult> cut = incomplete(found, bytesOf(data)))
         return cut;
     ReaderMessages messages;
     QImage picture = reader.read();
     if (messages.contains(QLatin1StringView("allocation limit")))
-        return LoadResult::failure(LoadError::TooLarge, QStringLiteral("The picture is larger than the program can hold."));
+        return LoadResult::failure(
+            LoadError::TooLarge, QStringLiteral("The picture is larger than the program can hold."));
     if (picture.isNull())
-        return LoadResult::failure(LoadError::Damaged,
-                                   QStringLiteral("The picture's data is damaged (%1).").arg(reader.errorString()));
+        return LoadResult::failure(
+            LoadError::Damaged, QStringLiteral("The picture's data is damaged (%1).").arg(reader.errorString()));
     // libjpeg fills what it cannot decode with grey and only warns.
     if (messages.contains(QLatin1StringView("premature end")))
         return LoadResult::failure(LoadError::Truncated, QStringLiteral("The file ends before its picture does."));
@@ -204,7 +208,8 @@ LoadResult decodePicture(const QByteArray &data, const QString &suffix)
     }
     if (isMetafileSuffix(suffix))
         return LoadResult::failure(LoadError::Unsupported, QStringLiteral("Windows metafiles cannot be shown."));
-    return LoadResult::failure(LoadError::NotAPicture, QStringLiteral("The file holds no picture the program can read."));
+    return LoadResult::failure(
+        LoadError::NotAPicture, QStringLiteral("The file holds no picture the program can read."));
 }
 
 LoadResult loadPicture(const QString &path)
@@ -229,15 +234,15 @@ LoadResult loadPicture(const QString &path)
             return LoadResult::failure(LoadError::NotAFile, QStringLiteral("This is a directory, not a file."));
         default:
             return LoadResult::failure(LoadError::ReadError,
-                                       QStringLiteral("The file cannot be opened (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
+                QStringLiteral("The file cannot be opened (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
         }
     }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
-    } closer{fd};
+    } closer { fd };
 
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         return LoadResult::failure(LoadError::ReadError, QStringLiteral("The file cannot be read."));
     if (S_ISDIR(info.st_mode))
@@ -245,7 +250,8 @@ LoadResult loadPicture(const QString &path)
     if (!S_ISREG(info.st_mode))
         return LoadResult::failure(LoadError::NotAFile, QStringLiteral("This is not a plain file."));
     if (info.st_size > MaxFileBytes)
-        return LoadResult::failure(LoadError::TooLarge, QStringLiteral("The file is larger than the program can hold."));
+        return LoadResult::failure(
+            LoadError::TooLarge, QStringLiteral("The file is larger than the program can hold."));
 
     QByteArray data;
     data.resize(static_cast<qsizetype>(info.st_size));
@@ -262,14 +268,15 @@ LoadResult loadPicture(const QString &path)
             if (errno == EINTR)
                 continue;
             return LoadResult::failure(LoadError::ReadError,
-                                       QStringLiteral("The file cannot be read (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
+                QStringLiteral("The file cannot be read (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
         }
         if (got == 0)
             break;
         filled += got;
     }
     if (filled > MaxFileBytes)
-        return LoadResult::failure(LoadError::TooLarge, QStringLiteral("The file is larger than the program can hold."));
+        return LoadResult::failure(
+            LoadError::TooLarge, QStringLiteral("The file is larger than the program can hold."));
     data.truncate(filled);
     return decodePicture(data, QFileInfo(path).suffix().toLower());
 }

@@ -57,8 +57,8 @@ private:
 
 // The most memory a decoded picture may take (at 4 bytes a pixel: 8192 x 16384), and the
 // largest file the loader reads.
-inline constexpr qsizetype MaxPictureBytes = qsizetype{512} * 1024 * 1024;
-inline constexpr qsizetype MaxFileBytes = qsizetype{512} * 1024 * 1024;
+inline constexpr qsizetype MaxPictureBytes = qsizetype { 512 } * 1024 * 1024;
+inline constexpr qsizetype MaxFileBytes = qsizetype { 512 } * 1024 * 1024;
 
 // Reads the file at `path` and decodes it by its content (the name's suffix only helps where
 // the content cannot tell, as with a packed DIB). Never returns part of a picture.

@@ -58,11 +58,11 @@ struct Viewer {
 
 std::ostream &operator<<(std::ostream &os, const Viewer &v)
 {
-    return os << "picture " << v.picture.width() << " x " << v.picture.height() << " key " << v.pictureKey
-              << ", shown " << v.width << " x " << v.height << " at " << v.left << ", " << v.top
-              << (v.stretch ? " stretched" : "") << (v.enabled ? " enabled" : " disabled") << "; H " << v.hValue
-              << " in " << v.hMin << ".." << v.hMax << (v.hEnabled ? " on" : " off") << "; V " << v.vValue << " in "
-              << v.vMin << ".." << v.vMax << (v.vEnabled ? " on" : " off") << "; zoom " << v.zoomLevel;
+    return os << "picture " << v.picture.width() << " x " << v.picture.height() << " key " << v.pictureKey << ", shown "
+              << v.width << " x " << v.height << " at " << v.left << ", " << v.top << (v.stretch ? " stretched" : "")
+              << (v.enabled ? " enabled" : " disabled") << "; H " << v.hValue << " in " << v.hMin << ".." << v.hMax
+              << (v.hEnabled ? " on" : " off") << "; V " << v.vValue << " in " << v.vMin << ".." << v.vMax
+              << (v.vEnabled ? " on" : " off") << "; zoom " << v.zoomLevel;
 }
 
 class ImageLoading : public ::testing::Test {
@@ -116,11 +116,10 @@ protected:
     Viewer viewer() const
     {
         const frmColorRef &f = *window;
-        return {f.Image1->Picture(), f.Image1->Picture().cacheKey(), f.Image1->Width(), f.Image1->Height(),
-                f.Image1->Left(), f.Image1->Top(), f.Image1->Stretch(), f.Image1->Enabled(),
-                f.HScroll1->Value(), f.HScroll1->Min(), f.HScroll1->Max(), f.HScroll1->isEnabled(),
-                f.VScroll1->Value(), f.VScroll1->Min(), f.VScroll1->Max(), f.VScroll1->isEnabled(),
-                f.ZoomLevel};
+        return { f.Image1->Picture(), f.Image1->Picture().cacheKey(), f.Image1->Width(), f.Image1->Height(),
+            f.Image1->Left(), f.Image1->Top(), f.Image1->Stretch(), f.Image1->Enabled(), f.HScroll1->Value(),
+            f.HScroll1->Min(), f.HScroll1->Max(), f.HScroll1->isEnabled(), f.VScroll1->Value(), f.VScroll1->Min(),
+            f.VScroll1->Max(), f.VScroll1->isEnabled(), f.ZoomLevel };
     }
 
     void expectOneMessage(const QString &path, int number)
@@ -142,16 +141,17 @@ TEST_F(ImageLoading, APictureChosenAtStartUpShowsAtItsNaturalSizeWithTheViewRese
     const QString path = file(QStringLiteral("screen.png"), pngOf(256, 224, qRgb(8, 16, 24)));
     start(path);
     frmColorRef &f = *window;
-    EXPECT_EQ(dialogs.openTitles, QStringList{QStringLiteral("Open Image File")});
-    EXPECT_EQ(dialogs.openFilters, QStringList{DesignedFilter});
+    EXPECT_EQ(dialogs.openTitles, QStringList { QStringLiteral("Open Image File") });
+    EXPECT_EQ(dialogs.openFilters, QStringList { DesignedFilter });
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(f.CommonDialog1.FileName, path);
     EXPECT_EQ(f.Image1->Picture().size(), QSize(256, 224));
     EXPECT_EQ(f.Image1->Picture().pixel(5, 5), qRgb(8, 16, 24));
     // Smaller than the box: both bars off, both Values moved from 0 to 1, so the picture's
     // first column and row lie outside the viewport.
-    EXPECT_EQ(viewer(), (Viewer{f.Image1->Picture(), f.Image1->Picture().cacheKey(), 256, 224, -1, -1, true, true, 1,
-                                0, 32767, false, 1, 0, 32767, false, 0}));
+    EXPECT_EQ(viewer(),
+        (Viewer { f.Image1->Picture(), f.Image1->Picture().cacheKey(), 256, 224, -1, -1, true, true, 1, 0, 32767, false,
+            1, 0, 32767, false, 0 }));
     EXPECT_TRUE(f.Image2->Picture().isNull());
     EXPECT_NE(f.OnTop, nullptr);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -166,7 +166,7 @@ TEST_F(ImageLoading, CancelAtStartUpLeavesAnEmptyDisabledViewport)
     EXPECT_TRUE(f.Image1->Picture().isNull());
     EXPECT_FALSE(f.Image1->Enabled());
     EXPECT_FALSE(f.Image1->acceptsPressAt(QPointF(10, 10)));
-    for (forms::ScrollBar *bar : {f.HScroll1, f.VScroll1}) {
+    for (forms::ScrollBar *bar : { f.HScroll1, f.VScroll1 }) {
         EXPECT_TRUE(bar->isEnabled());
         EXPECT_EQ(bar->Value(), 0);
         EXPECT_EQ(bar->Min(), 0);
@@ -186,8 +186,9 @@ TEST_F(ImageLoading, TheMenuOpensAPictureWithoutCreatingTheStackingObject)
     EXPECT_EQ(dialogs.openTitles.size(), 2);
     EXPECT_EQ(dialogs.openFilters.last(), DesignedFilter);
     // Wider than the box only: that bar from 1 to the overhang of 119, the other off.
-    EXPECT_EQ(viewer(), (Viewer{f.Image1->Picture(), f.Image1->Picture().cacheKey(), 400, 200, -1, -1, true, true, 1,
-                                1, 119, true, 1, 0, 32767, false, 0}));
+    EXPECT_EQ(viewer(),
+        (Viewer { f.Image1->Picture(), f.Image1->Picture().cacheKey(), 400, 200, -1, -1, true, true, 1, 1, 119, true, 1,
+            0, 32767, false, 0 }));
     EXPECT_EQ(f.OnTop, nullptr);
     EXPECT_EQ(f.mnu_picture->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
 }
@@ -225,16 +226,16 @@ TEST_F(ImageLoading, ANewPictureReplacesAZoomedOneAtItsNaturalSizeWithZoomingAva
 TEST_F(ImageLoading, EachKindOfPictureOpensAtItsSize)
 {
     start(std::nullopt);
-    const std::vector<std::pair<const char *, QSize>> files{
-        {"good/bmp/bmpsuite-g-pal8-0.bmp", {}},
-        {"good/dib/derived-bmpsuite-rgb32-packed.dib", {127, 64}},
-        {"good/dib/derived-bmpsuite-pal8topdown-with-BM-file-header.dib", {127, 64}},
-        {"good/gif/imagemagick-input-gif87.gif", {70, 46}},
-        {"good/ico/imagemagick-ImageMagick.ico", {64, 64}},
-        {"good/ico/pillow-deerstalker.cur", {32, 32}},
-        {"good/png/ljt-monkey16.png", {}},
-        {"questionable/pcx/pillow-pil184.pcx", {447, 144}},
-        {"questionable/pcx/imagemagick-input.pcx", {70, 46}},
+    const std::vector<std::pair<const char *, QSize>> files {
+        { "good/bmp/bmpsuite-g-pal8-0.bmp", {} },
+        { "good/dib/derived-bmpsuite-rgb32-packed.dib", { 127, 64 } },
+        { "good/dib/derived-bmpsuite-pal8topdown-with-BM-file-header.dib", { 127, 64 } },
+        { "good/gif/imagemagick-input-gif87.gif", { 70, 46 } },
+        { "good/ico/imagemagick-ImageMagick.ico", { 64, 64 } },
+        { "good/ico/pillow-deerstalker.cur", { 32, 32 } },
+        { "good/png/ljt-monkey16.png", {} },
+        { "questionable/pcx/pillow-pil184.pcx", { 447, 144 } },
+        { "questionable/pcx/imagemagick-input.pcx", { 70, 46 } },
     };
     const std::vector<CorpusFile> manifest = readManifest();
     for (const auto &[name, given] : files) {
@@ -267,9 +268,12 @@ struct BadFile {
     std::function<QString(ImageLoading &, const QString &folder)> make;
 };
 
-class BadFiles : public ImageLoading, public ::testing::WithParamInterface<BadFile> {};
+class BadFiles : public ImageLoading, public ::testing::WithParamInterface<BadFile> { };
 
-void PrintTo(const BadFile &b, std::ostream *os) { *os << b.what; }
+void PrintTo(const BadFile &b, std::ostream *os)
+{
+    *os << b.what;
+}
 
 QString copyOf(const QString &folder, const char *corpusPath)
 {
@@ -295,57 +299,65 @@ TEST_P(BadFiles, AreNamedInTheMessageAndLeaveTheEarlierPictureExactlyAsItWas)
     EXPECT_TRUE(window->Image2->Picture().isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, BadFiles,
-    ::testing::Values(
-        BadFile{"missing", 53, [](ImageLoading &, const QString &d) -> QString { return d + QStringLiteral("/gone.png"); }},
-        BadFile{"directory", 75,
-                [](ImageLoading &, const QString &d) -> QString {
-                    QDir(d).mkdir(QStringLiteral("folder.bmp"));
-                    return d + QStringLiteral("/folder.bmp");
-                }},
-        BadFile{"namedPipe", 75,
-                [](ImageLoading &, const QString &d) -> QString {
-                    const QString p = d + QStringLiteral("/pipe.gif");
-                    return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0 ? p : QString();
-                }},
-        BadFile{"unreadable", 70,
-                [](ImageLoading &fixture, const QString &) -> QString {
-                    const QString p = fixture.file(QStringLiteral("secret.png"), pngOf(20, 20, 0));
-                    ::chmod(QFile::encodeName(p).constData(), 0);
-                    return unreadableFilesAreUnreadable(p) ? p : QString();
-                }},
-        BadFile{"nameNotInUtf8", 53,
-                [](ImageLoading &, const QString &d) -> QString {
-                    // Qt turns the Latin-1 byte into a replacement character.
-                    const QByteArray bytes = QFile::encodeName(d) + "/caf\xe9.png";
-                    const QByteArray data = pngOf(20, 20, 0);
-                    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                    if (fd < 0 || ::write(fd, data.constData(), static_cast<std::size_t>(data.size())) != data.size())
-                        return QString();
-                    ::close(fd);
-                    return QFile::decodeName(bytes);
-                }},
-        BadFile{"textFile", 481,
-                [](ImageLoading &fixture, const QString &) -> QString { return fixture.file(QStringLiteral("notes.jpg"), "not a picture\n"); }},
-        BadFile{"emptyFile", 481, [](ImageLoading &fixture, const QString &) -> QString { return fixture.file(QStringLiteral("empty.bmp"), {}); }},
-        BadFile{"metafile", 482,
-                [](ImageLoading &, const QString &d) -> QString { return copyOf(d, "questionable/wmf/pillow-drawing.wmf"); }},
-        BadFile{"damagedPng", 483,
-                [](ImageLoading &, const QString &d) -> QString { return copyOf(d, "bad/png/pngsuite-xc1n0g08.png"); }},
-        BadFile{"truncatedJpeg", 484,
-                [](ImageLoading &, const QString &d) -> QString {
-                    return copyOf(d, "bad/jpeg/synthetic-truncated-40pct-ljt-testorig.jpg");
-                }},
-        BadFile{"pcxCutShort", 484,
-                [](ImageLoading &, const QString &d) -> QString {
-                    const QString p = copyOf(d, "questionable/pcx/pillow-pil184.pcx");
-                    QFile f(p);
-                    f.resize(f.size() / 2);
-                    return p;
-                }},
-        BadFile{"hugeHeader", 7,
-                [](ImageLoading &, const QString &d) -> QString { return copyOf(d, "bad/png/synthetic-bomb-60000x60000-rgb8.png"); }}),
+INSTANTIATE_TEST_SUITE_P(Window, BadFiles,
+    ::testing::Values(BadFile { "missing", 53,
+                          [](ImageLoading &, const QString &d) -> QString { return d + QStringLiteral("/gone.png"); } },
+        BadFile { "directory", 75,
+            [](ImageLoading &, const QString &d) -> QString {
+                QDir(d).mkdir(QStringLiteral("folder.bmp"));
+                return d + QStringLiteral("/folder.bmp");
+            } },
+        BadFile { "namedPipe", 75,
+            [](ImageLoading &, const QString &d) -> QString {
+                const QString p = d + QStringLiteral("/pipe.gif");
+                return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0 ? p : QString();
+            } },
+        BadFile { "unreadable", 70,
+            [](ImageLoading &fixture, const QString &) -> QString {
+                const QString p = fixture.file(QStringLiteral("secret.png"), pngOf(20, 20, 0));
+                ::chmod(QFile::encodeName(p).constData(), 0);
+                return unreadableFilesAreUnreadable(p) ? p : QString();
+            } },
+        BadFile { "nameNotInUtf8", 53,
+            [](ImageLoading &, const QString &d) -> QString {
+                // Qt turns the Latin-1 byte into a replacement character.
+                const QByteArray bytes = QFile::encodeName(d) + "/caf\xe9.png";
+                const QByteArray data = pngOf(20, 20, 0);
+                const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd < 0 || ::write(fd, data.constData(), static_cast<std::size_t>(data.size())) != data.size())
+                    return QString();
+                ::close(fd);
+                return QFile::decodeName(bytes);
+            } },
+        BadFile { "textFile", 481,
+            [](ImageLoading &fixture, const QString &) -> QString {
+                return fixture.file(QStringLiteral("notes.jpg"), "not a picture\n");
+            } },
+        BadFile { "emptyFile", 481,
+            [](ImageLoading &fixture, const QString &) -> QString {
+                return fixture.file(QStringLiteral("empty.bmp"), {});
+            } },
+        BadFile { "metafile", 482,
+            [](ImageLoading &, const QString &d) -> QString {
+                return copyOf(d, "questionable/wmf/pillow-drawing.wmf");
+            } },
+        BadFile { "damagedPng", 483,
+            [](ImageLoading &, const QString &d) -> QString { return copyOf(d, "bad/png/pngsuite-xc1n0g08.png"); } },
+        BadFile { "truncatedJpeg", 484,
+            [](ImageLoading &, const QString &d) -> QString {
+                return copyOf(d, "bad/jpeg/synthetic-truncated-40pct-ljt-testorig.jpg");
+            } },
+        BadFile { "pcxCutShort", 484,
+            [](ImageLoading &, const QString &d) -> QString {
+                const QString p = copyOf(d, "questionable/pcx/pillow-pil184.pcx");
+                QFile f(p);
+                f.resize(f.size() / 2);
+                return p;
+            } },
+        BadFile { "hugeHeader", 7,
+            [](ImageLoading &, const QString &d) -> QString {
+                return copyOf(d, "bad/png/synthetic-bomb-60000x60000-rgb8.png");
+            } }),
     [](const auto &param) { return std::string(param.param.what); });
 
 TEST_F(ImageLoading, AFileThatCannotBeUsedAtStartUpStillOpensTheWindowWithAnEmptyViewport)
@@ -372,9 +384,9 @@ TEST_F(ImageLoading, ASecondLoadThatFailsLeavesTheEarlierPictureAsItWas)
         int number;
         std::function<void(const QString &)> change;
     };
-    const std::vector<Change> changes{
-        {"overwritten", 481, [](const QString &p) { writeFile(p, "no longer a picture"); }},
-        {"deleted", 53, [](const QString &p) { QFile::remove(p); }},
+    const std::vector<Change> changes {
+        { "overwritten", 481, [](const QString &p) { writeFile(p, "no longer a picture"); } },
+        { "deleted", 53, [](const QString &p) { QFile::remove(p); } },
     };
     openZoomedAndScrolled();
     for (const Change &c : changes) {
@@ -455,14 +467,15 @@ TEST(OpenDialog, ShowsTheSevenDescriptionsExactlyAndFiltersByTheirPatterns)
     ASSERT_TRUE(found);
     EXPECT_FALSE(chosen.has_value());
     EXPECT_EQ(title, QStringLiteral("Open Image File"));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("All Image Files (*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf)"),
-                                  QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("JPEG (*.jpg)"),
-                                  QStringLiteral("GIF (*.gif)"), QStringLiteral("Icon (*.ico)"),
-                                  QStringLiteral("DIB (*.dib)"), QStringLiteral("Windows Meta File (*.wmf)")}));
+    EXPECT_EQ(shown,
+        (QStringList { QStringLiteral("All Image Files (*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf)"),
+            QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("JPEG (*.jpg)"), QStringLiteral("GIF (*.gif)"),
+            QStringLiteral("Icon (*.ico)"), QStringLiteral("DIB (*.dib)"),
+            QStringLiteral("Windows Meta File (*.wmf)") }));
     // The first entry is the one in use.
-    EXPECT_EQ(patterns, (QStringList{QStringLiteral("*.pcx"), QStringLiteral("*.bmp"), QStringLiteral("*.jpg"),
-                                     QStringLiteral("*.gif"), QStringLiteral("*.ico"), QStringLiteral("*.dib"),
-                                     QStringLiteral("*.wmf")}));
+    EXPECT_EQ(patterns,
+        (QStringList { QStringLiteral("*.pcx"), QStringLiteral("*.bmp"), QStringLiteral("*.jpg"),
+            QStringLiteral("*.gif"), QStringLiteral("*.ico"), QStringLiteral("*.dib"), QStringLiteral("*.wmf") }));
 }
 
 } // namespace

@@ -13,7 +13,10 @@
 #include <unistd.h>
 
 // Lets failure messages name files and reasons.
-inline std::ostream &operator<<(std::ostream &os, const QString &text) { return os << text.toStdString(); }
+inline std::ostream &operator<<(std::ostream &os, const QString &text)
+{
+    return os << text.toStdString();
+}
 
 // The picture corpus in tests/data/images and its manifest.
 struct CorpusFile {
@@ -25,7 +28,10 @@ struct CorpusFile {
     QString note;
 };
 
-inline QString corpusFolder() { return QStringLiteral(QUILLO_TEST_DATA "/images/"); }
+inline QString corpusFolder()
+{
+    return QStringLiteral(QUILLO_TEST_DATA "/images/");
+}
 
 inline std::vector<CorpusFile> readManifest()
 {
@@ -38,7 +44,7 @@ inline std::vector<CorpusFile> readManifest()
         const QStringList f = QString::fromUtf8(manifest.readLine()).chopped(1).split(QLatin1Char('\t'));
         if (f.size() < 5)
             continue;
-        files.push_back({f[0], f[1], f[2], f[3].toInt(), f[4].toInt(), f.size() > 10 ? f[10] : QString()});
+        files.push_back({ f[0], f[1], f[2], f[3].toInt(), f[4].toInt(), f.size() > 10 ? f[10] : QString() });
     }
     return files;
 }

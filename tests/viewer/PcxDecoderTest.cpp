@@ -40,9 +40,12 @@ struct DepthCase {
     int bytesPerLine = 0;
 };
 
-void PrintTo(const DepthCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DepthCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class EachDepth : public ::testing::TestWithParam<DepthCase> {};
+class EachDepth : public ::testing::TestWithParam<DepthCase> { };
 
 TEST_P(EachDepth, DecodesEveryPixelToItsPaletteColour)
 {
@@ -63,22 +66,20 @@ TEST_P(EachDepth, DecodesEveryPixelToItsPaletteColour)
     EXPECT_EQ(d.header.width, c.width);
     EXPECT_EQ(d.header.height, c.height);
     for (std::size_t i = 0; i < d.pixels.size(); ++i)
-        ASSERT_EQ(d.pixels[i], picture.expected(i)) << "pixel " << i % static_cast<std::size_t>(c.width) << ", "
-                                                    << i / static_cast<std::size_t>(c.width);
+        ASSERT_EQ(d.pixels[i], picture.expected(i))
+            << "pixel " << i % static_cast<std::size_t>(c.width) << ", " << i / static_cast<std::size_t>(c.width);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pcx, EachDepth,
-    ::testing::Values(DepthCase{"monochrome", 21, 5, 1, 1}, DepthCase{"twoPlanesOfOneBit", 13, 4, 1, 2},
-                      DepthCase{"threePlanesOfOneBit", 9, 4, 1, 3}, DepthCase{"sixteenColoursInFourPlanes", 19, 6, 1, 4},
-                      DepthCase{"twoBitsPerPixel", 11, 3, 2, 1}, DepthCase{"fourBitsPerPixel", 7, 5, 4, 1},
-                      DepthCase{"eightBitWithPalette", 33, 7, 8, 1},
-                      DepthCase{"eightBitGreyWithoutPalette", 10, 4, 8, 1, 1, false},
-                      DepthCase{"trueColourInThreePlanes", 17, 6, 8, 3},
-                      DepthCase{"uncompressed", 15, 4, 8, 1, 0},
-                      DepthCase{"runsCrossingScanLines", 70, 9, 8, 1, 1, true, true},
-                      DepthCase{"oddBytesPerLineWithPadding", 5, 3, 8, 3, 1, true, false, 9},
-                      DepthCase{"singlePixel", 1, 1, 8, 1}),
+INSTANTIATE_TEST_SUITE_P(Pcx, EachDepth,
+    ::testing::Values(DepthCase { "monochrome", 21, 5, 1, 1 }, DepthCase { "twoPlanesOfOneBit", 13, 4, 1, 2 },
+        DepthCase { "threePlanesOfOneBit", 9, 4, 1, 3 }, DepthCase { "sixteenColoursInFourPlanes", 19, 6, 1, 4 },
+        DepthCase { "twoBitsPerPixel", 11, 3, 2, 1 }, DepthCase { "fourBitsPerPixel", 7, 5, 4, 1 },
+        DepthCase { "eightBitWithPalette", 33, 7, 8, 1 },
+        DepthCase { "eightBitGreyWithoutPalette", 10, 4, 8, 1, 1, false },
+        DepthCase { "trueColourInThreePlanes", 17, 6, 8, 3 }, DepthCase { "uncompressed", 15, 4, 8, 1, 0 },
+        DepthCase { "runsCrossingScanLines", 70, 9, 8, 1, 1, true, true },
+        DepthCase { "oddBytesPerLineWithPadding", 5, 3, 8, 3, 1, true, false, 9 },
+        DepthCase { "singlePixel", 1, 1, 8, 1 }),
     [](const auto &param) { return std::string(param.param.name); });
 
 TEST(PcxHeader, RefusesHeadersThatDoNotAddUp)
@@ -98,18 +99,18 @@ TEST(PcxHeader, RefusesHeadersThatDoNotAddUp)
         std::vector<Edit> edits;
         pcx::Error expected;
     };
-    const std::vector<Case> cases{
-        {"right edge left of the left edge", {{8, {0, 0}}}, pcx::Error::Damaged},
-        {"bottom edge above the top edge", {{10, {2, 0}}}, pcx::Error::Damaged},
-        {"no planes", {{65, {0}}}, pcx::Error::Damaged},
-        {"lines shorter than the width", {{66, {4, 0}}}, pcx::Error::Damaged},
-        {"two planes of 8 bits", {{65, {2}}}, pcx::Error::Unsupported},
-        {"two planes of 4 bits", {{3, {4}}, {65, {2}}}, pcx::Error::Unsupported},
-        {"four planes of 8 bits", {{65, {4}}}, pcx::Error::Unsupported},
-        {"60000 x 60000 pixels", {{8, {0x62, 0xEA, 0x64, 0xEA}}, {66, {0x60, 0xEA}}}, pcx::Error::TooLarge},
-        {"unknown version", {{1, {7}}}, pcx::Error::NotPcx},
-        {"unknown encoding", {{2, {2}}}, pcx::Error::NotPcx},
-        {"16 bits per plane", {{3, {16}}}, pcx::Error::NotPcx},
+    const std::vector<Case> cases {
+        { "right edge left of the left edge", { { 8, { 0, 0 } } }, pcx::Error::Damaged },
+        { "bottom edge above the top edge", { { 10, { 2, 0 } } }, pcx::Error::Damaged },
+        { "no planes", { { 65, { 0 } } }, pcx::Error::Damaged },
+        { "lines shorter than the width", { { 66, { 4, 0 } } }, pcx::Error::Damaged },
+        { "two planes of 8 bits", { { 65, { 2 } } }, pcx::Error::Unsupported },
+        { "two planes of 4 bits", { { 3, { 4 } }, { 65, { 2 } } }, pcx::Error::Unsupported },
+        { "four planes of 8 bits", { { 65, { 4 } } }, pcx::Error::Unsupported },
+        { "60000 x 60000 pixels", { { 8, { 0x62, 0xEA, 0x64, 0xEA } }, { 66, { 0x60, 0xEA } } }, pcx::Error::TooLarge },
+        { "unknown version", { { 1, { 7 } } }, pcx::Error::NotPcx },
+        { "unknown encoding", { { 2, { 2 } } }, pcx::Error::NotPcx },
+        { "16 bits per plane", { { 3, { 16 } } }, pcx::Error::NotPcx },
     };
     for (const Case &c : cases) {
         std::vector<std::uint8_t> file = good;
@@ -138,7 +139,8 @@ TEST(PcxHeader, ChecksTheSizeAgainstTheLimitBeforeAnythingIsAllocated)
 // cut right after the pixel data of an 8-bit picture, which is a valid grey picture.
 TEST(PcxData, EveryCutOfAFileIsRefused)
 {
-    for (const auto &[bits, planes] : {std::pair{8, 3}, std::pair{8, 1}, std::pair{1, 4}, std::pair{1, 1}}) {
+    for (const auto &[bits, planes] :
+        { std::pair { 8, 3 }, std::pair { 8, 1 }, std::pair { 1, 4 }, std::pair { 1, 1 } }) {
         PcxPicture picture;
         picture.width = 23;
         picture.height = 9;
@@ -159,10 +161,10 @@ TEST(PcxData, EveryCutOfAFileIsRefused)
 
 TEST(PcxData, RecognisesOnlyThePcxSignature)
 {
-    EXPECT_TRUE(pcx::looksLikePcx(std::vector<std::uint8_t>{0x0A, 5, 1, 8}));
-    EXPECT_FALSE(pcx::looksLikePcx(std::vector<std::uint8_t>{0x0A, 5, 1}));
-    EXPECT_FALSE(pcx::looksLikePcx(std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}));
-    EXPECT_FALSE(pcx::looksLikePcx(std::vector<std::uint8_t>{'B', 'M', 0, 0}));
+    EXPECT_TRUE(pcx::looksLikePcx(std::vector<std::uint8_t> { 0x0A, 5, 1, 8 }));
+    EXPECT_FALSE(pcx::looksLikePcx(std::vector<std::uint8_t> { 0x0A, 5, 1 }));
+    EXPECT_FALSE(pcx::looksLikePcx(std::vector<std::uint8_t> { 0x89, 'P', 'N', 'G' }));
+    EXPECT_FALSE(pcx::looksLikePcx(std::vector<std::uint8_t> { 'B', 'M', 0, 0 }));
 }
 
 } // namespace

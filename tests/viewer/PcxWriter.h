@@ -23,8 +23,8 @@ struct PcxPicture {
     bool runsCrossLines = false;
     // Only 8-bit one-plane pictures: the 256-colour palette at the end, or grey levels.
     bool vgaPalette = true;
-    std::array<std::uint8_t, 48> headerPalette{};
-    std::array<std::uint8_t, 768> palette{};
+    std::array<std::uint8_t, 48> headerPalette {};
+    std::array<std::uint8_t, 768> palette {};
     // Per pixel, rows top first.
     std::vector<std::uint32_t> values;
 

@@ -46,8 +46,8 @@ std::vector<Bytes> pcxSeeds()
     std::vector<Bytes> seeds = corpusFiles("questionable/pcx");
     for (const Bytes &b : corpusFiles("bad/pcx"))
         seeds.push_back(b);
-    for (const auto &[bits, planes] : {std::pair{1, 1}, std::pair{1, 4}, std::pair{2, 1}, std::pair{4, 1},
-                                       std::pair{8, 1}, std::pair{8, 3}}) {
+    for (const auto &[bits, planes] : { std::pair { 1, 1 }, std::pair { 1, 4 }, std::pair { 2, 1 }, std::pair { 4, 1 },
+             std::pair { 8, 1 }, std::pair { 8, 3 } }) {
         PcxPicture p;
         p.width = 13;
         p.height = 7;
@@ -61,7 +61,7 @@ std::vector<Bytes> pcxSeeds()
 
 Bytes mutate(Bytes data, std::mt19937 &random)
 {
-    static constexpr std::uint8_t edges[] = {0x00, 0x01, 0x7F, 0x80, 0xC0, 0xC1, 0xFF, 0x0C, 0x0A, 0xFE};
+    static constexpr std::uint8_t edges[] = { 0x00, 0x01, 0x7F, 0x80, 0xC0, 0xC1, 0xFF, 0x0C, 0x0A, 0xFE };
     const int steps = 1 + static_cast<int>(random() % 6);
     for (int s = 0; s < steps && !data.empty(); ++s) {
         const std::size_t at = random() % data.size();
@@ -82,7 +82,8 @@ Bytes mutate(Bytes data, std::mt19937 &random)
         default: {
             const std::size_t from = random() % data.size();
             const std::size_t length = std::min<std::size_t>(random() % 64, data.size() - std::max(from, at));
-            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from), length, data.begin() + static_cast<std::ptrdiff_t>(at));
+            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from), length,
+                data.begin() + static_cast<std::ptrdiff_t>(at));
             break;
         }
         }
@@ -98,7 +99,7 @@ public:
     {
         std::copy(b.begin(), b.end(), m_data.get());
     }
-    std::span<const std::uint8_t> bytes() const { return {m_data.get(), m_size}; }
+    std::span<const std::uint8_t> bytes() const { return { m_data.get(), m_size }; }
 
 private:
     std::unique_ptr<std::uint8_t[]> m_data;
@@ -131,7 +132,7 @@ TEST(PictureFuzz, DamagedPcxFilesAreDecodedOrRefusedWithinBounds)
 TEST(PictureFuzz, StructureChecksStayWithinDamagedFiles)
 {
     std::vector<Bytes> seeds;
-    for (const char *folder : {"good/jpeg", "good/gif", "good/bmp", "good/dib", "bad/jpeg", "bad/gif"})
+    for (const char *folder : { "good/jpeg", "good/gif", "good/bmp", "good/dib", "bad/jpeg", "bad/gif" })
         for (Bytes &b : corpusFiles(folder))
             if (b.size() < 64 * 1024)
                 seeds.push_back(std::move(b));

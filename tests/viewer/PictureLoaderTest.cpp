@@ -20,7 +20,7 @@ using viewer::loadPicture;
 
 namespace {
 
-const std::set<int> KnownNumbers{7, 53, 57, 70, 75, 481, 482, 483, 484};
+const std::set<int> KnownNumbers { 7, 53, 57, 70, 75, 481, 482, 483, 484 };
 
 QByteArray readAll(const QString &path)
 {
@@ -42,11 +42,17 @@ QByteArray bytesOf(const std::vector<std::uint8_t> &v)
     return QByteArray(reinterpret_cast<const char *>(v.data()), static_cast<qsizetype>(v.size()));
 }
 
-QImage rgb32(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
+QImage rgb32(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 // What a picture looks like when drawn: Qt leaves the colour of fully transparent pixels
 // undefined in some PNG files, so two decodes of one file differ there alone.
-QImage premultiplied(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+QImage premultiplied(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 class Corpus : public ::testing::Test {
 protected:
@@ -120,7 +126,8 @@ TEST_F(Corpus, TheRealPcxFilesOpenAtTheirSize)
 // The same picture as a 24-bit PCX file and as a 24-bit bitmap: every pixel agrees.
 TEST_F(Corpus, ATrueColourPcxFileShowsTheSamePixelsAsTheBitmapOfThatPicture)
 {
-    const viewer::LoadResult pcx = loadPicture(corpusFolder() + QStringLiteral("questionable/pcx/imagemagick-input.pcx"));
+    const viewer::LoadResult pcx
+        = loadPicture(corpusFolder() + QStringLiteral("questionable/pcx/imagemagick-input.pcx"));
     const viewer::LoadResult bmp = loadPicture(corpusFolder() + QStringLiteral("good/bmp/imagemagick-input-bmp24.bmp"));
     ASSERT_TRUE(pcx.ok());
     ASSERT_TRUE(bmp.ok());
@@ -142,12 +149,13 @@ TEST_F(Corpus, AGoodFileCutShortIsRefusedOrGivesTheWholePicture)
         if (premultiplied(viewer::decodePicture(data, QFileInfo(f.path).suffix()).picture())
             != premultiplied(whole.picture()))
             continue;
-        for (const double part : {0.25, 0.5, 0.9}) {
+        for (const double part : { 0.25, 0.5, 0.9 }) {
             const auto size = static_cast<qsizetype>(static_cast<double>(data.size()) * part);
-            for (const qsizetype cut : {size, data.size() - 1}) {
+            for (const qsizetype cut : { size, data.size() - 1 }) {
                 const viewer::LoadResult r = viewer::decodePicture(data.left(cut), QFileInfo(f.path).suffix());
                 if (r.ok())
-                    EXPECT_EQ(premultiplied(r.picture()), premultiplied(whole.picture())) << f.path << " cut to " << cut << " of " << data.size();
+                    EXPECT_EQ(premultiplied(r.picture()), premultiplied(whole.picture()))
+                        << f.path << " cut to " << cut << " of " << data.size();
                 else
                     EXPECT_TRUE(r.picture().isNull());
             }
@@ -162,15 +170,15 @@ struct NamedFailure {
 
 TEST_F(Corpus, EachKindOfFailureHasItsOwnNumber)
 {
-    const std::vector<NamedFailure> cases{
-        {"bad/bmp/synthetic-empty-0-bytes.bmp", LoadError::NotAPicture},
-        {"bad/jpeg/synthetic-text-renamed.jpg", LoadError::NotAPicture},
-        {"bad/jpeg/synthetic-truncated-40pct-ljt-testorig.jpg", LoadError::Truncated},
-        {"bad/png/synthetic-bomb-60000x60000-rgb8.png", LoadError::TooLarge},
-        {"bad/bmp/synthetic-bomb-60000x60000-24bpp.bmp", LoadError::TooLarge},
-        {"bad/png/pngsuite-xc1n0g08.png", LoadError::Damaged},
-        {"questionable/wmf/pillow-drawing.wmf", LoadError::Unsupported},
-        {"questionable/wmf/imagemagick-clock.wmf", LoadError::Unsupported},
+    const std::vector<NamedFailure> cases {
+        { "bad/bmp/synthetic-empty-0-bytes.bmp", LoadError::NotAPicture },
+        { "bad/jpeg/synthetic-text-renamed.jpg", LoadError::NotAPicture },
+        { "bad/jpeg/synthetic-truncated-40pct-ljt-testorig.jpg", LoadError::Truncated },
+        { "bad/png/synthetic-bomb-60000x60000-rgb8.png", LoadError::TooLarge },
+        { "bad/bmp/synthetic-bomb-60000x60000-24bpp.bmp", LoadError::TooLarge },
+        { "bad/png/pngsuite-xc1n0g08.png", LoadError::Damaged },
+        { "questionable/wmf/pillow-drawing.wmf", LoadError::Unsupported },
+        { "questionable/wmf/imagemagick-clock.wmf", LoadError::Unsupported },
     };
     for (const NamedFailure &c : cases) {
         const viewer::LoadResult r = loadPicture(corpusFolder() + QLatin1String(c.path));
@@ -192,7 +200,8 @@ TEST_F(Corpus, EachKindOfFailureHasItsOwnNumber)
 // which only the check before decoding gives.
 TEST_F(Corpus, AHeaderClaimingAHugePictureIsRefusedBeforeDecoding)
 {
-    for (const char *path : {"bad/png/synthetic-bomb-60000x60000-rgb8.png", "bad/bmp/synthetic-bomb-60000x60000-24bpp.bmp"}) {
+    for (const char *path :
+        { "bad/png/synthetic-bomb-60000x60000-rgb8.png", "bad/bmp/synthetic-bomb-60000x60000-24bpp.bmp" }) {
         const viewer::LoadResult r = loadPicture(corpusFolder() + QLatin1String(path));
         EXPECT_EQ(r.error(), LoadError::TooLarge) << path;
         EXPECT_TRUE(r.reason().contains(QLatin1String("60000 x 60000"))) << path << ": " << r.reason();
@@ -231,12 +240,10 @@ TEST_F(Files, FilesThatCannotBeReadGetTheirOwnNumbers)
         LoadError error;
     };
     // A named pipe with no writer would block a plain open and read: it must not hang.
-    const std::vector<Case> cases{{dir.path(), LoadError::NotAFile},
-                                  {fifo, LoadError::NotAFile},
-                                  {QStringLiteral("/dev/null"), LoadError::NotAFile},
-                                  {deleted, LoadError::NotFound},
-                                  {path(QStringLiteral("no-such-folder/picture.png")), LoadError::NotFound},
-                                  {QString(), LoadError::NotFound}};
+    const std::vector<Case> cases { { dir.path(), LoadError::NotAFile }, { fifo, LoadError::NotAFile },
+        { QStringLiteral("/dev/null"), LoadError::NotAFile }, { deleted, LoadError::NotFound },
+        { path(QStringLiteral("no-such-folder/picture.png")), LoadError::NotFound },
+        { QString(), LoadError::NotFound } };
     for (const Case &c : cases) {
         const viewer::LoadResult r = loadPicture(c.path);
         EXPECT_EQ(r.error(), c.error) << c.path << ": " << r.reason();
@@ -289,7 +296,7 @@ TEST_F(Files, TheContentDecidesTheKindOfPictureWhateverTheName)
     pcx.width = 9;
     pcx.height = 4;
     pcx.fillRandomly(5);
-    for (const char *name : {"written.pcx", "written.bmp", "WRITTEN.PCX"}) {
+    for (const char *name : { "written.pcx", "written.bmp", "WRITTEN.PCX" }) {
         ASSERT_TRUE(writeFile(path(QLatin1String(name)), bytesOf(pcx.file())));
         const viewer::LoadResult r = loadPicture(path(QLatin1String(name)));
         ASSERT_TRUE(r.ok()) << name << ": " << r.reason();
@@ -320,7 +327,8 @@ TEST_F(Files, AMetafileIsRefusedAsUnsupportedWhateverItsName)
     ASSERT_FALSE(wmf.isEmpty());
     EXPECT_EQ(viewer::decodePicture(wmf, QStringLiteral("png")).error(), LoadError::Unsupported);
     // A .wmf name on something unreadable still says why it cannot be shown.
-    EXPECT_EQ(viewer::decodePicture(QByteArray("not a drawing"), QStringLiteral("wmf")).error(), LoadError::Unsupported);
+    EXPECT_EQ(
+        viewer::decodePicture(QByteArray("not a drawing"), QStringLiteral("wmf")).error(), LoadError::Unsupported);
 }
 
 } // namespace
