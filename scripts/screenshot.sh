@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 #
 # Makes docs/screenshot.png: Quillo's real window under Xvfb and openbox, started as a user
-# starts it, with a test picture chosen in the start-up Open dialog and zoomed in twice.
+# starts it, with a test picture chosen in the start-up Open dialog and zoomed in twice, and
+# a blend cell's colour made current.
 #   scripts/screenshot.sh [PICTURE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,8 @@ tests/run-test.sh --xvfb bash -c '
     sleep 0.5
     # Two zoom-ins near the picture'"'"'s top-left.
     xdotool mousemove --window "$win" 40 60 click 1 sleep 0.3 click 1 sleep 0.3
+    # A blend cell makes its colour current, so the readouts show a real colour.
+    xdotool mousemove --window "$win" 372 135 click 1 sleep 0.3
     xdotool mousemove 5 5
     sleep 0.5
     import -window "$(xdotool getactivewindow)" -frame "$0/docs/screenshot.png" 2>/dev/null ||

@@ -260,15 +260,28 @@ void frmColorRef::showCentred()
 
 bool frmColorRef::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_centrePending) {
-        m_centrePending = false;
-        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-        const QRect frame = frameGeometry();
-        const QPoint offset = s->availableGeometry().center() - frame.center();
-        if (offset.manhattanLength() > 1)
-            move(pos() + offset);
-    }
+    if (event->type() == QEvent::WindowActivate && m_centrePending)
+        centreFrameOnScreen(20);
     return QMainWindow::event(event);
+}
+
+void frmColorRef::centreFrameOnScreen(int triesLeft)
+{
+    // The frame is known only once the window manager has framed the window, and a manager
+    // may still be placing it when it is first activated: check again shortly until the frame
+    // stands centred, for a second at most.
+    if (!m_centrePending)
+        return;
+    const bool frameKnown = frameGeometry() != geometry();
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QPoint offset = s->availableGeometry().center() - frameGeometry().center();
+    if (frameKnown && offset.manhattanLength() > 1)
+        move(pos() + offset);
+    if ((frameKnown && offset.manhattanLength() <= 1) || triesLeft <= 0) {
+        m_centrePending = false;
+        return;
+    }
+    QTimer::singleShot(50, this, [this, triesLeft] { centreFrameOnScreen(triesLeft - 1); });
 }
 
 void frmColorRef::closeEvent(QCloseEvent *event)

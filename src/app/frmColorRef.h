@@ -175,6 +175,7 @@ private:
     void createMenus();
     void channelChange(forms::TextBox *own);
     void Unload();
+    void centreFrameOnScreen(int triesLeft);
 
     const Services m_services;
     QWidget *m_client = nullptr;
