@@ -10,7 +10,7 @@
 namespace viewer {
 
 // Why a picture could not be used. The numbers are shown after "Err number " and are kept
-// stable from one version to the next; docs/load-errors.md lists them for users.
+// stable from one version to the next; the README lists them for users.
 enum class LoadError : int {
     // The picture (or the file) is larger than the program will hold in memory.
     TooLarge = 7,
