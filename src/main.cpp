@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "app/frmColorRef.h"
 #include "forms/Dialogs.h"
+#include "platform/ScreenServices.h"
 
 #include <QApplication>
 #include <clocale>
@@ -17,6 +18,10 @@ int main(int argc, char **argv)
     forms::QtDialogs dialogs;
     Services services;
     services.dialogs = &dialogs;
+    const platform::ScreenServices screen = platform::ScreenServices::forThisSession();
+    services.pointer = screen.pointer.get();
+    services.screenReader = screen.screenReader.get();
+    services.colorPortal = screen.colorPortal.get();
 
     frmColorRef window(services);
     window.Load();

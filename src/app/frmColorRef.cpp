@@ -90,6 +90,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
 
     createControls();
     createMenus();
+    wireEyedropper();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -146,7 +147,7 @@ void frmColorRef::createControls()
     txtVB->setToolTip(QStringLiteral("VB Hex Code"));
 
     cmdPick = place(pictureButton(c, "Pick a color"), 308, 88, 37, 33);
-    static_cast<QToolButton *>(cmdPick)->setIcon(QIcon(QStringLiteral(":/quillo/pick.png")));
+    cmdPick->setIcon(QIcon(QStringLiteral(":/quillo/pick.png")));
 
     tmrPick = new QTimer(this);
 

@@ -12,6 +12,7 @@
 class QAction;
 class QMenu;
 class QTimer;
+class QToolButton;
 class QWidget;
 
 namespace forms {
@@ -47,7 +48,7 @@ public:
     forms::ImageControl *Image1 = nullptr;
     std::array<forms::PictureBox *, 2> picAnchor{};
     QTimer *tmrPick = nullptr;
-    QWidget *cmdPick = nullptr;
+    QToolButton *cmdPick = nullptr;
     forms::TextBox *txtVB = nullptr;
     forms::TextBox *txtG = nullptr;
     forms::TextBox *txtB = nullptr;
@@ -96,6 +97,22 @@ public:
     ColorValue currentColor() const;
     void setCurrentColor(ColorValue color);
 
+    // The screen eyedropper (src/pickers/Eyedropper.cpp).
+    void cmdPick_Click();
+    void tmrPick_Timer();
+    void picColor_MouseDown(Int16 Button, Int16 Shift, float X, float Y);
+    // The last sampled pointer position, in the screen's device pixels; kept from one picking
+    // to the next.
+    std::int32_t LastPickX = 0;
+    std::int32_t LastPickY = 0;
+
+private:
+    void wireEyedropper();
+    void takePickedColor(ColorValue color);
+    void tellNoColorPicker();
+    bool m_toldNoColorPicker = false;
+
+public:
     // How many times Update_Readouts ran; the tests count refreshes with it.
     int refreshCount() const { return m_refreshCount; }
 

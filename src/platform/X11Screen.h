@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "platform/QtScreen.h"
+
+typedef struct _XDisplay Display;
+
+namespace platform {
+
+// The X11 server connection Qt already holds, or null when Qt does not run on X11.
+Display *qtX11Display();
+
+// The pointer on X11: its position straight from the server in root-window pixels (QCursor
+// gives Qt's scaled coordinates, which cannot name every device pixel at a ratio above 1);
+// the capture is Qt's widget grab, a real pointer grab on X11.
+class X11Pointer final : public QtPointer {
+public:
+    explicit X11Pointer(Display *display);
+    std::optional<QPoint> position() override;
+
+private:
+    Display *m_display;
+};
+
+// One pixel on X11: a 1 x 1 image request on the root window, several times cheaper than Qt's
+// grab. A request that fails is read through Qt's grab instead.
+class X11ScreenReader final : public ScreenReader {
+public:
+    explicit X11ScreenReader(Display *display);
+    std::optional<ColorValue> pixelAt(QPoint devicePixel) override;
+    // The direct read alone, without the fallback.
+    std::optional<ColorValue> readRoot(QPoint devicePixel);
+
+private:
+    Display *m_display;
+    QtScreenReader m_fallback;
+};
+
+} // namespace platform
