@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// The eyedropper under a pointer that never stops, on a real X server (run it through
+// tests/run-test.sh --xvfb):
+//   eyedropper_load --cpu   10 s of picking while a separate process moves the pointer
+//                           every 4 ms; the CPU this process used (getrusage, all its
+//                           threads), as a share of one core. Goal: under 1%.
+//   eyedropper_load --soak  10,000 sampled ticks, the pointer moved before each, the event
+//                           loop run after each; the resident memory along the way.
+//                           Goal: flat after the first 1,000 ticks (under 1 MiB of growth).
+//   eyedropper_load --move SECONDS   the pointer mover itself.
+#include "BareX11.h"
+#include "TwoColourWindow.h"
+#include "app/frmColorRef.h"
+#include "forms/Dialogs.h"
+#include "platform/X11Screen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the event loop, sleeping while there is nothing to do, as the program does.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A path over both halves of the other window and the desktop beside it, one step a call.
+QPoint pathPoint(int i)
+{
+    const int x = i % 600;
+    const int y = (i / 600) % 2 ? 90 - (i % 80) : 10 + (i % 80);
+    return {x < 300 ? x : 600 - x, y};
+}
+
+int move(int seconds)
+{
+    barex11::Mover mover;
+    if (!mover.ok())
+        return 2;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; t.elapsed() < seconds * 1000; ++i) {
+        mover.moveTo(pathPoint(i));
+        QThread::usleep(4000);
+    }
+    return 0;
+}
+
+struct Quillo {
+    Quillo()
+    {
+        other.show();
+        screen = platform::ScreenServices::forThisSession();
+        services.dialogs = &dialogs;
+        services.pointer = screen.pointer.get();
+        services.screenReader = screen.screenReader.get();
+        window = std::make_unique<frmColorRef>(services);
+        window->Load();
+        window->showCentred();
+        settle(300);
+    }
+    TwoColourWindow other;
+    forms::QtDialogs dialogs;
+    platform::ScreenServices screen;
+    Services services;
+    std::unique_ptr<frmColorRef> window;
+};
+
+int cpu()
+{
+    Quillo q;
+    QProcess mover;
+    mover.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--move"), QStringLiteral("12")});
+    if (!mover.waitForStarted())
+        return 2;
+    q.window->cmdPick->click();
+    settle(1000);
+    const int refreshes = q.window->refreshCount();
+    const double before = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    settle(10000);
+    const double used = cpuSeconds() - before;
+    const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
+    const int sampled = q.window->refreshCount() - refreshes;
+    mover.waitForFinished(5000);
+    const double share = 100.0 * used / seconds;
+    std::printf("picking with the pointer moving every 4 ms: %.3f s of CPU in %.2f s = %.2f%% of a core, "
+                "%d sampled ticks (%.1f per second)\n",
+                used, seconds, share, sampled, sampled / seconds);
+    std::printf("goal: under 1%% of a core: %s\n", share < 1.0 ? "met" : "MISSED");
+    return share < 1.0 && sampled > 0 ? 0 : 1;
+}
+
+int soak()
+{
+    Quillo q;
+    barex11::Mover mover;
+    if (!mover.ok())
+        return 2;
+    frmColorRef &w = *q.window;
+    w.cmdPick_Click();
+    w.tmrPick->blockSignals(true); // the ticks below are the only ones
+    constexpr int Ticks = 10000;
+    long warm = 0, peak = 0;
+    const int refreshes = w.refreshCount();
+    std::printf("ticks  resident KiB\n");
+    std::printf("%5d  %ld\n", 0, residentKiB());
+    for (int i = 1; i <= Ticks; ++i) {
+        mover.moveTo(i % 2 ? TwoColourWindow::left(i) : TwoColourWindow::right(i));
+        w.tmrPick_Timer();
+        QCoreApplication::processEvents();
+        if (i % 1000 == 0) {
+            const long rss = residentKiB();
+            std::printf("%5d  %ld\n", i, rss);
+            if (i == 1000)
+                warm = rss;
+            peak = std::max(peak, rss);
+        }
+    }
+    const int sampled = w.refreshCount() - refreshes;
+    const long growth = peak - warm;
+    std::printf("sampled ticks %d of %d; growth after the first 1000: %ld KiB\n", sampled, Ticks, growth);
+    std::printf("goal: flat (under 1024 KiB of growth): %s\n", growth < 1024 ? "met" : "MISSED");
+    return growth < 1024 && sampled == Ticks ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QStringList args = [&] {
+        QStringList a;
+        for (int i = 1; i < argc; ++i)
+            a << QString::fromLocal8Bit(argv[i]);
+        return a;
+    }();
+    if (args.size() == 2 && args[0] == QLatin1String("--move"))
+        return move(args[1].toInt());
+    QApplication app(argc, argv);
+    if (!platform::qtX11Display()) {
+        std::fprintf(stderr, "needs X11: run through tests/run-test.sh --xvfb\n");
+        return 2;
+    }
+    if (args.value(0) == QLatin1String("--cpu"))
+        return cpu();
+    if (args.value(0) == QLatin1String("--soak"))
+        return soak();
+    std::fprintf(stderr, "usage: eyedropper_load --cpu | --soak\n");
+    return 2;
+}
