@@ -61,7 +61,7 @@ QPoint pathPoint(int i)
 {
     const int x = i % 600;
     const int y = (i / 600) % 2 ? 90 - (i % 80) : 10 + (i % 80);
-    return {x < 300 ? x : 600 - x, y};
+    return {900 + (x < 300 ? x : 600 - x), 100 + y};
 }
 
 int move(int seconds)
@@ -102,10 +102,12 @@ int cpu()
 {
     Quillo q;
     QProcess mover;
-    mover.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--move"), QStringLiteral("12")});
-    if (!mover.waitForStarted())
+    const QByteArray exp = qgetenv("EXP");
+    if (exp != "still" && exp != "base") mover.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--move"), QStringLiteral("12")});
+    if (exp != "still" && exp != "base" && !mover.waitForStarted())
         return 2;
-    q.window->cmdPick->click();
+    if (exp != "idle" && exp != "base") q.window->cmdPick->click();
+    if (exp == "notick") q.window->tmrPick->blockSignals(true);
     settle(1000);
     const int refreshes = q.window->refreshCount();
     const double before = cpuSeconds();

@@ -3,6 +3,8 @@
 #include "platform/X11Screen.h"
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <bit>
@@ -43,6 +45,36 @@ std::optional<QPoint> X11Pointer::position()
     if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
         return std::nullopt;
     return QPoint(rootX, rootY);
+}
+
+void X11Pointer::capture(QWidget *widget)
+{
+    QtPointer::capture(widget);
+    if (!widget || QWidget::mouseGrabber() != widget)
+        return;
+    QWindow *top = widget->window()->windowHandle();
+    if (!top)
+        return;
+    // Qt's grab asks the server for every motion too. Its widget grab stays, so that presses
+    // on this window still go to the widget; the server's grab is made again for button
+    // events alone. If the server refuses, Qt's grab is put back.
+    top->setMouseGrabEnabled(false);
+    const int status = XGrabPointer(m_display, static_cast<Window>(top->winId()), False,
+                                    ButtonPressMask | ButtonReleaseMask, GrabModeAsync, GrabModeAsync, None, None,
+                                    CurrentTime);
+    if (status != GrabSuccess)
+        top->setMouseGrabEnabled(true);
+    m_ownGrab = status == GrabSuccess;
+}
+
+void X11Pointer::release()
+{
+    if (m_ownGrab) {
+        XUngrabPointer(m_display, CurrentTime);
+        XFlush(m_display);
+        m_ownGrab = false;
+    }
+    QtPointer::release();
 }
 
 X11ScreenReader::X11ScreenReader(Display *display) : m_display(display) {}
