@@ -19,10 +19,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QPaintEvent>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,32 +58,39 @@ long residentKiB()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// A path over both halves of the other window and the desktop beside it, one step a call.
+// A path over the other window's gradient, a new colour at every step.
 QPoint pathPoint(int i)
 {
-    const int x = i % 600;
-    const int y = (i / 600) % 2 ? 90 - (i % 80) : 10 + (i % 80);
-    return {900 + (x < 300 ? x : 600 - x), 100 + y};
+    const int x = i % 500 < 250 ? i % 250 : 249 - i % 250;
+    const int y = (i / 7) % 500 < 250 ? (i / 7) % 250 : 249 - (i / 7) % 250;
+    return TwoColourWindow::gradient() + QPoint(3 + x, 3 + y);
 }
 
-int move(int seconds)
+// Another program: it shows the window of colours and moves the pointer over it every 4 ms.
+int move(int argc, char **argv, int seconds)
 {
+    QApplication app(argc, argv);
+    TwoColourWindow other;
+    other.show();
     barex11::Mover mover;
     if (!mover.ok())
         return 2;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; t.elapsed() < seconds * 1000; ++i) {
-        mover.moveTo(pathPoint(i));
-        QThread::usleep(4000);
-    }
-    return 0;
+    int i = 0;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, &step, [&] { mover.moveTo(pathPoint(i++)); });
+    step.setTimerType(Qt::PreciseTimer);
+    step.start(4);
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QApplication::exec();
 }
 
 struct Quillo {
-    Quillo()
+    explicit Quillo(bool withOther)
     {
-        other.show();
+        if (withOther)
+            other.show();
         screen = platform::ScreenServices::forThisSession();
         services.dialogs = &dialogs;
         services.pointer = screen.pointer.get();
@@ -98,13 +107,24 @@ struct Quillo {
     std::unique_ptr<frmColorRef> window;
 };
 
+struct PaintCounter : QObject {
+    std::map<QString, int> counts;
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Paint && counts.size() < 50) { auto r = static_cast<QPaintEvent*>(e)->rect(); std::printf("paint %s %d,%d %dx%d\n", o->metaObject()->className(), r.x(), r.y(), r.width(), r.height()); }
+        if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::UpdateLater) counts[QStringLiteral("update request")]++;
+        if (e->type() == QEvent::Paint) counts[QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()]++;
+        return false;
+    }
+};
 int cpu()
 {
-    Quillo q;
+    Quillo q(false);
+    PaintCounter pc;
+    if (qEnvironmentVariableIsSet("PAINTS")) qApp->installEventFilter(&pc);
     QProcess mover;
     const QByteArray exp = qgetenv("EXP");
     if (exp != "still" && exp != "base") mover.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--move"), QStringLiteral("12")});
-    if (exp != "still" && exp != "base" && !mover.waitForStarted())
+    if (exp != "still" && exp != "base" && (!mover.waitForStarted() || !mover.waitForReadyRead(5000)))
         return 2;
     if (exp != "idle" && exp != "base") q.window->cmdPick->click();
     if (exp == "notick") q.window->tmrPick->blockSignals(true);
@@ -118,6 +138,7 @@ int cpu()
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
     const int sampled = q.window->refreshCount() - refreshes;
     mover.waitForFinished(5000);
+    for (auto &[k, v] : pc.counts) std::printf("%s %d\n", qPrintable(k), v);
     const double share = 100.0 * used / seconds;
     std::printf("picking with the pointer moving every 4 ms: %.3f s of CPU in %.2f s = %.2f%% of a core, "
                 "%d sampled ticks (%.1f per second)\n",
@@ -128,7 +149,7 @@ int cpu()
 
 int soak()
 {
-    Quillo q;
+    Quillo q(true);
     barex11::Mover mover;
     if (!mover.ok())
         return 2;
@@ -170,7 +191,7 @@ int main(int argc, char **argv)
         return a;
     }();
     if (args.size() == 2 && args[0] == QLatin1String("--move"))
-        return move(args[1].toInt());
+        return move(argc, argv, args[1].toInt());
     QApplication app(argc, argv);
     if (!platform::qtX11Display()) {
         std::fprintf(stderr, "needs X11: run through tests/run-test.sh --xvfb\n");
