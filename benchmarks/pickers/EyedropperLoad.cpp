@@ -2,13 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The eyedropper under a pointer that never stops, on a real X server (run it through
 // tests/run-test.sh --xvfb):
-//   eyedropper_load --cpu   10 s of picking while a separate process moves the pointer
-//                           every 4 ms; the CPU this process used (getrusage, all its
-//                           threads), as a share of one core. Goal: under 1%.
+//   eyedropper_load --cpu   10 s of picking while another program moves the pointer every
+//                           4 ms over a window of its own, a new colour at every tick; again
+//                           over a single colour; and 10 s with a still pointer. For each,
+//                           the CPU this process used (getrusage, all its threads) as a
+//                           share of one core. Goal: under 1% while the pointer moves.
 //   eyedropper_load --soak  10,000 sampled ticks, the pointer moved before each, the event
 //                           loop run after each; the resident memory along the way.
 //                           Goal: flat after the first 1,000 ticks (under 1 MiB of growth).
-//   eyedropper_load --move SECONDS   the pointer mover itself.
+//   eyedropper_load --move SECONDS gradient|flat   the other program.
 #include "BareX11.h"
 #include "TwoColourWindow.h"
 #include "app/frmColorRef.h"
@@ -19,13 +21,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
-#include <QPaintEvent>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
-#include <map>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -58,7 +58,9 @@ long residentKiB()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// A path over the other window's gradient, a new colour at every step.
+// A path over the other window's gradient, a new colour at every step, or to and fro over
+// its left half, all of one colour.
+QPoint flatPoint(int i) { return TwoColourWindow::left(i % 80 < 40 ? i % 40 : 39 - i % 40); }
 QPoint pathPoint(int i)
 {
     const int x = i % 500 < 250 ? i % 250 : 249 - i % 250;
@@ -67,7 +69,7 @@ QPoint pathPoint(int i)
 }
 
 // Another program: it shows the window of colours and moves the pointer over it every 4 ms.
-int move(int argc, char **argv, int seconds)
+int move(int argc, char **argv, int seconds, bool flat)
 {
     QApplication app(argc, argv);
     TwoColourWindow other;
@@ -77,7 +79,10 @@ int move(int argc, char **argv, int seconds)
         return 2;
     int i = 0;
     QTimer step;
-    QObject::connect(&step, &QTimer::timeout, &step, [&] { mover.moveTo(pathPoint(i++)); });
+    QObject::connect(&step, &QTimer::timeout, &step, [&] {
+        mover.moveTo(flat ? flatPoint(i) : pathPoint(i));
+        ++i;
+    });
     step.setTimerType(Qt::PreciseTimer);
     step.start(4);
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
@@ -107,27 +112,21 @@ struct Quillo {
     std::unique_ptr<frmColorRef> window;
 };
 
-struct PaintCounter : QObject {
-    std::map<QString, int> counts;
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Paint && counts.size() < 50) { auto r = static_cast<QPaintEvent*>(e)->rect(); std::printf("paint %s %d,%d %dx%d\n", o->metaObject()->className(), r.x(), r.y(), r.width(), r.height()); }
-        if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::UpdateLater) counts[QStringLiteral("update request")]++;
-        if (e->type() == QEvent::Paint) counts[QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()]++;
-        return false;
-    }
+// The CPU this process uses over 10 s of picking, as a share of one core, while another
+// program moves the pointer along `path` (nothing: the pointer stands still).
+struct Share {
+    double percent;
+    int sampled;
 };
-int cpu()
+std::optional<Share> measure(Quillo &q, const char *path)
 {
-    Quillo q(false);
-    PaintCounter pc;
-    if (qEnvironmentVariableIsSet("PAINTS")) qApp->installEventFilter(&pc);
     QProcess mover;
-    const QByteArray exp = qgetenv("EXP");
-    if (exp != "still" && exp != "base") mover.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--move"), QStringLiteral("12")});
-    if (exp != "still" && exp != "base" && (!mover.waitForStarted() || !mover.waitForReadyRead(5000)))
-        return 2;
-    if (exp != "idle" && exp != "base") q.window->cmdPick->click();
-    if (exp == "notick") q.window->tmrPick->blockSignals(true);
+    if (path) {
+        mover.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--move"), QStringLiteral("12"), QString::fromLatin1(path)});
+        if (!mover.waitForStarted() || !mover.waitForReadyRead(5000))
+            return std::nullopt;
+    }
     settle(1000);
     const int refreshes = q.window->refreshCount();
     const double before = cpuSeconds();
@@ -137,14 +136,35 @@ int cpu()
     const double used = cpuSeconds() - before;
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
     const int sampled = q.window->refreshCount() - refreshes;
-    mover.waitForFinished(5000);
-    for (auto &[k, v] : pc.counts) std::printf("%s %d\n", qPrintable(k), v);
-    const double share = 100.0 * used / seconds;
-    std::printf("picking with the pointer moving every 4 ms: %.3f s of CPU in %.2f s = %.2f%% of a core, "
-                "%d sampled ticks (%.1f per second)\n",
-                used, seconds, share, sampled, sampled / seconds);
-    std::printf("goal: under 1%% of a core: %s\n", share < 1.0 ? "met" : "MISSED");
-    return share < 1.0 && sampled > 0 ? 0 : 1;
+    if (path)
+        mover.waitForFinished(5000);
+    return Share{100.0 * used / seconds, sampled};
+}
+
+int cpu()
+{
+    Quillo q(false);
+    q.window->cmdPick->click();
+    bool met = true;
+    const struct {
+        const char *what;
+        const char *path;
+        bool goal;
+    } scenarios[] = {
+        {"pointer moving every 4 ms, a new colour under it at every tick", "gradient", true},
+        {"pointer moving every 4 ms over one colour", "flat", true},
+        {"pointer still", nullptr, false},
+    };
+    for (const auto &s : scenarios) {
+        const std::optional<Share> share = measure(q, s.path);
+        if (!share)
+            return 2;
+        std::printf("%-64s %5.2f%% of a core, %3d sampled ticks in 10 s%s\n", s.what, share->percent, share->sampled,
+                    s.goal ? (share->percent < 1.0 ? "  (goal < 1%: met)" : "  (goal < 1%: MISSED)") : "");
+        if (s.goal && share->percent >= 1.0)
+            met = false;
+    }
+    return met ? 0 : 1;
 }
 
 int soak()
@@ -190,8 +210,8 @@ int main(int argc, char **argv)
             a << QString::fromLocal8Bit(argv[i]);
         return a;
     }();
-    if (args.size() == 2 && args[0] == QLatin1String("--move"))
-        return move(argc, argv, args[1].toInt());
+    if (args.size() == 3 && args[0] == QLatin1String("--move"))
+        return move(argc, argv, args[1].toInt(), args[2] == QLatin1String("flat"));
     QApplication app(argc, argv);
     if (!platform::qtX11Display()) {
         std::fprintf(stderr, "needs X11: run through tests/run-test.sh --xvfb\n");

@@ -92,6 +92,9 @@ bool paintsOpaque(const QWidget *w)
 
 void PictureBox::setBackColor(ColorValue color)
 {
+    // The same colour again shows nothing new (the eyedropper stores one per sampled tick).
+    if (color == m_backColor)
+        return;
     m_backColor = color;
     // Only what shows: repainting a part that an opaque sibling covers repaints that sibling
     // too (the viewport's edges lie under the scroll bars), and that for every new colour.
