@@ -109,6 +109,38 @@ void StoreAndRefresh(benchmark::State &state)
 }
 BENCHMARK(StoreAndRefresh);
 
+// For the record of where a picking's CPU goes: the repaint that follows a sampled tick (the
+// viewport, the readout boxes), up to the server having drawn it.
+void RepaintAfterSampledTick(benchmark::State &state)
+{
+    frmColorRef &w = *g->window;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++i;
+        g->mover->moveTo(i % 2 ? TwoColourWindow::left(i) : TwoColourWindow::right(i));
+        w.tmrPick_Timer();
+        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        barex11::sync(g->display);
+    }
+}
+BENCHMARK(RepaintAfterSampledTick);
+
+void RepaintOfTheViewportAlone(benchmark::State &state)
+{
+    frmColorRef &w = *g->window;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.setCurrentColor(++i % 2 ? 0x0056C412 : 0x009A20E8);
+        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        barex11::sync(g->display);
+    }
+}
+BENCHMARK(RepaintOfTheViewportAlone);
+
 void StillTick(benchmark::State &state)
 {
     frmColorRef &w = *g->window;
@@ -130,8 +162,13 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred)
                 errors = true;
-            real[run.benchmark_name()] = run.GetAdjustedRealTime();
-            cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            // With repetitions, the median stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            if (run.run_type == Run::RT_Iteration && run.repetitions > 1)
+                continue;
+            real[run.run_name.function_name] = run.GetAdjustedRealTime();
+            cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -176,6 +213,7 @@ int main(int argc, char **argv)
     const auto has = [&](const char *n) { return collector.real.count(n) != 0; };
     if (!has("BarePointerQuery") || !has("BareOnePixelRead") || !has("SampledTick") || !has("StillTick"))
         return 0; // a filtered run: nothing to compare
+    // Real (wall) time: the requests wait for the server, which is most of what they cost.
     const double bare = collector.real["BarePointerQuery"] + collector.real["BareOnePixelRead"];
     const double sampled = collector.real["SampledTick"] / bare;
     const double still = collector.real["StillTick"] / collector.real["BarePointerQuery"];
