@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The eyedropper through the desktop's colour picker, on a private session bus started here,
 // with a stand-in portal of ours on it.
+#include "FakeDialogs.h"
 #include "TestSupport.h"
 #include "app/frmColorRef.h"
-#include "forms/Dialogs.h"
 #include "forms/TextBox.h"
 #include "platform/DesktopColorPortal.h"
 
@@ -18,15 +18,6 @@
 #include <memory>
 
 namespace {
-
-// Records the message boxes; nothing here beeps or opens files.
-class MessageRecorder final : public forms::Dialogs {
-public:
-    void beep() override {}
-    void messageBox(QWidget *, const QString &prompt, const QString &, Icon) override { messages << prompt; }
-    std::optional<QString> showOpen(QWidget *, const QString &, const QString &) override { return {}; }
-    QStringList messages;
-};
 
 // A session bus of the test's own: no service files, so nothing on it starts by itself.
 class PrivateBus {
@@ -114,7 +105,7 @@ protected:
     PrivateBus bus;
     std::unique_ptr<QDBusConnection> connection;
     std::unique_ptr<platform::DesktopColorPortal> portal;
-    MessageRecorder dialogs;
+    FakeDialogs dialogs;
     Services services;
     std::unique_ptr<frmColorRef> window;
     QProcess standIn;
@@ -150,7 +141,7 @@ TEST_P(DesktopPickerAnswers, TheAnsweredColourBecomesCurrentAndNothingElseChange
         EXPECT_EQ(window->currentColor(), before);
         EXPECT_EQ(window->refreshCount(), refreshes);
     }
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
 
     // The next click is the next request, answered the same way.
     window->setCurrentColor(0x00010203);

@@ -29,7 +29,10 @@ public:
         openFilters << filter;
         if (openAnswers.empty())
             return std::nullopt;
-        std::optional<QString> answer = openAnswers.front();
+        // Swapped out rather than copied: GCC 12 at -O2 sees a copy of the optional as reading
+        // an uninitialised QString (-Wmaybe-uninitialized, an error under -Werror).
+        std::optional<QString> answer;
+        answer.swap(openAnswers.front());
         openAnswers.pop_front();
         return answer;
     }
