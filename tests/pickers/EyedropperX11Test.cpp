@@ -13,6 +13,7 @@
 #include "platform/QtScreen.h"
 #include "platform/X11Screen.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +140,41 @@ TEST_P(EyedropperEndingOnX11, APressOutsideTheWindowReachesTheViewportAndEndsPic
 }
 
 INSTANTIATE_TEST_SUITE_P(LeftMiddleAndRight, EyedropperEndingOnX11, ::testing::Values(1u, 2u, 3u));
+
+TEST_F(EyedropperOnX11, AClickOnTheButtonWhilePickingKeepsPickingAndTheCaptureWorking)
+{
+    startPickingByClick();
+    window->cmdPick->click(); // as the keyboard gives it: the mouse's press would end picking
+    EXPECT_TRUE(picking());
+    EXPECT_TRUE(followsTo(QPoint(21, 22)));
+    click(QPoint(1000, 800), 3);
+    ASSERT_TRUE(waitUntil([&] { return !picking(); }));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(window->currentColor(), PaletteWindow::colourAt(QPoint(21, 22)));
+}
+
+// The timer reads the position itself: motions are not asked of the server while picking.
+TEST_F(EyedropperOnX11, WhilePickingAMovingPointerSendsTheProgramNoMotion)
+{
+    struct MoveCounter final : QObject {
+        int moves = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseMove)
+                ++moves;
+            return false;
+        }
+    } counter;
+    startPickingByClick();
+    qApp->installEventFilter(&counter);
+    for (int i = 0; i < 20; ++i) {
+        input.moveTo(QPoint(900 + 5 * i, 700 + 3 * i));
+        processEventsFor(5);
+    }
+    ASSERT_TRUE(waitUntil([&] { return window->LastPickX == 995 && window->LastPickY == 757; }));
+    EXPECT_EQ(counter.moves, 0);
+    qApp->removeEventFilter(&counter);
+}
 
 TEST_F(EyedropperOnX11, WhilePickingAPressOverTheEnabledPictureEndsPickingAndDoesNotReachThePicture)
 {
