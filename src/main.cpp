@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "app/frmColorRef.h"
+#include "customcolors/ColorDialog.h"
 #include "forms/Dialogs.h"
 #include "platform/ScreenServices.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     forms::QtDialogs dialogs;
     Services services;
     services.dialogs = &dialogs;
+    modColorDialog::QtColorChooser colorChooser;
+    services.colorChooser = &colorChooser;
     const platform::ScreenServices screen = platform::ScreenServices::forThisSession();
     services.pointer = screen.pointer.get();
     services.screenReader = screen.screenReader.get();

@@ -28,10 +28,10 @@ unset WAYLAND_DISPLAY
 # Tests talk to buses they start themselves.
 unset DBUS_SESSION_BUS_ADDRESS
 export LC_ALL=C.UTF-8
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export QT_QPA_PLATFORMTHEME=
 export QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}
-# Under the sanitizers: leaks in the system's libraries that are none of ours.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}
 
 case "$mode" in
 --offscreen)

@@ -17,6 +17,7 @@
 #include "forms/Dialogs.h"
 #include "platform/X11Screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -144,7 +145,7 @@ std::optional<Share> measure(Quillo &q, const char *path)
 int cpu()
 {
     Quillo q(false);
-    q.window->cmdPick->click();
+    static_cast<QAbstractButton *>(q.window->cmdPick)->click();
     bool met = true;
     const struct {
         const char *what;

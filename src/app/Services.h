@@ -7,6 +7,9 @@
 namespace forms {
 class Dialogs;
 }
+namespace modColorDialog {
+class ColorChooser;
+}
 namespace platform {
 class ColorPortal;
 class Pointer;
@@ -17,6 +20,7 @@ class ScreenReader;
 // The window does not own them.
 struct Services {
     forms::Dialogs *dialogs = nullptr;
+    modColorDialog::ColorChooser *colorChooser = nullptr;
     // The eyedropper's: the pointer and the one-pixel screen reader where the screen can be
     // read, else the desktop's colour picker.
     platform::Pointer *pointer = nullptr;

@@ -90,6 +90,11 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
 
     createControls();
     createMenus();
+    wireWindowCommands();
+    wireBlendBar();
+    wireZoomScroll();
+    wireImageLoading();
+    wireCustomColors();
     wireEyedropper();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -113,7 +118,7 @@ void frmColorRef::createControls()
     // Cells 2, 5, 8 and 11 form the visible column; the rest stand beyond the client area.
     static constexpr std::array<int, 15> cellTops{56, 72, 44, 92, 108, 72, 128, 144, 100, 172, 188, 128, 212, 228, 244};
     for (int i = 14; i >= 0; --i) {
-        const bool visible = i % 3 == 2;
+        const bool visible = i == 2 || i == 5 || i == 8 || i == 11;
         auto *cell = visible ? place(new Label(c), 356, cellTops[i], 33, 29) : place(new Label(c), 408, cellTops[i], 33, 17);
         cell->setBackColor(White);
         cell->setToolTip(QStringLiteral("BlendBar: Click to make blended color the current color"));
@@ -147,7 +152,7 @@ void frmColorRef::createControls()
     txtVB->setToolTip(QStringLiteral("VB Hex Code"));
 
     cmdPick = place(pictureButton(c, "Pick a color"), 308, 88, 37, 33);
-    cmdPick->setIcon(QIcon(QStringLiteral(":/quillo/pick.png")));
+    static_cast<QToolButton *>(cmdPick)->setIcon(QIcon(QStringLiteral(":/quillo/pick.png")));
 
     tmrPick = new QTimer(this);
 
@@ -166,6 +171,7 @@ void frmColorRef::createControls()
     Image1->setHeight(94);
     Image1->setStretch(true);
     Image1->setEnabled(false);
+    Image1->setToolTip(QStringLiteral("Left click to zoom in, right click to zoom out"));
     picColor->setToolTip(QString());
 
     VScroll1 = place(new forms::ScrollBar(Qt::Vertical, c), 280, 0, 17, 241);
@@ -229,10 +235,16 @@ void frmColorRef::Load()
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     TwipsX = modMisc::NearestInt32(1440.0 / s->logicalDotsPerInchX());
     TwipsY = modMisc::NearestInt32(1440.0 / s->logicalDotsPerInchY());
+    // 2. and 3. The stored custom colours.
+    loadCustomColors();
     // 4. The colour dialog starts on the viewport's design colour: the reference itself.
     DialogColor = picColor->BackColor();
     // 5. The first refresh, from the design colour 0x80000010.
     Update_Readouts();
+    // 6. The blend cells between the anchors' design colours.
+    Fill_BlendBar();
+    // 7. The Open dialog, before the window is shown; a cancel ends the start-up here.
+    Open_Image_File(true);
 }
 
 void frmColorRef::showCentred()
@@ -241,7 +253,23 @@ void frmColorRef::showCentred()
     adjustSize();
     const QRect area = s->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+    // The frame's size is known only once the window manager has framed the window; the
+    // first activation centres the frame itself.
+    m_centrePending = true;
     show();
+}
+
+bool frmColorRef::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_centrePending) {
+        m_centrePending = false;
+        const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect frame = frameGeometry();
+        const QPoint offset = s->availableGeometry().center() - frame.center();
+        if (offset.manhattanLength() > 1)
+            move(pos() + offset);
+    }
+    return QMainWindow::event(event);
 }
 
 void frmColorRef::closeEvent(QCloseEvent *event)
@@ -251,7 +279,7 @@ void frmColorRef::closeEvent(QCloseEvent *event)
     emit unloaded();
 }
 
-void frmColorRef::Unload() {}
+void frmColorRef::Unload() { saveCustomColors(); }
 
 ColorValue frmColorRef::currentColor() const { return picColor->BackColor(); }
 

@@ -3,16 +3,21 @@
 #pragma once
 
 #include "app/Services.h"
+#include "app/clsOnTop.h"
 #include "color/ColorCodes.h"
+#include "forms/CommonDialog.h"
 
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
+class QPainter;
 class QTimer;
-class QToolButton;
 class QWidget;
 
 namespace forms {
@@ -48,7 +53,7 @@ public:
     forms::ImageControl *Image1 = nullptr;
     std::array<forms::PictureBox *, 2> picAnchor{};
     QTimer *tmrPick = nullptr;
-    QToolButton *cmdPick = nullptr;
+    QWidget *cmdPick = nullptr;
     forms::TextBox *txtVB = nullptr;
     forms::TextBox *txtG = nullptr;
     forms::TextBox *txtB = nullptr;
@@ -82,6 +87,28 @@ public:
     ColorValue DialogColor = 0;
     bool Refreshing = false;
 
+    // Window commands: stacking, the help panel and the About box.
+    // OnTop stays empty until its first use, which creates it; it is never emptied.
+    std::unique_ptr<clsOnTop> OnTop;
+    // The window's native handle as the stacking calls take it, creating the native window if
+    // need be. Qt re-creates the native window when it is shown again after a change of the
+    // stays-on-top hint and QWidget::winId() then keeps the old id, so this asks the QWindow.
+    WId hWnd();
+    void mnuTop_Click();
+    void mnuNotTop_Click();
+    void mnuQuilloHelp_Click();
+    void mnuAbout_Click();
+    void Text2_DblClick();
+    void wireWindowCommands();
+
+    // The blend bar and its anchors.
+    void Fill_BlendBar();
+    void picAnchor_Click(int Index);
+    void lblBlend_Click(int Index);
+    // Paint of the window: the bump frames, drawn on the client area over its background.
+    void Form_Paint(QPainter &painter);
+    void wireBlendBar();
+
     // The readout panel.
     void Update_Readouts();
     void txtR_Change();
@@ -96,6 +123,15 @@ public:
     // The current colour: the viewport's background.
     ColorValue currentColor() const;
     void setCurrentColor(ColorValue color);
+
+    // Custom colours: the colour dialog, its swatch and the stored colours.
+    bool DialogCancelled = false;
+    void cmdChange_Click();
+    void wireCustomColors();
+    // Start-up steps 2 and 3: the stored custom colours read and decoded.
+    void loadCustomColors();
+    // Unload's write; a failed save is told to the user.
+    void saveCustomColors();
 
     // The screen eyedropper (src/pickers/Eyedropper.cpp).
     void cmdPick_Click();
@@ -116,11 +152,38 @@ public:
     // How many times Update_Readouts ran; the tests count refreshes with it.
     int refreshCount() const { return m_refreshCount; }
 
+    // Zoom and scrolling of the viewer: defined in viewer/ZoomScroll.cpp.
+    void Set_Scrolls();
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void VScroll1_Change();
+    void VScroll1_Scroll();
+    void Image1_MouseDown(Int16 Button, Int16 Shift, float X, float Y);
+
+private:
+    void wireZoomScroll();
+    float viewportWidth() const;
+    float viewportHeight() const;
+
+public:
+    // Picture loading: defined in viewer/ImageLoading.cpp.
+    forms::CommonDialog CommonDialog1;
+    void Open_Image_File(bool AtStartUp);
+    void mnu_picture_Click();
+    // For tests: runs between the trial load and the second load, where a test changes the
+    // file to reach the second load's failure.
+    std::function<void()> afterTrialLoad;
+
+private:
+    void wireImageLoading();
+    std::optional<int> loadChosenPicture(bool AtStartUp);
+
 signals:
     // After Unload has run, as the window closes.
     void unloaded();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -132,4 +195,5 @@ private:
     const Services m_services;
     QWidget *m_client = nullptr;
     int m_refreshCount = 0;
+    bool m_centrePending = false;
 };

@@ -7,6 +7,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <algorithm>
 #include <QStyle>
 
 namespace forms {
@@ -116,6 +118,19 @@ void PictureBox::setImage(ImageControl *image)
     update();
 }
 
+bool PictureBox::event(QEvent *event)
+{
+    // The hosted image's own tooltip where it takes presses; the box's elsewhere.
+    if (event->type() == QEvent::ToolTip && m_image) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        if (m_image->acceptsPressAt(help->pos()) && !m_image->toolTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), m_image->toolTip(), this);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -146,13 +161,47 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent)
 {
-    // The design's bars start at Value 0, Min 0, SmallChange 1, LargeChange 1.
-    setRange(0, 32767);
+    // The design's bars start at Value 0, Min 0, Max 32767, SmallChange 1, LargeChange 1.
+    applyRange();
+    setValue(0);
     setSingleStep(1);
     setPageStep(1);
     setTracking(true);
-    connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::Change);
-    connect(this, &QAbstractSlider::sliderMoved, this, &ScrollBar::Scroll);
+    // Qt emits sliderMoved before it moves the value, so Scroll is raised from valueChanged,
+    // where Value already holds the thumb's new place.
+    connect(this, &QAbstractSlider::valueChanged, this, &ScrollBar::valueMoved);
+    connect(this, &QAbstractSlider::sliderPressed, this, [this] { m_valueAtPress = Value(); });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        if (Value() != m_valueAtPress)
+            emit Change();
+    });
+}
+
+void ScrollBar::valueMoved()
+{
+    if (isSliderDown())
+        emit Scroll();
+    else
+        emit Change();
+}
+
+void ScrollBar::setMin(Int16 v)
+{
+    m_min = v;
+    applyRange();
+}
+
+void ScrollBar::setMax(Int16 v)
+{
+    m_max = v;
+    applyRange();
+}
+
+// Qt moves a Value left outside the new range onto the nearer bound and emits valueChanged
+// (hence Change) before setRange returns.
+void ScrollBar::applyRange()
+{
+    setRange(std::min(m_min, m_max), std::max(m_min, m_max));
 }
 
 } // namespace forms

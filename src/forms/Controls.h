@@ -76,6 +76,7 @@ signals:
     void MouseDown(Int16 button, Int16 shift, float x, float y);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -89,9 +90,16 @@ private:
 
 Int16 shiftCode(Qt::KeyboardModifiers modifiers);
 
-// A scroll bar with the design's 16-bit Value, Min and Max. Change follows every change of
-// Value (by the user, by an assignment or by a range change that moves it), before the
-// assignment returns; Scroll follows the thumb while it is dragged.
+// A scroll bar with the design's 16-bit Value, Min, Max, SmallChange and LargeChange. Change
+// follows every change of Value (by the user, by an assignment or by a range change that moves
+// it), before the assignment returns, also while the bar is disabled; an assignment that leaves
+// Value as it was raises nothing. While the thumb is dragged each move of Value raises Scroll
+// instead, with Value already moved, and the drag's end raises Change once if Value moved.
+//
+// Min may exceed Max, as in the design's toolkit: both read back as assigned and Value stays
+// between them. (QScrollBar would instead raise its maximum to the new minimum.) The thumb is
+// then drawn with the two bounds in ascending order. A Value assigned outside the bounds is
+// put on the nearer one.
 class ScrollBar final : public QScrollBar {
     Q_OBJECT
 public:
@@ -99,14 +107,28 @@ public:
 
     Int16 Value() const { return static_cast<Int16>(value()); }
     void setValue16(Int16 v) { setValue(v); }
-    Int16 Min() const { return static_cast<Int16>(minimum()); }
-    void setMin(Int16 v) { setMinimum(v); }
-    Int16 Max() const { return static_cast<Int16>(maximum()); }
-    void setMax(Int16 v) { setMaximum(v); }
+    Int16 Min() const { return m_min; }
+    void setMin(Int16 v);
+    Int16 Max() const { return m_max; }
+    void setMax(Int16 v);
+    Int16 SmallChange() const { return static_cast<Int16>(singleStep()); }
+    void setSmallChange(Int16 v) { setSingleStep(v); }
+    Int16 LargeChange() const { return static_cast<Int16>(pageStep()); }
+    void setLargeChange(Int16 v) { setPageStep(v); }
 
 signals:
     void Change();
     void Scroll();
+
+private:
+    void applyRange();
+    void valueMoved();
+
+    Int16 m_valueAtPress = 0;
+
+    // The design's defaults.
+    Int16 m_min = 0;
+    Int16 m_max = 32767;
 };
 
 } // namespace forms

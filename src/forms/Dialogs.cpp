@@ -35,20 +35,17 @@ void QtDialogs::messageBox(QWidget *parent, const QString &prompt, const QString
 
 QStringList nameFiltersFromFilter(const QString &filter)
 {
+    // Qt takes a name filter's patterns from its last parentheses, separated by blanks, and
+    // with HideNameFilterDetails shows the filter without those parentheses. So each
+    // description is followed by its own patterns in that form, and the dialog shows the
+    // description exactly as given, parentheses and semicolons included.
     const QStringList items = filter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
-        QString patterns = items[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Qt reads the patterns from the last parentheses of the entry; the description
-        // already names them, so the entry is shown with the patterns appended only when
-        // they differ from what the description says.
-        const QString description = items[i];
-        if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('(')))
-            filters << description.left(description.lastIndexOf(QLatin1Char('('))) + QLatin1Char('(') + patterns
-                           + QLatin1Char(')');
-        else
-            filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        QStringList patterns = items[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &p : patterns)
+            p = p.trimmed();
+        filters << items[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
 }
@@ -58,6 +55,7 @@ std::optional<QString> QtDialogs::showOpen(QWidget *parent, const QString &title
     QFileDialog dialog(parent, title);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(nameFiltersFromFilter(filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -32,7 +32,8 @@ public:
     std::optional<QString> showOpen(QWidget *parent, const QString &title, const QString &filter) override;
 };
 
-/// "desc|pattern|desc|pattern" as Qt's name filters: "desc (pattern with blanks for ;)".
+/// "desc|pattern|desc|pattern" as Qt's name filters: "desc (patterns separated by blanks)",
+/// for a dialog with QFileDialog::HideNameFilterDetails, which then shows each desc exactly.
 QStringList nameFiltersFromFilter(const QString &filter);
 
 } // namespace forms

@@ -5,7 +5,10 @@
 #include "forms/Controls.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace forms {
 
@@ -73,31 +76,108 @@ void ImageControl::clearPicture()
     changed();
 }
 
+namespace {
+
+// Which source pixel each device pixel of a span shows. The control starts at `start` and is
+// `size` long on this axis, in the container's pixels, and shows `count` source pixels. Pixel p
+// is covered when its centre p + 0.5 lies in [start, start + size), and then shows source pixel
+// floor((p + 0.5 - start) * count / size). Both products are exact in double precision (a float
+// start, a pixel index and a picture size need well under 53 bits), and one correctly rounded
+// division cannot cross an integer, so the floor is the exact one.
+struct Span {
+    int first = 0;
+    std::vector<int> source;
+};
+
+Span mapSpan(double start, double size, int count, int from, int to)
+{
+    Span span;
+    // First pixel whose centre is at or past start; one past the last whose centre is before the end.
+    const double lo = std::max<double>(from, std::ceil(start - 0.5));
+    const double hi = std::min<double>(to, std::ceil(start + size - 0.5));
+    if (!(lo < hi))
+        return span;
+    span.first = static_cast<int>(lo);
+    const int last = static_cast<int>(hi);
+    span.source.reserve(static_cast<std::size_t>(last - span.first));
+    for (int p = span.first; p < last; ++p) {
+        const double s = std::floor(((p + 0.5) - start) * count / size);
+        span.source.push_back(std::clamp(static_cast<int>(s), 0, count - 1));
+    }
+    return span;
+}
+
+bool isDirect32(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+bool covers(double at, double start, double size)
+{
+    const double centre = std::floor(at) + 0.5;
+    return centre >= start && centre < start + size;
+}
+
+} // namespace
+
+QSizeF ImageControl::drawnSize() const
+{
+    if (m_stretch)
+        return { m_width, m_height };
+    return QSizeF(m_picture.size());
+}
+
+// Draws only the pixels inside `clip`, each one a pixel of the picture (nearest neighbour):
+// the visible part is gathered into an image of its own screen size and drawn unscaled, so the
+// work follows what is on screen and never the zoomed size of the picture.
 void ImageControl::paint(QPainter &painter, const QRect &clip) const
 {
-    if (!m_visible || m_picture.isNull() || m_width <= 0 || m_height <= 0)
+    if (!m_visible || m_picture.isNull())
         return;
-    const QRectF target = m_stretch ? geometry()
-                                    : QRectF(m_left, m_top, m_picture.width(), m_picture.height());
-    const QRectF visible = target.intersected(QRectF(clip));
-    if (visible.isEmpty())
+    const QSizeF size = drawnSize();
+    if (!(size.width() > 0) || !(size.height() > 0))
         return;
-    // Map the visible target back to the picture's pixels and draw only that part, so the
-    // cost follows what is on screen and not the zoomed size.
-    const double sx = m_picture.width() / target.width();
-    const double sy = m_picture.height() / target.height();
-    const QRectF source((visible.left() - target.left()) * sx, (visible.top() - target.top()) * sy,
-                        visible.width() * sx, visible.height() * sy);
+    const Span cols = mapSpan(m_left, size.width(), m_picture.width(), clip.left(), clip.right() + 1);
+    const Span rows = mapSpan(m_top, size.height(), m_picture.height(), clip.top(), clip.bottom() + 1);
+    if (cols.source.empty() || rows.source.empty())
+        return;
+
+    const QImage::Format format = isDirect32(m_picture.format()) ? m_picture.format() : QImage::Format_ARGB32;
+    QImage shown(static_cast<int>(cols.source.size()), static_cast<int>(rows.source.size()), format);
+    if (shown.isNull())
+        return;
+    for (std::size_t j = 0; j < rows.source.size(); ++j) {
+        auto *out = reinterpret_cast<QRgb *>(shown.scanLine(static_cast<int>(j)));
+        const int sy = rows.source[j];
+        if (j > 0 && rows.source[j - 1] == sy) {
+            // A zoomed row repeats the one above it.
+            std::memcpy(
+                out, shown.constScanLine(static_cast<int>(j - 1)), static_cast<std::size_t>(shown.bytesPerLine()));
+            continue;
+        }
+        if (format == m_picture.format()) {
+            const auto *in = reinterpret_cast<const QRgb *>(m_picture.constScanLine(sy));
+            for (std::size_t i = 0; i < cols.source.size(); ++i)
+                out[i] = in[cols.source[i]];
+        } else {
+            for (std::size_t i = 0; i < cols.source.size(); ++i)
+                out[i] = m_picture.pixel(cols.source[i], sy);
+        }
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(clip);
-    painter.drawImage(visible, m_picture, source);
+    painter.drawImage(QPoint(cols.first, rows.first), shown);
     painter.restore();
 }
 
+// A press reaches the control on the pixels it draws, and only while it is visible and enabled.
 bool ImageControl::acceptsPressAt(QPointF p) const
 {
-    return m_visible && m_enabled && geometry().contains(p);
+    if (!m_visible || !m_enabled)
+        return false;
+    const QSizeF size = drawnSize();
+    return covers(p.x(), m_left, size.width()) && covers(p.y(), m_top, size.height());
 }
 
 void ImageControl::pressAt(Int16 button, Int16 shift, QPointF p)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QRect>
+#include <QString>
 
 class QPainter;
 
@@ -46,8 +47,12 @@ public:
     void setPicture(const QImage &picture);
     void clearPicture();
 
-    // The part of the container's pixels the control covers (rounded outward).
+    // The control's place in the container's pixels, exactly as held.
     QRectF geometry() const { return {m_left, m_top, m_width, m_height}; }
+
+    // Shown while the pointer rests on the control, when it is visible and enabled.
+    QString toolTip() const { return m_toolTip; }
+    void setToolTip(const QString &text) { m_toolTip = text; }
 
     // Drawing by the container: only the part of the picture inside `clip` is drawn.
     void paint(QPainter &painter, const QRect &clip) const;
@@ -60,9 +65,12 @@ signals:
 
 private:
     void changed();
+    // The size the picture is drawn at: Width x Height when stretched, else its natural size.
+    QSizeF drawnSize() const;
 
     PictureBox *m_container;
     QImage m_picture;
+    QString m_toolTip;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     bool m_stretch = false;
     bool m_enabled = true;

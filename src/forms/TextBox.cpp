@@ -71,22 +71,30 @@ void TextBox::setSelLength(int length)
 
 void TextBox::setBackColor(ColorValue color)
 {
+    // A palette change restyles the box: skip it when the colour stays (most refreshes).
+    if (color == m_backColor && m_colorsApplied)
+        return;
     m_backColor = color;
     applyColors();
 }
 
 void TextBox::setForeColor(ColorValue color)
 {
+    if (color == m_foreColor && m_colorsApplied)
+        return;
     m_foreColor = color;
     applyColors();
 }
 
 void TextBox::applyColors()
 {
+    // System-colour references resolve against the application's palette, not the box's own.
+    const QPalette system;
     QPalette p = palette();
-    p.setColor(QPalette::Base, toQColor(m_backColor, QPalette()));
-    p.setColor(QPalette::Text, toQColor(m_foreColor, QPalette()));
+    p.setColor(QPalette::Base, toQColor(m_backColor, system));
+    p.setColor(QPalette::Text, toQColor(m_foreColor, system));
     setPalette(p);
+    m_colorsApplied = true;
 }
 
 void TextBox::changeEvent(QEvent *event)

@@ -47,6 +47,7 @@ private:
     void applyColors();
 
     bool m_assigning = false;
+    bool m_colorsApplied = false;
     ColorValue m_backColor = static_cast<ColorValue>(0x80000005);
     ColorValue m_foreColor = static_cast<ColorValue>(0x80000008);
 };

@@ -31,7 +31,7 @@ void setInterval(QTimer *timer, int ms)
 void frmColorRef::wireEyedropper()
 {
     setInterval(tmrPick, 0);
-    connect(cmdPick, &QToolButton::clicked, this, &frmColorRef::cmdPick_Click);
+    connect(static_cast<QToolButton *>(cmdPick), &QToolButton::clicked, this, &frmColorRef::cmdPick_Click);
     connect(tmrPick, &QTimer::timeout, this, &frmColorRef::tmrPick_Timer);
     connect(picColor, &forms::PictureBox::MouseDown, this, &frmColorRef::picColor_MouseDown);
     if (platform::ColorPortal *portal = m_services.colorPortal) {

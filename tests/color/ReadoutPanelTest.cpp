@@ -46,8 +46,12 @@ protected:
     // As a user does it: the box takes the focus (selecting all), then keys are typed.
     void typeInto(TextBox *box, const QString &keys)
     {
+        window->txtVB->setFocus(); // away first, so that the box takes the focus anew
+        if (box == window->txtVB)
+            window->txtR->setFocus();
         box->setFocus();
-        processEventsFor(5);
+        // GotFocus selects all once the focus has settled.
+        ASSERT_TRUE(waitUntil([box] { return box->hasFocus() && allSelected(box); }));
         QTest::keyClicks(box, keys);
     }
     // A paste replaces the selection with the text, as one edit.

@@ -8,6 +8,7 @@
 #include "forms/Controls.h"
 #include "forms/TextBox.h"
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -53,13 +54,13 @@ TEST_F(Eyedropper, TheButtonCapturesThePointerOnTheViewportAndStartsTheTimerAt50
     const ColorValue before = window->currentColor();
     const int refreshes = window->refreshCount();
 
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     EXPECT_EQ(pointer.captured, window->picColor);
     EXPECT_EQ(window->tmrPick->interval(), 50);
     EXPECT_TRUE(window->tmrPick->isActive());
 
     // A second click while picking repeats the two steps and changes nothing else.
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     EXPECT_EQ(pointer.captures, 2);
     EXPECT_EQ(window->tmrPick->interval(), 50);
     EXPECT_EQ(window->LastPickX, 7);
@@ -72,7 +73,7 @@ TEST_F(Eyedropper, TheButtonCapturesThePointerOnTheViewportAndStartsTheTimerAt50
 TEST_F(Eyedropper, TheTimerSamplesThePixelUnderAMovedPointerAndTheReadoutsFollow)
 {
     pointer.at = QPoint(0x40, 0x80);
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     ASSERT_TRUE(waitUntil([&] { return window->currentColor() == colourAt(QPoint(0x40, 0x80)); }, 2000))
         << "no tick came from the timer";
     EXPECT_EQ(reader.lastRead, QPoint(0x40, 0x80));
@@ -86,7 +87,7 @@ TEST_F(Eyedropper, TheTimerSamplesThePixelUnderAMovedPointerAndTheReadoutsFollow
 
 TEST_F(Eyedropper, AStillPointerCostsOneQueryPerTickAndNothingElse)
 {
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     tickAt(QPoint(10, 20));
     ASSERT_EQ(reader.reads, 1);
     const int queries = pointer.queries;
@@ -109,7 +110,7 @@ TEST_F(Eyedropper, AStillPointerCostsOneQueryPerTickAndNothingElse)
 
 TEST_F(Eyedropper, APointerAtTheTopLeftOnTheFirstTickIsNotSampledUntilItMoves)
 {
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     tickAt(QPoint(0, 0));
     tickAt(QPoint(0, 0));
     EXPECT_EQ(reader.reads, 0);
@@ -120,12 +121,12 @@ TEST_F(Eyedropper, APointerAtTheTopLeftOnTheFirstTickIsNotSampledUntilItMoves)
 
 TEST_F(Eyedropper, TheLastSampledPlaceCarriesOverToTheNextPicking)
 {
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     tickAt(QPoint(5, 6));
     window->picColor_MouseDown(forms::LeftButton, 0, 0, 0);
     ASSERT_FALSE(picking());
 
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     tickAt(QPoint(5, 6));
     EXPECT_EQ(reader.reads, 1);
     tickAt(QPoint(6, 6));
@@ -134,7 +135,7 @@ TEST_F(Eyedropper, TheLastSampledPlaceCarriesOverToTheNextPicking)
 
 TEST_F(Eyedropper, AFailedReadLeavesTheColourAndTheTickGoesOn)
 {
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     tickAt(QPoint(3, 4));
     const ColorValue sampled = window->currentColor();
     const int refreshes = window->refreshCount();
@@ -152,7 +153,7 @@ TEST_F(Eyedropper, APointerThatCannotBeReadSamplesNothing)
 {
     window->LastPickX = 8;
     window->LastPickY = 9;
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     const int refreshes = window->refreshCount();
     pointer.at = std::nullopt;
     window->tmrPick_Timer();
@@ -166,7 +167,7 @@ class EyedropperEnding : public Eyedropper, public ::testing::WithParamInterface
 
 TEST_P(EyedropperEnding, APressOnTheViewportEndsPickingReleasesAndRefreshesOnce)
 {
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     tickAt(QPoint(11, 12));
     tickAt(QPoint(13, 14));
     const int refreshes = window->refreshCount();
@@ -222,7 +223,7 @@ protected:
 
 TEST_F(EyedropperWithPortal, EachClickAsksForOneColourWhichBecomesCurrentAsATickWouldMakeIt)
 {
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     EXPECT_EQ(portal.requests, 1);
     EXPECT_EQ(portal.lastParent, window.get());
     EXPECT_EQ(window->tmrPick->interval(), 0);
@@ -237,16 +238,16 @@ TEST_F(EyedropperWithPortal, EachClickAsksForOneColourWhichBecomesCurrentAsATick
     EXPECT_EQ(window->LastPickX, 0);
     EXPECT_EQ(window->LastPickY, 0);
 
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     EXPECT_EQ(portal.requests, 2);
 }
 
 TEST_F(EyedropperWithPortal, WithoutAnAnsweringPickerTheUserIsToldOnce)
 {
     const ColorValue before = window->currentColor();
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     emit portal.unavailable();
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     emit portal.unavailable();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_FALSE(dialogs.messages[0].prompt.isEmpty());

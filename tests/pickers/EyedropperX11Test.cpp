@@ -13,6 +13,7 @@
 #include "platform/QtScreen.h"
 #include "platform/X11Screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(LeftMiddleAndRight, EyedropperEndingOnX11, ::testing::V
 TEST_F(EyedropperOnX11, AClickOnTheButtonWhilePickingKeepsPickingAndTheCaptureWorking)
 {
     startPickingByClick();
-    window->cmdPick->click(); // as the keyboard gives it: the mouse's press would end picking
+    static_cast<QAbstractButton *>(window->cmdPick)->click(); // as the keyboard gives it: the mouse's press would end picking
     EXPECT_TRUE(picking());
     EXPECT_TRUE(followsTo(QPoint(21, 22)));
     click(QPoint(1000, 800), 3);
@@ -217,7 +218,7 @@ TEST_F(EyedropperOnX11, APointerAtTheTopLeftOnTheFirstTickIsNotSampledUntilItMov
     const ColorValue before = window->currentColor();
     ASSERT_NE(before, PaletteWindow::colourAt(QPoint(0, 0)));
     const int refreshes = window->refreshCount();
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     processEventsFor(300); // six ticks
     EXPECT_EQ(window->currentColor(), before);
     EXPECT_EQ(window->refreshCount(), refreshes);

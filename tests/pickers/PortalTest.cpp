@@ -8,6 +8,7 @@
 #include "forms/TextBox.h"
 #include "platform/DesktopColorPortal.h"
 
+#include <QAbstractButton>
 #include <QDBusConnection>
 #include <QFile>
 #include <QProcess>
@@ -127,7 +128,7 @@ TEST_P(DesktopPickerAnswers, TheAnsweredColourBecomesCurrentAndNothingElseChange
     startStandIn(GetParam().args);
     const ColorValue before = window->currentColor();
     const int refreshes = window->refreshCount();
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     EXPECT_EQ(window->tmrPick->interval(), 0) << "no timer and no capture here";
     ASSERT_TRUE(waitUntil([&] { return requestsSeen() == 1; }));
 
@@ -145,7 +146,7 @@ TEST_P(DesktopPickerAnswers, TheAnsweredColourBecomesCurrentAndNothingElseChange
 
     // The next click is the next request, answered the same way.
     window->setCurrentColor(0x00010203);
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     ASSERT_TRUE(waitUntil([&] { return requestsSeen() == 2; }));
     const ColorValue second = GetParam().colour.value_or(0x00010203);
     EXPECT_TRUE(waitUntil([&] { return window->currentColor() == second; }));
@@ -170,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DesktopPicker, WithNoPortalOnTheBusTheUserIsToldOnceAndNothingTurnsBlack)
 {
     const ColorValue before = window->currentColor();
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     ASSERT_TRUE(waitUntil([&] { return dialogs.messages.size() == 1; }));
-    window->cmdPick->click();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
     processEventsFor(300);
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(window->currentColor(), before);

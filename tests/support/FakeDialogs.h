@@ -29,12 +29,12 @@ public:
         openFilters << filter;
         if (openAnswers.empty())
             return std::nullopt;
-        // Swapped out rather than copied: GCC 12 at -O2 sees a copy of the optional as reading
-        // an uninitialised QString (-Wmaybe-uninitialized, an error under -Werror).
-        std::optional<QString> answer;
-        answer.swap(openAnswers.front());
+        const bool chosen = openAnswers.front().has_value();
+        const QString path = openAnswers.front().value_or(QString());
         openAnswers.pop_front();
-        return answer;
+        if (!chosen)
+            return std::nullopt;
+        return path;
     }
 
     int beeps = 0;

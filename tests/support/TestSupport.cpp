@@ -21,8 +21,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 void processEventsFor(int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
+    // At least one pass, however late the thread is scheduled.
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
-    }
+    } while (!deadline.hasExpired());
 }

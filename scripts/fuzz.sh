@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+#
+# Builds the libFuzzer targets with clang and runs each for a while, seeded with the test
+# pictures. Needs the Debian packages clang and libclang-rt-14-dev.
+#   scripts/fuzz.sh [SECONDS-PER-TARGET]   (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+for p in clang libclang-rt-14-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
+        || { echo "missing package $p (apt-get install --no-install-recommends clang libclang-rt-14-dev)" >&2; exit 1; }
+done
+build=$root/build/fuzz
+cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build"
+images=$root/tests/data/images
+run() {
+    local target=$1
+    shift
+    local corpus=$build/corpus-$target
+    mkdir -p "$corpus"
+    "$build/$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 "$corpus" "$@"
+}
+run pcx_fuzzer "$images/questionable/pcx" "$images/bad/pcx"
+run checks_fuzzer "$images/good/jpeg" "$images/good/gif" "$images/good/bmp" "$images/good/dib"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+#
+# Installs what is missing, builds and runs every test: unit, offscreen GUI and the ones that
+# need a real X server (each starts its own Xvfb and openbox). Runs the suite twice: a build
+# with warnings as errors, and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+#   scripts/test.sh [--quick]   --quick skips the sanitizer build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+presets=(ci asan)
+[ "${1:-}" = "--quick" ] && presets=(ci)
+for preset in "${presets[@]}"; do
+    echo "== $preset build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j"$jobs"
+    echo "== $preset tests"
+    # The X server tests move the pointer and wait on the window manager: fewer at once.
+    ctest --preset "$preset" -j"$jobs" -LE xvfb
+    ctest --preset "$preset" -j2 -L xvfb
+done

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// The window's custom colours: the button that opens the colour dialog, its swatch, and the
+// stored colours read at start-up and written when the window closes.
+#include "app/frmColorRef.h"
+#include "customcolors/ColorDialog.h"
+#include "customcolors/CustomColors.h"
+#include "customcolors/ProfileFile.h"
+#include "forms/Controls.h"
+#include "forms/Dialogs.h"
+
+#include <QAbstractButton>
+
+#include <exception>
+
+void frmColorRef::wireCustomColors()
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(cmdChange))
+        connect(button, &QAbstractButton::clicked, this, &frmColorRef::cmdChange_Click);
+}
+
+void frmColorRef::loadCustomColors()
+{
+    modINI::CustomColorText = modINI::ReadIniString("Settings", "CustomColors", "");
+    modINI::DecodeCustomColors(modINI::CustomColorText);
+}
+
+void frmColorRef::saveCustomColors()
+{
+    // Written in quotes whether or not the colours changed during the run.
+    const modINI::SaveResult saved
+        = modINI::WriteIniString("Settings", "CustomColors", "\"" + modINI::CustomColorText + "\"");
+    if (saved || !m_services.dialogs)
+        return;
+    // The old file is still whole; only this run's colours are lost, and the user hears of it.
+    m_services.dialogs->messageBox(this,
+        QString::fromStdString(saved.Message) + QStringLiteral("\n\nThe custom colors of this session are lost."),
+        windowTitle(), forms::Dialogs::Icon::Critical);
+}
+
+void frmColorRef::cmdChange_Click()
+{
+    if (!m_services.colorChooser)
+        return;
+    // Any failure ends the handler at once, silently.
+    try {
+        const modColorDialog::ColorDialogResult result
+            = modColorDialog::ShowColorDialog(this, DialogColor, *m_services.colorChooser);
+        // The whole result is kept: a cancelled dialog leaves 0, so the next one opens on black.
+        DialogColor = result.Color;
+        DialogCancelled = result.Cancelled;
+        if (DialogCancelled)
+            return;
+        Picture1->setBackColor(DialogColor);
+        // The current colour is unchanged; the readouts show it anew.
+        Update_Readouts();
+    } catch (const std::exception &) { }
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The settings file: a text file of "[section]" lines, each followed by "key=value" lines.
+// Section and key names match without regard to ASCII case; lines starting with ';' or '#' are
+// comments. Reading never fails; writing replaces the file atomically and keeps every other
+// byte of it as it was.
+namespace modINI {
+
+// The program's settings file, a bare name resolved by SettingsLocation.
+inline constexpr std::string_view SettingsFileName = "kolri.ini";
+
+// Where a bare settings file name lives: $XDG_CONFIG_HOME/quillo/name when XDG_CONFIG_HOME is
+// an absolute path, else ~/.config/quillo/name. The folder is made by the first save.
+std::filesystem::path SettingsLocation(std::string_view bareName);
+
+// The outcome of a save. A failed save has left the old file as it was; Message names the file
+// and the reason, ready to be shown to the user.
+struct SaveResult {
+    bool Saved = true;
+    std::string Message;
+    explicit operator bool() const { return Saved; }
+};
+
+// The value of key in section, one pair of enclosing double or single quotes dropped, cut to
+// its first 254 characters (and at a code-0 character); the default, cut the same way, when
+// the file, the section or the key is missing or the file cannot be read.
+std::string ReadIniString(
+    const std::filesystem::path &file, std::string_view section, std::string_view key, std::string_view defaultValue);
+
+// Sets key in section to value exactly as given (quotes included), creating the folder, the
+// file, the section and the key where they are missing; the first matching key of the first
+// matching section is the one replaced. A text with a line break or a code-0 character is
+// refused, since it would change the file's other lines.
+SaveResult WriteIniString(
+    const std::filesystem::path &file, std::string_view section, std::string_view key, std::string_view value);
+
+// The same on the program's settings file, SettingsLocation(SettingsFileName).
+std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue);
+SaveResult WriteIniString(std::string_view section, std::string_view key, std::string_view value);
+
+} // namespace modINI

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// The window's custom colours with a colour dialog the tests answer: start-up, the button, the
+// swatch, and the save when the window closes.
+#include "FakeColorChooser.h"
+#include "FakeDialogs.h"
+#include "TempFolder.h"
+#include "TestSupport.h"
+#include "app/frmColorRef.h"
+#include "customcolors/CustomColors.h"
+#include "forms/Controls.h"
+#include "forms/TextBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/stat.h>
+
+using modINI::CustomColorBuffer;
+using modINI::CustomColorText;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto StartColor = static_cast<ColorValue>(0x80000010);
+
+class CustomColorsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CustomColorBuffer.clear();
+        CustomColorText.clear();
+        services.dialogs = &dialogs;
+        services.colorChooser = &chooser;
+    }
+    void TearDown() override { window.reset(); }
+
+    // Starts the program as main() does, on the settings folder of this test.
+    void start()
+    {
+        window = std::make_unique<frmColorRef>(services);
+        QObject::connect(window.get(), &frmColorRef::unloaded, [this] { ++unloads; });
+        window->Load();
+        window->showCentred();
+        ASSERT_TRUE(waitUntil([this] { return window->isVisible(); }));
+    }
+    void clickChange() { QTest::mouseClick(window->cmdChange, Qt::LeftButton); }
+
+    fs::path settingsFile() const { return config.path() / "quillo" / "kolri.ini"; }
+    void store(const std::string &contents)
+    {
+        fs::create_directories(settingsFile().parent_path());
+        writeBytes(settingsFile(), contents);
+    }
+
+    TempFolder config;
+    ScopedEnv xdg { "XDG_CONFIG_HOME", config.path().c_str() };
+    FakeDialogs dialogs;
+    FakeColorChooser chooser;
+    Services services;
+    std::unique_ptr<frmColorRef> window;
+    int unloads = 0;
+};
+
+std::string sixteenColoursText()
+{
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 16; ++i)
+        for (int b : { 16 * i + 1, 255 - 7 * i, 3 * i + 100, 0 })
+            bytes.push_back(static_cast<std::uint8_t>(b));
+    return modINI::EncodeCustomColors(bytes);
+}
+
+TEST_F(CustomColorsWindow, StartUpReadsAndDecodesTheStoredColoursBeforeTheDialogColourIsSet)
+{
+    const std::string stored = sixteenColoursText();
+    store("[Settings]\nCustomColors=\"" + stored + "\"\n");
+    start();
+    EXPECT_EQ(CustomColorText, stored.substr(0, 254));
+    ASSERT_EQ(CustomColorBuffer.size(), 65U);
+    EXPECT_EQ(CustomColorBuffer[0], 1);
+    EXPECT_EQ(CustomColorBuffer[62], 145);
+    EXPECT_EQ(window->DialogColor, StartColor);
+
+    clickChange();
+    ASSERT_EQ(chooser.openings.size(), 1U);
+    EXPECT_EQ(chooser.openings[0].customColors,
+        std::vector<std::uint8_t>(CustomColorBuffer.begin(), CustomColorBuffer.begin() + 64));
+}
+
+TEST_F(CustomColorsWindow, AHandEditedFileNeverBreaksStartUp)
+{
+    store("[Settings]\nCustomColors=\"zz]\x01\xFF=[Settings]&H\n");
+    start();
+    EXPECT_EQ(CustomColorBuffer.size(), 64U);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(CustomColorsWindow, TheFirstDialogOpensForTheWindowOnTheStartValueWithDefaultColours)
+{
+    start();
+    EXPECT_TRUE(CustomColorText.empty());
+    EXPECT_TRUE(CustomColorBuffer.empty());
+    clickChange();
+    ASSERT_EQ(chooser.openings.size(), 1U);
+    EXPECT_EQ(chooser.openings[0].owner, window.get());
+    EXPECT_EQ(chooser.openings[0].initial, StartColor);
+    EXPECT_EQ(chooser.openings[0].customColors, std::vector<std::uint8_t>(64, 0xFE));
+}
+
+TEST_F(CustomColorsWindow, OkShowsTheColourInTheSwatchAndRefreshesTheUnchangedReadouts)
+{
+    start();
+    window->txtR->setText(QStringLiteral("17"));
+    const ColorValue current = window->currentColor();
+    const QString hex = window->txtVB->Text();
+    const int refreshes = window->refreshCount();
+    chooser.answers.push_back(0x00ABCDEF);
+    clickChange();
+    EXPECT_EQ(window->Picture1->BackColor(), 0x00ABCDEF);
+    EXPECT_EQ(window->DialogColor, 0x00ABCDEF);
+    EXPECT_FALSE(window->DialogCancelled);
+    EXPECT_EQ(window->currentColor(), current);
+    EXPECT_EQ(window->txtVB->Text(), hex);
+    EXPECT_EQ(window->refreshCount(), refreshes + 1);
+}
+
+TEST_F(CustomColorsWindow, CancelKeepsTheSwatchAndTheNextDialogOpensOnBlack)
+{
+    start();
+    chooser.answers.push_back(0x00000123);
+    clickChange();
+    const int refreshes = window->refreshCount();
+    const std::string text = CustomColorText;
+    chooser.userEdits = [](std::span<std::uint8_t, 64> custom) { custom[4] = 9; };
+    chooser.answers.push_back(std::nullopt);
+    clickChange();
+    EXPECT_EQ(window->Picture1->BackColor(), 0x00000123);
+    EXPECT_EQ(window->DialogColor, 0);
+    EXPECT_TRUE(window->DialogCancelled);
+    EXPECT_EQ(window->refreshCount(), refreshes);
+    EXPECT_EQ(CustomColorText, text);
+    clickChange();
+    ASSERT_EQ(chooser.openings.size(), 3U);
+    EXPECT_EQ(chooser.openings[2].initial, 0);
+    EXPECT_EQ(chooser.openings[2].customColors[4], 9);
+}
+
+TEST_F(CustomColorsWindow, ClosingWritesTheColoursOfTheLastOkInQuotes)
+{
+    store("; kept\n[Other]\nCustomColors=mine\n\n[Settings]\nCustomColors=\"old\"\nMore=1\n");
+    start();
+    chooser.userEdits = [](std::span<std::uint8_t, 64> custom) {
+        custom[0] = 0xFF;
+        custom[1] = 0x80;
+        custom[2] = 0;
+        custom[3] = 0;
+    };
+    chooser.answers.push_back(0);
+    clickChange();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(unloads, 1);
+    // "old" decodes to sixteen black colours; the first one was changed.
+    const std::string text = "00FF008000000000" + std::string(60 * 4, '0');
+    EXPECT_EQ(readBytes(settingsFile()),
+        "; kept\n[Other]\nCustomColors=mine\n\n[Settings]\nCustomColors=\"" + text + "\"\nMore=1\n");
+}
+
+TEST_F(CustomColorsWindow, ClosingWithoutAnyDialogWritesTheTextThatWasRead)
+{
+    start();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(readBytes(settingsFile()), "[Settings]\nCustomColors=\"\"\n");
+
+    store("[Settings]\nCustomColors=\"" + std::string(300, '1') + "\"\n");
+    start();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(readBytes(settingsFile()), "[Settings]\nCustomColors=\"" + std::string(254, '1') + "\"\n");
+}
+
+TEST_F(CustomColorsWindow, ExitFromTheMenuWritesNothingEvenAfterAnOk)
+{
+    start();
+    chooser.answers.push_back(0x00FF0000);
+    clickChange();
+    QTimer::singleShot(0, [this] { window->mnu_exit->trigger(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    window.reset();
+    EXPECT_EQ(unloads, 0);
+    EXPECT_FALSE(fs::exists(settingsFile()));
+}
+
+TEST_F(CustomColorsWindow, AFailedSaveIsToldWithTheFileAndTheReasonAndTheWindowStillCloses)
+{
+    // The configuration folder is a plain file: no folder can be made in it.
+    writeBytes(config.path() / "plain", "x");
+    ScopedEnv broken("XDG_CONFIG_HOME", (config.path() / "plain").c_str());
+    start();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    const QString path = QString::fromStdString((config.path() / "plain" / "quillo" / "kolri.ini").string());
+    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QLatin1Char('"') + path + QLatin1Char('"')))
+        << dialogs.messages[0].prompt.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("Not a directory")))
+        << dialogs.messages[0].prompt.toStdString();
+    EXPECT_EQ(dialogs.messages[0].icon, forms::Dialogs::Icon::Critical);
+}
+
+TEST_F(CustomColorsWindow, AReadOnlySettingsFileIsToldAndKeptAsItWas)
+{
+    store("[Settings]\nCustomColors=\"old\"\n");
+    ::chmod(settingsFile().c_str(), 0444);
+    start();
+    chooser.answers.push_back(0);
+    clickChange();
+    ASSERT_TRUE(window->close());
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QString::fromStdString(settingsFile().string())));
+    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("read-only")));
+    EXPECT_EQ(readBytes(settingsFile()), "[Settings]\nCustomColors=\"old\"\n");
+}
+
+} // namespace

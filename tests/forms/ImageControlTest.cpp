@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "forms/ImageControl.h"
+#include "forms/Controls.h"
+
+#include "TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace forms;
+
+namespace {
+
+// Background of the box: a colour that no test picture holds.
+constexpr ColorValue Background = 0x00000000;
+
+// Every pixel its own colour: red and green from the column and row, blue fixed.
+QImage distinctPicture(int w, int h, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, 200));
+    return picture.convertToFormat(format);
+}
+
+// The source pixel a screen pixel p shows, or -1 where the picture does not cover it:
+// floor((p + 0.5 - start) * count / size), in extended precision.
+int expectedSource(int p, float start, float size, int count)
+{
+    const long double n = static_cast<long double>(p) + 0.5L - static_cast<long double>(start);
+    if (n < 0 || n >= static_cast<long double>(size))
+        return -1;
+    return static_cast<int>(std::floor(n * count / static_cast<long double>(size)));
+}
+
+struct DrawCase {
+    const char *name;
+    int pictureW, pictureH;
+    float left, top, width, height;
+    QImage::Format format;
+    QRect region; // empty: the whole box
+};
+
+void PrintTo(const DrawCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Drawing : public ::testing::TestWithParam<DrawCase> { };
+
+TEST_P(Drawing, EveryShownPixelIsThePictureSourcePixelAtItsCentre)
+{
+    const DrawCase &c = GetParam();
+    PictureBox box;
+    box.resize(281, 241);
+    box.setBackColor(Background);
+    ImageControl image(&box);
+    const QImage picture = distinctPicture(c.pictureW, c.pictureH, c.format);
+    image.setPicture(picture);
+    image.setStretch(true);
+    image.setLeft(c.left);
+    image.setTop(c.top);
+    image.setWidth(c.width);
+    image.setHeight(c.height);
+
+    QImage shown(box.size(), QImage::Format_RGB32);
+    shown.fill(Qt::magenta);
+    const QRect region = c.region.isEmpty() ? box.rect() : c.region;
+    // The region is drawn at its own place in the target.
+    box.render(&shown, region.topLeft(), QRegion(region));
+
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            QRgb expected = qRgb(255, 0, 255); // outside the repainted region nothing is drawn
+            if (region.contains(x, y)) {
+                const int sx = expectedSource(x, c.left, c.width, c.pictureW);
+                const int sy = expectedSource(y, c.top, c.height, c.pictureH);
+                expected = sx < 0 || sy < 0 ? qRgb(0, 0, 0) : picture.pixel(sx, sy);
+            }
+            if (shown.pixel(x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << shown.pixel(x, y)
+                              << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Drawing,
+    ::testing::Values(
+        // 1.25^10, the deepest zoom, with fractional offsets.
+        DrawCase {
+            "zoom_9_31", 37, 29, -13.375f, -7.8125f, 37 * 9.313225746f, 29 * 9.313225746f, QImage::Format_RGB32, {} },
+        DrawCase { "zoom_9_31_partial_region", 37, 29, -100.5f, -41.25f, 37 * 9.313225746f, 29 * 9.313225746f,
+            QImage::Format_RGB32, QRect(33, 17, 71, 45) },
+        // Zoomed out: fewer screen pixels than picture pixels.
+        DrawCase { "zoom_0_9375", 300, 250, -1.0f, -1.0f, 281.25f, 234.375f, QImage::Format_RGB32, {} },
+        DrawCase { "half_pixel_size", 400, 350, -8.0f, -9.0f, 300.0f, 262.5f, QImage::Format_ARGB32, {} },
+        // A picture smaller than the box, placed at a fractional offset.
+        DrawCase { "smaller_than_box", 30, 20, 10.6f, 3.5f, 37.5f, 25.0f, QImage::Format_RGB32, {} },
+        // A paletted picture goes through the colour table.
+        DrawCase { "paletted", 37, 29, -3.0f, -2.0f, 37 * 1.5625f, 29 * 1.5625f, QImage::Format_Indexed8, {} },
+        DrawCase { "premultiplied", 50, 40, 0.0f, 0.0f, 50 * 4.768371582f, 40 * 4.768371582f,
+            QImage::Format_ARGB32_Premultiplied, {} }),
+    [](const auto &p) { return std::string(p.param.name); });
+
+TEST(ImageControl, KeepsItsRealPlaceAndSizeAndTakesTheNaturalSizeOnlyWhenNotStretched)
+{
+    ImageControl image;
+    image.setLeft(-0.25f);
+    image.setTop(-13.375f);
+    image.setWidth(300.0f);
+    image.setHeight(262.5f);
+    EXPECT_EQ(image.Left(), -0.25f);
+    EXPECT_EQ(image.Top(), -13.375f);
+    EXPECT_EQ(image.Width(), 300.0f);
+    EXPECT_EQ(image.Height(), 262.5f);
+    image.setWidth(224.8f);
+    EXPECT_EQ(image.Width(), 224.8f);
+
+    image.setStretch(false);
+    image.setPicture(distinctPicture(256, 224));
+    EXPECT_EQ(image.Width(), 256.0f);
+    EXPECT_EQ(image.Height(), 224.0f);
+    // Stretching keeps the size; a picture assigned while stretched keeps it too.
+    image.setStretch(true);
+    EXPECT_EQ(image.Width(), 256.0f);
+    image.setPicture(distinctPicture(10, 10));
+    EXPECT_EQ(image.Width(), 256.0f);
+    EXPECT_EQ(image.Height(), 224.0f);
+}
+
+TEST(ImageControl, GetsPressesOnTheDrawnPixelsOnlyWhileEnabled)
+{
+    QWidget window;
+    window.resize(281, 241);
+    auto *box = new PictureBox(&window);
+    box->resize(281, 241);
+    auto *image = new ImageControl(box);
+    image->setPicture(distinctPicture(40, 30));
+    image->setStretch(true);
+    image->setLeft(10.6f); // pixel 10's centre lies left of the picture
+    image->setTop(5.0f);
+    image->setEnabled(false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    struct Press {
+        int button;
+        float x, y;
+    };
+    std::vector<Press> onImage, onBox;
+    QObject::connect(image, &ImageControl::MouseDown, box, [&](Int16 b, Int16, float x, float y) {
+        onImage.push_back({ b, x, y });
+    });
+    QObject::connect(box, &PictureBox::MouseDown, box, [&](Int16 b, Int16, float x, float y) {
+        onBox.push_back({ b, x, y });
+    });
+
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(onImage.empty());
+    ASSERT_EQ(onBox.size(), 1u);
+
+    image->setEnabled(true);
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mousePress(box, Qt::RightButton, {}, QPoint(11, 5));
+    QTest::mousePress(box, Qt::MiddleButton, {}, QPoint(49, 34));
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(10, 20)); // beside the picture
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(50, 20)); // 10.6 + 40 = 50.6: covered
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(51, 20)); // not covered
+    ASSERT_EQ(onImage.size(), 4u);
+    EXPECT_EQ(onImage[0].button, 1);
+    EXPECT_FLOAT_EQ(onImage[0].x, 20 - 10.6f);
+    EXPECT_FLOAT_EQ(onImage[0].y, 15.0f);
+    EXPECT_EQ(onImage[1].button, 2);
+    EXPECT_EQ(onImage[2].button, 4);
+    EXPECT_EQ(onBox.size(), 3u);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+//
+// A bounded mutation run over the PCX reader and the structure checks, meant for the asan
+// preset: random damage to valid files (bit flips, bytes set to edge values, cuts, copied
+// ranges) must never read or write out of bounds, never hang, and never give a picture
+// larger than the limit. The libFuzzer targets in tests/fuzz go further without a bound.
+#include "viewer/PcxDecoder.h"
+#include "viewer/PictureChecks.h"
+
+#include "PcxWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <span>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t Limit = 1024 * 1024;
+
+Bytes readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    return Bytes(data.begin(), data.end());
+}
+
+std::vector<Bytes> corpusFiles(const char *folder)
+{
+    std::vector<Bytes> files;
+    const QDir dir(QStringLiteral(QUILLO_TEST_DATA "/images/") + QLatin1String(folder));
+    for (const QString &name : dir.entryList(QDir::Files))
+        files.push_back(readFile(dir.filePath(name)));
+    return files;
+}
+
+std::vector<Bytes> pcxSeeds()
+{
+    std::vector<Bytes> seeds = corpusFiles("questionable/pcx");
+    for (const Bytes &b : corpusFiles("bad/pcx"))
+        seeds.push_back(b);
+    for (const auto &[bits, planes] : { std::pair { 1, 1 }, std::pair { 1, 4 }, std::pair { 2, 1 }, std::pair { 4, 1 },
+             std::pair { 8, 1 }, std::pair { 8, 3 } }) {
+        PcxPicture p;
+        p.width = 13;
+        p.height = 7;
+        p.bits = bits;
+        p.planes = planes;
+        p.fillRandomly(static_cast<std::uint32_t>(bits * 10 + planes));
+        seeds.push_back(p.file());
+    }
+    return seeds;
+}
+
+Bytes mutate(Bytes data, std::mt19937 &random)
+{
+    static constexpr std::uint8_t edges[] = { 0x00, 0x01, 0x7F, 0x80, 0xC0, 0xC1, 0xFF, 0x0C, 0x0A, 0xFE };
+    const int steps = 1 + static_cast<int>(random() % 6);
+    for (int s = 0; s < steps && !data.empty(); ++s) {
+        const std::size_t at = random() % data.size();
+        switch (random() % 5) {
+        case 0:
+            data[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+            break;
+        case 1:
+            data[at] = edges[random() % std::size(edges)];
+            break;
+        case 2:
+            // The header's fields are where most damage matters.
+            data[random() % std::min<std::size_t>(data.size(), 128)] = static_cast<std::uint8_t>(random());
+            break;
+        case 3:
+            data.resize(at);
+            break;
+        default: {
+            const std::size_t from = random() % data.size();
+            const std::size_t length = std::min<std::size_t>(random() % 64, data.size() - std::max(from, at));
+            std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from), length,
+                data.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        }
+        }
+    }
+    return data;
+}
+
+// The bytes on the heap in a block of exactly their size, so that ASan catches a read past
+// them (a vector's spare capacity would hide it).
+class ExactCopy {
+public:
+    explicit ExactCopy(const Bytes &b) : m_data(new std::uint8_t[b.size()]), m_size(b.size())
+    {
+        std::copy(b.begin(), b.end(), m_data.get());
+    }
+    std::span<const std::uint8_t> bytes() const { return { m_data.get(), m_size }; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_data;
+    std::size_t m_size;
+};
+
+TEST(PictureFuzz, DamagedPcxFilesAreDecodedOrRefusedWithinBounds)
+{
+    const std::vector<Bytes> seeds = pcxSeeds();
+    ASSERT_GE(seeds.size(), 10u);
+    std::mt19937 random(20260101);
+    int decoded = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const ExactCopy input(mutate(seeds[static_cast<std::size_t>(i) % seeds.size()], random));
+        viewer::pcx::Header header;
+        if (viewer::pcx::readHeader(input.bytes(), Limit, header) != viewer::pcx::Error::None)
+            continue;
+        const auto pixels = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
+        ASSERT_LE(pixels * 4, Limit);
+        // Exactly the picture's size, so that a write past it is caught.
+        const std::unique_ptr<std::uint32_t[]> out(new std::uint32_t[pixels]);
+        if (viewer::pcx::decode(input.bytes(), header, out.get(), static_cast<std::size_t>(header.width))
+            == viewer::pcx::Error::None)
+            ++decoded;
+    }
+    // Some damage leaves a valid picture: the run reached the decoding, not only the header.
+    EXPECT_GT(decoded, 100);
+}
+
+TEST(PictureFuzz, StructureChecksStayWithinDamagedFiles)
+{
+    std::vector<Bytes> seeds;
+    for (const char *folder : { "good/jpeg", "good/gif", "good/bmp", "good/dib", "bad/jpeg", "bad/gif" })
+        for (Bytes &b : corpusFiles(folder))
+            if (b.size() < 64 * 1024)
+                seeds.push_back(std::move(b));
+    ASSERT_GE(seeds.size(), 50u);
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const ExactCopy input(mutate(seeds[static_cast<std::size_t>(i) % seeds.size()], random));
+        const std::span<const std::uint8_t> bytes = input.bytes();
+        (void)viewer::checks::jpegIsComplete(bytes);
+        (void)viewer::checks::gifFirstImageIsComplete(bytes);
+        (void)viewer::checks::bmpIsComplete(bytes, true);
+        (void)viewer::checks::bmpIsComplete(bytes, false);
+        (void)viewer::checks::bmpDimensions(bytes, true);
+        (void)viewer::checks::looksLikeMetafile(bytes);
+    }
+}
+
+} // namespace
