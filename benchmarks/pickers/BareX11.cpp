@@ -14,7 +14,7 @@ QPoint queryPointer(Display *display)
     int x = 0, y = 0, wx = 0, wy = 0;
     unsigned mask = 0;
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask);
-    return {x, y};
+    return { x, y };
 }
 
 unsigned long readPixel(Display *display, QPoint at)
@@ -27,9 +27,12 @@ unsigned long readPixel(Display *display, QPoint at)
     return pixel;
 }
 
-void sync(Display *display) { XSync(display, False); }
+void sync(Display *display)
+{
+    XSync(display, False);
+}
 
-Mover::Mover() : m_display(XOpenDisplay(nullptr)) {}
+Mover::Mover() : m_display(XOpenDisplay(nullptr)) { }
 
 Mover::~Mover()
 {

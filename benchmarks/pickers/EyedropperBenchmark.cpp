@@ -219,10 +219,10 @@ int main(int argc, char **argv)
     const double still = collector.real["StillTick"] / collector.real["BarePointerQuery"];
     std::printf("\nsampled tick / (bare pointer query + bare 1x1 read): %.2f (goal <= 2.0)\n", sampled);
     std::printf("sampled tick / bare pointer query and read in one:     %.2f\n",
-                collector.real["SampledTick"] / collector.real["BarePointerQueryAndOnePixelRead"]);
+        collector.real["SampledTick"] / collector.real["BarePointerQueryAndOnePixelRead"]);
     std::printf("still tick / bare pointer query:                       %.2f (goal <= 1.2)\n", still);
     if (has("QtGrabWindowOnePixel"))
         std::printf("Qt grabWindow 1x1 / bare 1x1 read:                     %.2f\n",
-                    collector.real["QtGrabWindowOnePixel"] / collector.real["BareOnePixelRead"]);
+            collector.real["QtGrabWindowOnePixel"] / collector.real["BareOnePixelRead"]);
     return sampled <= 2.0 && still <= 1.2 ? 0 : 1;
 }

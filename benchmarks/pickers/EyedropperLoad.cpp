@@ -42,10 +42,10 @@ void settle(int ms)
 
 double cpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long residentKiB()
@@ -61,7 +61,10 @@ long residentKiB()
 
 // A path over the other window's gradient, a new colour at every step, or to and fro over
 // its left half, all of one colour.
-QPoint flatPoint(int i) { return TwoColourWindow::left(i % 80 < 40 ? i % 40 : 39 - i % 40); }
+QPoint flatPoint(int i)
+{
+    return TwoColourWindow::left(i % 80 < 40 ? i % 40 : 39 - i % 40);
+}
 QPoint pathPoint(int i)
 {
     const int x = i % 500 < 250 ? i % 250 : 249 - i % 250;
@@ -124,7 +127,7 @@ std::optional<Share> measure(Quillo &q, const char *path)
     QProcess mover;
     if (path) {
         mover.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--move"), QStringLiteral("12"), QString::fromLatin1(path)});
+            { QStringLiteral("--move"), QStringLiteral("12"), QString::fromLatin1(path) });
         if (!mover.waitForStarted() || !mover.waitForReadyRead(5000))
             return std::nullopt;
     }
@@ -139,7 +142,7 @@ std::optional<Share> measure(Quillo &q, const char *path)
     const int sampled = q.window->refreshCount() - refreshes;
     if (path)
         mover.waitForFinished(5000);
-    return Share{100.0 * used / seconds, sampled};
+    return Share { 100.0 * used / seconds, sampled };
 }
 
 int cpu()
@@ -152,16 +155,16 @@ int cpu()
         const char *path;
         bool goal;
     } scenarios[] = {
-        {"pointer moving every 4 ms, a new colour under it at every tick", "gradient", true},
-        {"pointer moving every 4 ms over one colour", "flat", true},
-        {"pointer still", nullptr, false},
+        { "pointer moving every 4 ms, a new colour under it at every tick", "gradient", true },
+        { "pointer moving every 4 ms over one colour", "flat", true },
+        { "pointer still", nullptr, false },
     };
     for (const auto &s : scenarios) {
         const std::optional<Share> share = measure(q, s.path);
         if (!share)
             return 2;
         std::printf("%-64s %5.2f%% of a core, %3d sampled ticks in 10 s%s\n", s.what, share->percent, share->sampled,
-                    s.goal ? (share->percent < 1.0 ? "  (goal < 1%: met)" : "  (goal < 1%: MISSED)") : "");
+            s.goal ? (share->percent < 1.0 ? "  (goal < 1%: met)" : "  (goal < 1%: MISSED)") : "");
         if (s.goal && share->percent >= 1.0)
             met = false;
     }

@@ -13,16 +13,16 @@
 class TwoColourWindow final : public QWidget {
 public:
     TwoColourWindow()
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint
-                               | Qt::WindowDoesNotAcceptFocus)
+        : QWidget(nullptr,
+            Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
     {
         setGeometry(0, 0, 256, 356);
     }
     // Device pixels inside each half, at a scale factor of 1.
-    static QPoint left(int i) { return {10 + i % 40, 10 + i / 40 % 40}; }
-    static QPoint right(int i) { return {110 + i % 40, 10 + i / 40 % 40}; }
+    static QPoint left(int i) { return { 10 + i % 40, 10 + i / 40 % 40 }; }
+    static QPoint right(int i) { return { 110 + i % 40, 10 + i / 40 % 40 }; }
     // The gradient's top-left device pixel, at a scale factor of 1.
-    static QPoint gradient() { return {0, 100}; }
+    static QPoint gradient() { return { 0, 100 }; }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -7,9 +7,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 #include <algorithm>
-#include <QStyle>
 
 namespace forms {
 

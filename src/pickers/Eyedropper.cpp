@@ -68,8 +68,8 @@ void frmColorRef::tmrPick_Timer()
     LastPickY = at->y();
     // 4 to 9. The one pixel under the pointer. A read that fails is skipped: the current colour
     // stays as it was rather than taking a colour nobody saw.
-    const std::optional<ColorValue> colour =
-        m_services.screenReader ? m_services.screenReader->pixelAt(*at) : std::nullopt;
+    const std::optional<ColorValue> colour
+        = m_services.screenReader ? m_services.screenReader->pixelAt(*at) : std::nullopt;
     // 10.
     if (colour)
         setCurrentColor(*colour);
@@ -101,7 +101,7 @@ void frmColorRef::tellNoColorPicker()
         return;
     m_toldNoColorPicker = true;
     m_services.dialogs->messageBox(this,
-                                   QStringLiteral("No color picker of the desktop answered, so the colors of "
-                                                  "the screen cannot be picked in this session."),
-                                   QStringLiteral("Pick a color"), forms::Dialogs::Icon::Information);
+        QStringLiteral("No color picker of the desktop answered, so the colors of "
+                       "the screen cannot be picked in this session."),
+        QStringLiteral("Pick a color"), forms::Dialogs::Icon::Information);
 }

@@ -42,11 +42,14 @@ std::optional<int> channelOf(double v)
 
 } // namespace
 
-DesktopColorPortal::DesktopColorPortal(QDBusConnection bus, QObject *parent) : ColorPortal(parent), m_bus(std::move(bus))
-{
-}
+DesktopColorPortal::DesktopColorPortal(QDBusConnection bus, QObject *parent)
+    : ColorPortal(parent), m_bus(std::move(bus))
+{ }
 
-DesktopColorPortal::~DesktopColorPortal() { unsubscribe(); }
+DesktopColorPortal::~DesktopColorPortal()
+{
+    unsubscribe();
+}
 
 void DesktopColorPortal::pickColor(QWidget *parent)
 {
@@ -61,9 +64,9 @@ void DesktopColorPortal::pickColor(QWidget *parent)
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     subscribe(PortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
 
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, ScreenshotInterface,
-                                                       QStringLiteral("PickColor"));
-    call << parentWindowId(parent) << QVariantMap{{QStringLiteral("handle_token"), token}};
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(PortalService, PortalPath, ScreenshotInterface, QStringLiteral("PickColor"));
+    call << parentWindowId(parent) << QVariantMap { { QStringLiteral("handle_token"), token } };
     m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(m_call, &QDBusPendingCallWatcher::finished, this, &DesktopColorPortal::onCallFinished);
 }
@@ -119,8 +122,8 @@ std::optional<ColorValue> DesktopColorPortal::colorOfResults(const QVariantMap &
 void DesktopColorPortal::subscribe(const QString &path)
 {
     m_requestPath = path;
-    m_bus.connect(PortalService, path, RequestInterface, QStringLiteral("Response"), this,
-                  SLOT(onResponse(uint, QVariantMap)));
+    m_bus.connect(
+        PortalService, path, RequestInterface, QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
 }
 
 void DesktopColorPortal::unsubscribe()
@@ -128,7 +131,7 @@ void DesktopColorPortal::unsubscribe()
     if (m_requestPath.isEmpty())
         return;
     m_bus.disconnect(PortalService, m_requestPath, RequestInterface, QStringLiteral("Response"), this,
-                     SLOT(onResponse(uint, QVariantMap)));
+        SLOT(onResponse(uint, QVariantMap)));
     m_requestPath.clear();
     if (m_call) {
         m_call->deleteLater();

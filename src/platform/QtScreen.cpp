@@ -19,11 +19,14 @@ QRect deviceGeometry(const QScreen *screen)
 {
     const QRect g = screen->geometry();
     const qreal ratio = screen->devicePixelRatio();
-    return {g.topLeft(), QSize(static_cast<int>(std::lround(g.width() * ratio)),
-                               static_cast<int>(std::lround(g.height() * ratio)))};
+    return { g.topLeft(),
+        QSize(static_cast<int>(std::lround(g.width() * ratio)), static_cast<int>(std::lround(g.height() * ratio))) };
 }
 
-int floorDiv(int a, qreal ratio) { return static_cast<int>(std::floor(a / ratio)); }
+int floorDiv(int a, qreal ratio)
+{
+    return static_cast<int>(std::floor(a / ratio));
+}
 
 } // namespace
 
@@ -50,14 +53,17 @@ std::optional<LogicalPixel> logicalFromDevice(QPoint device)
         const qreal ratio = screen->devicePixelRatio();
         const QPoint d = device - origin;
         const QPoint inside(floorDiv(d.x(), ratio), floorDiv(d.y(), ratio));
-        const QPoint start(static_cast<int>(std::lround(inside.x() * ratio)),
-                           static_cast<int>(std::lround(inside.y() * ratio)));
-        return LogicalPixel{origin + inside, d - start, ratio};
+        const QPoint start(
+            static_cast<int>(std::lround(inside.x() * ratio)), static_cast<int>(std::lround(inside.y() * ratio)));
+        return LogicalPixel { origin + inside, d - start, ratio };
     }
     return std::nullopt;
 }
 
-std::optional<QPoint> QtPointer::position() { return deviceFromLogical(QCursor::pos()); }
+std::optional<QPoint> QtPointer::position()
+{
+    return deviceFromLogical(QCursor::pos());
+}
 
 void QtPointer::capture(QWidget *widget)
 {

@@ -34,7 +34,7 @@ Display *qtX11Display()
     return x11 ? x11->display() : nullptr;
 }
 
-X11Pointer::X11Pointer(Display *display) : m_display(display) {}
+X11Pointer::X11Pointer(Display *display) : m_display(display) { }
 
 std::optional<QPoint> X11Pointer::position()
 {
@@ -60,8 +60,7 @@ void X11Pointer::capture(QWidget *widget)
     // events alone. If the server refuses, Qt's grab is put back.
     top->setMouseGrabEnabled(false);
     const int status = XGrabPointer(m_display, static_cast<Window>(top->winId()), False,
-                                    ButtonPressMask | ButtonReleaseMask, GrabModeAsync, GrabModeAsync, None, None,
-                                    CurrentTime);
+        ButtonPressMask | ButtonReleaseMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     if (status != GrabSuccess)
         top->setMouseGrabEnabled(true);
     m_ownGrab = status == GrabSuccess;
@@ -77,7 +76,7 @@ void X11Pointer::release()
     QtPointer::release();
 }
 
-X11ScreenReader::X11ScreenReader(Display *display) : m_display(display) {}
+X11ScreenReader::X11ScreenReader(Display *display) : m_display(display) { }
 
 std::optional<ColorValue> X11ScreenReader::readRoot(QPoint devicePixel)
 {
@@ -86,8 +85,8 @@ std::optional<ColorValue> X11ScreenReader::readRoot(QPoint devicePixel)
     if (devicePixel.x() < 0 || devicePixel.y() < 0 || devicePixel.x() >= DisplayWidth(m_display, screen)
         || devicePixel.y() >= DisplayHeight(m_display, screen))
         return std::nullopt;
-    XImage *image = XGetImage(m_display, RootWindow(m_display, screen), devicePixel.x(), devicePixel.y(), 1, 1,
-                              AllPlanes, ZPixmap);
+    XImage *image = XGetImage(
+        m_display, RootWindow(m_display, screen), devicePixel.x(), devicePixel.y(), 1, 1, AllPlanes, ZPixmap);
     if (!image)
         return std::nullopt;
     const unsigned long pixel = XGetPixel(image, 0, 0);

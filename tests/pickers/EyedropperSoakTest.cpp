@@ -53,7 +53,7 @@ TEST(EyedropperSoak, TenThousandTicksWithAMovingPointerEachSampleThePixelUnderIt
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(waitUntil([&] {
         return platform::X11ScreenReader(platform::qtX11Display()).readRoot(origin + QPoint(1, 1))
-               == PaletteWindow::colourAt(QPoint(1, 1));
+            == PaletteWindow::colourAt(QPoint(1, 1));
     }));
 
     window.cmdPick_Click();

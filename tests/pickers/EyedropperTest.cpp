@@ -163,7 +163,7 @@ TEST_F(Eyedropper, APointerThatCannotBeReadSamplesNothing)
     EXPECT_EQ(window->LastPickY, 9);
 }
 
-class EyedropperEnding : public Eyedropper, public ::testing::WithParamInterface<Qt::MouseButton> {};
+class EyedropperEnding : public Eyedropper, public ::testing::WithParamInterface<Qt::MouseButton> { };
 
 TEST_P(EyedropperEnding, APressOnTheViewportEndsPickingReleasesAndRefreshesOnce)
 {
@@ -190,8 +190,8 @@ TEST_P(EyedropperEnding, APressOnTheViewportEndsPickingReleasesAndRefreshesOnce)
     QTest::mouseRelease(window->picColor, GetParam(), {}, QPoint(150, 150));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryButton, EyedropperEnding,
-                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+INSTANTIATE_TEST_SUITE_P(
+    EveryButton, EyedropperEnding, ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
 
 TEST_F(Eyedropper, APressOnTheViewportWhileIdleDoesNothing)
 {

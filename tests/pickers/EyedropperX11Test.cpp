@@ -25,7 +25,10 @@
 
 namespace {
 
-QString hexOf(ColorValue c) { return QString::number(c, 16).toUpper(); }
+QString hexOf(ColorValue c)
+{
+    return QString::number(c, 16).toUpper();
+}
 
 class EyedropperOnX11 : public ::testing::Test {
 protected:
@@ -50,14 +53,14 @@ protected:
         // Wait until the palette is on the screen, not only mapped.
         ASSERT_TRUE(waitUntil([&] {
             return platform::X11ScreenReader(platform::qtX11Display()).readRoot(paletteOrigin + QPoint(3, 4))
-                   == PaletteWindow::colourAt(QPoint(3, 4));
+                == PaletteWindow::colourAt(QPoint(3, 4));
         }));
     }
     void TearDown() override
     {
         window.reset();
         // Let go of any button a failed test left pressed.
-        for (unsigned b : {1u, 2u, 3u})
+        for (unsigned b : { 1u, 2u, 3u })
             input.release(b);
     }
 
@@ -83,9 +86,9 @@ protected:
         input.moveTo(paletteOrigin + p);
         const ColorValue expected = PaletteWindow::colourAt(p);
         if (!waitUntil([&] { return window->currentColor() == expected && window->txtVB->Text() == hexOf(expected); }))
-            return ::testing::AssertionFailure() << "at " << p.x() << "," << p.y() << " the readouts show "
-                                                 << window->txtVB->Text().toStdString() << ", expected "
-                                                 << hexOf(expected).toStdString();
+            return ::testing::AssertionFailure()
+                << "at " << p.x() << "," << p.y() << " the readouts show " << window->txtVB->Text().toStdString()
+                << ", expected " << hexOf(expected).toStdString();
         return ::testing::AssertionSuccess();
     }
 
@@ -102,7 +105,7 @@ TEST_F(EyedropperOnX11, TheReadoutsFollowThePointerOverAnotherWindowPixelForPixe
 {
     startPickingByClick();
     // Odd device pixels too: at a ratio of 2 they lie between Qt's logical pixels.
-    for (QPoint p : {QPoint(10, 20), QPoint(11, 20), QPoint(37, 51), QPoint(38, 52), QPoint(99, 3)})
+    for (QPoint p : { QPoint(10, 20), QPoint(11, 20), QPoint(37, 51), QPoint(38, 52), QPoint(99, 3) })
         EXPECT_TRUE(followsTo(p));
     EXPECT_EQ(window->txtR->Text(), QStringLiteral("99"));
     EXPECT_EQ(window->txtG->Text(), QStringLiteral("3"));
@@ -111,7 +114,7 @@ TEST_F(EyedropperOnX11, TheReadoutsFollowThePointerOverAnotherWindowPixelForPixe
     EXPECT_EQ(window->LastPickY, paletteOrigin.y() + 3);
 }
 
-class EyedropperEndingOnX11 : public EyedropperOnX11, public ::testing::WithParamInterface<unsigned> {};
+class EyedropperEndingOnX11 : public EyedropperOnX11, public ::testing::WithParamInterface<unsigned> { };
 
 TEST_P(EyedropperEndingOnX11, APressOutsideTheWindowReachesTheViewportAndEndsPicking)
 {
@@ -145,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(LeftMiddleAndRight, EyedropperEndingOnX11, ::testing::V
 TEST_F(EyedropperOnX11, AClickOnTheButtonWhilePickingKeepsPickingAndTheCaptureWorking)
 {
     startPickingByClick();
-    static_cast<QAbstractButton *>(window->cmdPick)->click(); // as the keyboard gives it: the mouse's press would end picking
+    static_cast<QAbstractButton *>(window->cmdPick)
+        ->click(); // as the keyboard gives it: the mouse's press would end picking
     EXPECT_TRUE(picking());
     EXPECT_TRUE(followsTo(QPoint(21, 22)));
     click(QPoint(1000, 800), 3);
@@ -185,7 +189,7 @@ TEST_F(EyedropperOnX11, WhilePickingAPressOverTheEnabledPictureEndsPickingAndDoe
     window->Image1->setEnabled(true);
     int imagePresses = 0;
     QObject::connect(window->Image1, &forms::ImageControl::MouseDown, window.get(),
-                     [&](Int16, Int16, float, float) { ++imagePresses; });
+        [&](Int16, Int16, float, float) { ++imagePresses; });
 
     startPickingByClick();
     click(platform::deviceFromLogical(window->picColor->mapToGlobal(QPoint(20, 20))));
@@ -202,8 +206,8 @@ TEST_F(EyedropperOnX11, APressOnTheViewportWhileIdleDoesNothing)
     const ColorValue before = window->currentColor();
     const int refreshes = window->refreshCount();
     int presses = 0;
-    QObject::connect(window->picColor, &forms::PictureBox::MouseDown, window.get(),
-                     [&](Int16, Int16, float, float) { ++presses; });
+    QObject::connect(
+        window->picColor, &forms::PictureBox::MouseDown, window.get(), [&](Int16, Int16, float, float) { ++presses; });
     click(centreOf(window->picColor));
     ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
     EXPECT_FALSE(picking());
@@ -234,7 +238,7 @@ TEST_F(EyedropperOnX11, TheRealServicesReadTheDevicePixelUnderThePointer)
     const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     // The scaled variant of this test must really scale.
     EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
-    for (QPoint p : {QPoint(2, 2), QPoint(37, 51), QPoint(80, 13)}) {
+    for (QPoint p : { QPoint(2, 2), QPoint(37, 51), QPoint(80, 13) }) {
         input.moveTo(paletteOrigin + p);
         EXPECT_EQ(x11Pointer.position(), paletteOrigin + p);
         // Qt's own pointer names only whole logical pixels.

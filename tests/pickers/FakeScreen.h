@@ -42,9 +42,8 @@ public:
         return pixel(devicePixel);
     }
 
-    std::function<std::optional<ColorValue>(QPoint)> pixel = [](QPoint p) {
-        return std::optional<ColorValue>((p.x() & 0xFF) | (p.y() & 0xFF) << 8 | 0x42 << 16);
-    };
+    std::function<std::optional<ColorValue>(QPoint)> pixel
+        = [](QPoint p) { return std::optional<ColorValue>((p.x() & 0xFF) | (p.y() & 0xFF) << 8 | 0x42 << 16); };
     int reads = 0;
     QPoint lastRead;
 };

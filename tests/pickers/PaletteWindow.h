@@ -18,8 +18,8 @@ public:
     static constexpr int LogicalSize = 100;
 
     PaletteWindow()
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint
-                               | Qt::WindowDoesNotAcceptFocus)
+        : QWidget(nullptr,
+            Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(0, 0, LogicalSize, LogicalSize);

@@ -38,8 +38,8 @@ public:
                    "<allow own=\"*\"/></policy></busconfig>\n");
         file.close();
         m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
+            { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
         if (!m_daemon.waitForStarted(5000))
             return;
         waitUntil([&] { return m_daemon.canReadLine(); }, 5000);
@@ -119,9 +119,12 @@ struct Answer {
     std::optional<ColorValue> colour; // nothing: the current colour stays
 };
 
-void PrintTo(const Answer &a, std::ostream *os) { *os << a.name; }
+void PrintTo(const Answer &a, std::ostream *os)
+{
+    *os << a.name;
+}
 
-class DesktopPickerAnswers : public DesktopPicker, public ::testing::WithParamInterface<Answer> {};
+class DesktopPickerAnswers : public DesktopPicker, public ::testing::WithParamInterface<Answer> { };
 
 TEST_P(DesktopPickerAnswers, TheAnsweredColourBecomesCurrentAndNothingElseChangesIt)
 {
@@ -152,14 +155,13 @@ TEST_P(DesktopPickerAnswers, TheAnsweredColourBecomesCurrentAndNothingElseChange
     EXPECT_TRUE(waitUntil([&] { return window->currentColor() == second; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StandIn, DesktopPickerAnswers,
-    ::testing::Values(Answer{"a colour", {}, 0x00FF8040},
-                      Answer{"a colour sent before the reply", {QStringLiteral("--early")}, 0x00FF8040},
-                      Answer{"a colour on the portal's own path", {QStringLiteral("--own-path")}, 0x00FF8040},
-                      Answer{"the extremes", {QStringLiteral("--color"), QStringLiteral("0,1,0.5")}, 0x0080FF00},
-                      Answer{"the user cancelled", {QStringLiteral("--cancel")}, std::nullopt},
-                      Answer{"a colour out of range", {QStringLiteral("--color"), QStringLiteral("1.5,0,0")}, std::nullopt}),
+INSTANTIATE_TEST_SUITE_P(StandIn, DesktopPickerAnswers,
+    ::testing::Values(Answer { "a colour", {}, 0x00FF8040 },
+        Answer { "a colour sent before the reply", { QStringLiteral("--early") }, 0x00FF8040 },
+        Answer { "a colour on the portal's own path", { QStringLiteral("--own-path") }, 0x00FF8040 },
+        Answer { "the extremes", { QStringLiteral("--color"), QStringLiteral("0,1,0.5") }, 0x0080FF00 },
+        Answer { "the user cancelled", { QStringLiteral("--cancel") }, std::nullopt },
+        Answer { "a colour out of range", { QStringLiteral("--color"), QStringLiteral("1.5,0,0") }, std::nullopt }),
     [](const ::testing::TestParamInfo<Answer> &p) {
         std::string name;
         for (const char *c = p.param.name; *c; ++c)

@@ -41,7 +41,7 @@ const QDBusArgument &operator>>(const QDBusArgument &arg, PortalColor &c)
 }
 
 struct Options {
-    PortalColor color{0.25, 0.5, 1.0};
+    PortalColor color { 0.25, 0.5, 1.0 };
     bool cancel = false;
     bool early = false;
     bool ownPath = false;
@@ -51,7 +51,7 @@ class Screenshot final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
 public:
-    explicit Screenshot(Options options) : m_options(options) {}
+    explicit Screenshot(Options options) : m_options(options) { }
 
 public slots:
     QDBusObjectPath PickColor(const QString &parentWindow, const QVariantMap &options)
@@ -62,10 +62,11 @@ public slots:
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         const QString token = m_options.ownPath ? QStringLiteral("standin%1").arg(++m_requests)
                                                 : options.value(QStringLiteral("handle_token")).toString();
-        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/') + token;
+        const QString path
+            = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/') + token;
 
-        QDBusMessage response =
-            QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        QDBusMessage response = QDBusMessage::createSignal(
+            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         QVariantMap results;
         if (!m_options.cancel)
             results.insert(QStringLiteral("color"), QVariant::fromValue(m_options.color));
@@ -93,7 +94,7 @@ int main(int argc, char **argv)
         if (args[i] == QLatin1String("--color") && i + 1 < args.size()) {
             const QStringList parts = args[++i].split(QLatin1Char(','));
             if (parts.size() == 3)
-                options.color = {parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble()};
+                options.color = { parts[0].toDouble(), parts[1].toDouble(), parts[2].toDouble() };
         } else if (args[i] == QLatin1String("--cancel")) {
             options.cancel = true;
         } else if (args[i] == QLatin1String("--early")) {
@@ -104,8 +105,8 @@ int main(int argc, char **argv)
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
     Screenshot screenshot(options);
-    if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &screenshot,
-                            QDBusConnection::ExportAllSlots)
+    if (!bus.registerObject(
+            QStringLiteral("/org/freedesktop/portal/desktop"), &screenshot, QDBusConnection::ExportAllSlots)
         || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
         std::fprintf(stderr, "stand-in portal: cannot get on the bus: %s\n", qPrintable(bus.lastError().message()));
         return 1;

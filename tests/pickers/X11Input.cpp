@@ -5,7 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-X11Input::X11Input() : m_display(XOpenDisplay(nullptr)) {}
+X11Input::X11Input() : m_display(XOpenDisplay(nullptr)) { }
 
 X11Input::~X11Input()
 {
@@ -37,13 +37,13 @@ QPoint X11Input::pointer() const
     int x = 0, y = 0, wx = 0, wy = 0;
     unsigned mask = 0;
     XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &x, &y, &wx, &wy, &mask);
-    return {x, y};
+    return { x, y };
 }
 
 QSize X11Input::rootSize() const
 {
     const int screen = DefaultScreen(m_display);
-    return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+    return { DisplayWidth(m_display, screen), DisplayHeight(m_display, screen) };
 }
 
 QPoint X11Input::originOf(unsigned long window) const
@@ -51,5 +51,5 @@ QPoint X11Input::originOf(unsigned long window) const
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-    return {x, y};
+    return { x, y };
 }
