@@ -5,9 +5,9 @@
 //   a sampled tick (pointer query, one-pixel read, colour store, refresh) within 2x of a bare
 //   pointer query plus a bare 1 x 1 read; a still tick within 1.2x of a bare pointer query.
 #include "BareX11.h"
+#include "QuietDialogs.h"
 #include "TwoColourWindow.h"
 #include "app/frmColorRef.h"
-#include "forms/Dialogs.h"
 #include "platform/QtScreen.h"
 #include "platform/X11Screen.h"
 
@@ -23,7 +23,7 @@
 namespace {
 
 struct Setup {
-    forms::QtDialogs dialogs;
+    QuietDialogs dialogs;
     platform::ScreenServices screen;
     Services services;
     std::unique_ptr<frmColorRef> window;

@@ -12,9 +12,9 @@
 //                           Goal: flat after the first 1,000 ticks (under 1 MiB of growth).
 //   eyedropper_load --move SECONDS gradient|flat   the other program.
 #include "BareX11.h"
+#include "QuietDialogs.h"
 #include "TwoColourWindow.h"
 #include "app/frmColorRef.h"
-#include "forms/Dialogs.h"
 #include "platform/X11Screen.h"
 
 #include <QAbstractButton>
@@ -110,7 +110,7 @@ struct Quillo {
         settle(300);
     }
     TwoColourWindow other;
-    forms::QtDialogs dialogs;
+    QuietDialogs dialogs;
     platform::ScreenServices screen;
     Services services;
     std::unique_ptr<frmColorRef> window;
