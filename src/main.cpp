@@ -3,6 +3,7 @@
 #include "app/frmColorRef.h"
 #include "customcolors/ColorDialog.h"
 #include "forms/Dialogs.h"
+#include "platform/ScreenServices.h"
 
 #include <QApplication>
 #include <clocale>
@@ -19,6 +20,10 @@ int main(int argc, char **argv)
     services.dialogs = &dialogs;
     modColorDialog::QtColorChooser colorChooser;
     services.colorChooser = &colorChooser;
+    const platform::ScreenServices screen = platform::ScreenServices::forThisSession();
+    services.pointer = screen.pointer.get();
+    services.screenReader = screen.screenReader.get();
+    services.colorPortal = screen.colorPortal.get();
 
     frmColorRef window(services);
     window.Load();

@@ -10,10 +10,20 @@ class Dialogs;
 namespace modColorDialog {
 class ColorChooser;
 }
+namespace platform {
+class ColorPortal;
+class Pointer;
+class ScreenReader;
+} // namespace platform
 
 // What the window is given from outside: the real platform in main.cpp, fakes in tests.
 // The window does not own them.
 struct Services {
     forms::Dialogs *dialogs = nullptr;
     modColorDialog::ColorChooser *colorChooser = nullptr;
+    // The eyedropper's: the pointer and the one-pixel screen reader where the screen can be
+    // read, else the desktop's colour picker.
+    platform::Pointer *pointer = nullptr;
+    platform::ScreenReader *screenReader = nullptr;
+    platform::ColorPortal *colorPortal = nullptr;
 };

@@ -95,6 +95,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
     wireZoomScroll();
     wireImageLoading();
     wireCustomColors();
+    wireEyedropper();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

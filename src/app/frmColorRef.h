@@ -133,6 +133,22 @@ public:
     // Unload's write; a failed save is told to the user.
     void saveCustomColors();
 
+    // The screen eyedropper (src/pickers/Eyedropper.cpp).
+    void cmdPick_Click();
+    void tmrPick_Timer();
+    void picColor_MouseDown(Int16 Button, Int16 Shift, float X, float Y);
+    // The last sampled pointer position, in the screen's device pixels; kept from one picking
+    // to the next.
+    std::int32_t LastPickX = 0;
+    std::int32_t LastPickY = 0;
+
+private:
+    void wireEyedropper();
+    void takePickedColor(ColorValue color);
+    void tellNoColorPicker();
+    bool m_toldNoColorPicker = false;
+
+public:
     // How many times Update_Readouts ran; the tests count refreshes with it.
     int refreshCount() const { return m_refreshCount; }
 

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolTip>
 #include <algorithm>
 
@@ -78,10 +79,37 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
+namespace {
+
+// Whether a widget paints every pixel of its rectangle. A scroll bar does unless the style
+// draws it over the content (transient bars), though styles do not mark it opaque.
+bool paintsOpaque(const QWidget *w)
+{
+    if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->autoFillBackground())
+        return true;
+    return qobject_cast<const QScrollBar *>(w) && !w->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, w);
+}
+
+} // namespace
+
 void PictureBox::setBackColor(ColorValue color)
 {
+    // The same colour again shows nothing new (the eyedropper stores one per sampled tick).
+    if (color == m_backColor)
+        return;
     m_backColor = color;
-    update();
+    // Only what shows: repainting a part that an opaque sibling covers repaints that sibling
+    // too (the viewport's edges lie under the scroll bars), and that for every new colour.
+    QRegion shown(rect());
+    if (const QWidget *parent = parentWidget()) {
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(this) + 1; i >= 1 && i < siblings.size(); ++i) {
+            const auto *above = qobject_cast<const QWidget *>(siblings[i]);
+            if (above && above->isVisible() && !above->isWindow() && paintsOpaque(above))
+                shown -= above->geometry().translated(-pos());
+        }
+    }
+    update(shown);
 }
 
 void PictureBox::setImage(ImageControl *image)

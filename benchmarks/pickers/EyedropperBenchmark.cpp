@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// The eyedropper's tick against the bare X11 requests it is made of, side by side in one run,
+// on a real X server (run it through tests/run-test.sh --xvfb). Checks the two goals:
+//   a sampled tick (pointer query, one-pixel read, colour store, refresh) within 2x of a bare
+//   pointer query plus a bare 1 x 1 read; a still tick within 1.2x of a bare pointer query.
+#include "BareX11.h"
+#include "QuietDialogs.h"
+#include "TwoColourWindow.h"
+#include "app/frmColorRef.h"
+#include "platform/QtScreen.h"
+#include "platform/X11Screen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Setup {
+    QuietDialogs dialogs;
+    platform::ScreenServices screen;
+    Services services;
+    std::unique_ptr<frmColorRef> window;
+    std::unique_ptr<TwoColourWindow> other;
+    std::unique_ptr<barex11::Mover> mover;
+    Display *display = nullptr;
+};
+Setup *g = nullptr;
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void BarePointerQuery(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(barex11::queryPointer(g->display));
+}
+BENCHMARK(BarePointerQuery);
+
+void BareOnePixelRead(benchmark::State &state)
+{
+    const QPoint at = TwoColourWindow::left(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(barex11::readPixel(g->display, at));
+}
+BENCHMARK(BareOnePixelRead);
+
+void BarePointerQueryAndOnePixelRead(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(barex11::readPixel(g->display, barex11::queryPointer(g->display)));
+}
+BENCHMARK(BarePointerQueryAndOnePixelRead);
+
+// For comparison only: the portable fallback.
+void QtGrabWindowOnePixel(benchmark::State &state)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(screen->grabWindow(0, 10, 10, 1, 1));
+}
+BENCHMARK(QtGrabWindowOnePixel);
+
+// The pointer alternates between the two halves of the other window between ticks (outside
+// the measured time), so every tick samples and changes every readout.
+void SampledTick(benchmark::State &state)
+{
+    frmColorRef &w = *g->window;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++i;
+        g->mover->moveTo(i % 2 ? TwoColourWindow::left(i) : TwoColourWindow::right(i));
+        // Let the repaint of the previous tick happen, as the event loop would between ticks.
+        QCoreApplication::processEvents();
+        // and let the server finish drawing it, as it has long done by the next tick.
+        barex11::sync(g->display);
+        state.ResumeTiming();
+        w.tmrPick_Timer();
+    }
+    state.counters["refreshes"] = static_cast<double>(w.refreshCount());
+}
+BENCHMARK(SampledTick);
+
+// The colour store and refresh alone, the part of a sampled tick that is not X11 requests.
+void StoreAndRefresh(benchmark::State &state)
+{
+    frmColorRef &w = *g->window;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        barex11::sync(g->display);
+        state.ResumeTiming();
+        w.setCurrentColor(++i % 2 ? 0x0056C412 : 0x009A20E8);
+        w.Update_Readouts();
+    }
+}
+BENCHMARK(StoreAndRefresh);
+
+// For the record of where a picking's CPU goes: the repaint that follows a sampled tick (the
+// viewport, the readout boxes), up to the server having drawn it.
+void RepaintAfterSampledTick(benchmark::State &state)
+{
+    frmColorRef &w = *g->window;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++i;
+        g->mover->moveTo(i % 2 ? TwoColourWindow::left(i) : TwoColourWindow::right(i));
+        w.tmrPick_Timer();
+        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        barex11::sync(g->display);
+    }
+}
+BENCHMARK(RepaintAfterSampledTick);
+
+void RepaintOfTheViewportAlone(benchmark::State &state)
+{
+    frmColorRef &w = *g->window;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.setCurrentColor(++i % 2 ? 0x0056C412 : 0x009A20E8);
+        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        barex11::sync(g->display);
+    }
+}
+BENCHMARK(RepaintOfTheViewportAlone);
+
+void StillTick(benchmark::State &state)
+{
+    frmColorRef &w = *g->window;
+    g->mover->moveTo(TwoColourWindow::left(7));
+    w.tmrPick_Timer();
+    const int refreshes = w.refreshCount();
+    for (auto _ : state)
+        w.tmrPick_Timer();
+    if (w.refreshCount() != refreshes)
+        state.SkipWithError("a still tick sampled");
+}
+BENCHMARK(StillTick);
+
+// Collects the mean real and CPU time of each benchmark beside the usual console output.
+class Collector final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                errors = true;
+            // With repetitions, the median stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            if (run.run_type == Run::RT_Iteration && run.repetitions > 1)
+                continue;
+            real[run.run_name.function_name] = run.GetAdjustedRealTime();
+            cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> real, cpu;
+    bool errors = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Setup setup;
+    g = &setup;
+    setup.display = platform::qtX11Display();
+    if (!setup.display) {
+        std::fprintf(stderr, "needs X11: run through tests/run-test.sh --xvfb\n");
+        return 2;
+    }
+    setup.mover = std::make_unique<barex11::Mover>();
+    setup.other = std::make_unique<TwoColourWindow>();
+    setup.other->show();
+    setup.screen = platform::ScreenServices::forThisSession();
+    setup.services.dialogs = &setup.dialogs;
+    setup.services.pointer = setup.screen.pointer.get();
+    setup.services.screenReader = setup.screen.screenReader.get();
+    setup.window = std::make_unique<frmColorRef>(setup.services);
+    setup.window->Load();
+    setup.window->showCentred();
+    settle(300);
+    // Picking, as after a click on the button; the timer's own ticks are kept out of the way.
+    setup.window->cmdPick_Click();
+    setup.window->tmrPick->blockSignals(true);
+
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+    if (collector.errors)
+        return 1;
+
+    const auto has = [&](const char *n) { return collector.real.count(n) != 0; };
+    if (!has("BarePointerQuery") || !has("BareOnePixelRead") || !has("SampledTick") || !has("StillTick"))
+        return 0; // a filtered run: nothing to compare
+    // Real (wall) time: the requests wait for the server, which is most of what they cost.
+    const double bare = collector.real["BarePointerQuery"] + collector.real["BareOnePixelRead"];
+    const double sampled = collector.real["SampledTick"] / bare;
+    const double still = collector.real["StillTick"] / collector.real["BarePointerQuery"];
+    std::printf("\nsampled tick / (bare pointer query + bare 1x1 read): %.2f (goal <= 2.0)\n", sampled);
+    std::printf("sampled tick / bare pointer query and read in one:     %.2f\n",
+        collector.real["SampledTick"] / collector.real["BarePointerQueryAndOnePixelRead"]);
+    std::printf("still tick / bare pointer query:                       %.2f (goal <= 1.2)\n", still);
+    if (has("QtGrabWindowOnePixel"))
+        std::printf("Qt grabWindow 1x1 / bare 1x1 read:                     %.2f\n",
+            collector.real["QtGrabWindowOnePixel"] / collector.real["BareOnePixelRead"]);
+    return sampled <= 2.0 && still <= 1.2 ? 0 : 1;
+}

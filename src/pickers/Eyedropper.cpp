@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// The screen eyedropper: a click on the pick button captures the pointer to the viewport and
+// starts a 50 ms timer whose ticks sample the screen pixel under the pointer whenever it has
+// moved; the next press that reaches the viewport ends picking. Where the screen cannot be
+// read, the button asks the desktop's colour picker for one colour instead.
+#include "app/frmColorRef.h"
+#include "forms/Controls.h"
+#include "forms/Dialogs.h"
+#include "platform/ScreenServices.h"
+
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// The timer's Interval as the handlers see it: 0 is stopped, and picking is on exactly while
+// it is above 0.
+void setInterval(QTimer *timer, int ms)
+{
+    if (ms > 0) {
+        timer->start(ms);
+    } else {
+        timer->stop();
+        timer->setInterval(0);
+    }
+}
+
+} // namespace
+
+void frmColorRef::wireEyedropper()
+{
+    setInterval(tmrPick, 0);
+    connect(static_cast<QToolButton *>(cmdPick), &QToolButton::clicked, this, &frmColorRef::cmdPick_Click);
+    connect(tmrPick, &QTimer::timeout, this, &frmColorRef::tmrPick_Timer);
+    connect(picColor, &forms::PictureBox::MouseDown, this, &frmColorRef::picColor_MouseDown);
+    if (platform::ColorPortal *portal = m_services.colorPortal) {
+        connect(portal, &platform::ColorPortal::picked, this, &frmColorRef::takePickedColor);
+        connect(portal, &platform::ColorPortal::unavailable, this, &frmColorRef::tellNoColorPicker);
+    }
+}
+
+void frmColorRef::cmdPick_Click()
+{
+    // Without a readable screen the desktop picks: one colour per click.
+    if (m_services.colorPortal) {
+        m_services.colorPortal->pickColor(this);
+        return;
+    }
+    if (!m_services.pointer)
+        return;
+    m_services.pointer->capture(picColor);
+    setInterval(tmrPick, 50);
+}
+
+void frmColorRef::tmrPick_Timer()
+{
+    // 1. The pointer's place in device pixels. Without one there is no pixel to take, and the
+    // place last sampled stays as it was.
+    const std::optional<QPoint> at = m_services.pointer ? m_services.pointer->position() : std::nullopt;
+    if (!at)
+        return;
+    // 2. A still pointer costs this one query and nothing else.
+    if (at->x() == LastPickX && at->y() == LastPickY)
+        return;
+    // 3.
+    LastPickX = at->x();
+    LastPickY = at->y();
+    // 4 to 9. The one pixel under the pointer. A read that fails is skipped: the current colour
+    // stays as it was rather than taking a colour nobody saw.
+    const std::optional<ColorValue> colour
+        = m_services.screenReader ? m_services.screenReader->pixelAt(*at) : std::nullopt;
+    // 10.
+    if (colour)
+        setCurrentColor(*colour);
+    // 11.
+    Update_Readouts();
+}
+
+void frmColorRef::picColor_MouseDown(Int16, Int16, float, float)
+{
+    if (tmrPick->interval() <= 0)
+        return;
+    if (m_services.pointer)
+        m_services.pointer->release();
+    setInterval(tmrPick, 0);
+    Update_Readouts();
+}
+
+void frmColorRef::takePickedColor(ColorValue color)
+{
+    // As a tick that sampled: the colour becomes current and every readout follows.
+    setCurrentColor(color);
+    Update_Readouts();
+}
+
+void frmColorRef::tellNoColorPicker()
+{
+    // Once a run: the answer does not change while the session lasts.
+    if (m_toldNoColorPicker)
+        return;
+    m_toldNoColorPicker = true;
+    m_services.dialogs->messageBox(this,
+        QStringLiteral("No color picker of the desktop answered, so the colors of "
+                       "the screen cannot be picked in this session."),
+        QStringLiteral("Pick a color"), forms::Dialogs::Icon::Information);
+}

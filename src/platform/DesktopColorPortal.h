@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "platform/ScreenServices.h"
+
+#include <QDBusConnection>
+#include <QString>
+#include <QVariantMap>
+
+class QDBusPendingCallWatcher;
+
+namespace platform {
+
+// The colour picker of the desktop portal (org.freedesktop.portal.Screenshot, PickColor) on a
+// D-Bus connection, the session bus unless told otherwise. The portal answers a request with
+// a Response signal on a request object of its own, which is subscribed to before the call is
+// made, so that an answer sent at once is not missed.
+class DesktopColorPortal final : public ColorPortal {
+    Q_OBJECT
+public:
+    explicit DesktopColorPortal(QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    ~DesktopColorPortal() override;
+
+    void pickColor(QWidget *parent) override;
+
+    // The colour of a PickColor response's results, when they hold a valid one.
+    static std::optional<ColorValue> colorOfResults(const QVariantMap &results);
+
+private slots:
+    // Connected by name: QDBusConnection::connect knows no other kind of slot.
+    void onResponse(uint response, const QVariantMap &results);
+
+private:
+    void subscribe(const QString &path);
+    void unsubscribe();
+    void onCallFinished(QDBusPendingCallWatcher *call);
+
+    QDBusConnection m_bus;
+    QString m_requestPath;
+    QDBusPendingCallWatcher *m_call = nullptr;
+    quint64 m_requests = 0;
+};
+
+} // namespace platform

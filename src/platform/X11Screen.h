@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "platform/QtScreen.h"
+
+typedef struct _XDisplay Display;
+
+namespace platform {
+
+// The X11 server connection Qt already holds, or null when Qt does not run on X11.
+Display *qtX11Display();
+
+// The pointer on X11: its position straight from the server in root-window pixels (QCursor
+// gives Qt's scaled coordinates, which cannot name every device pixel at a ratio above 1).
+// The capture is Qt's widget grab, which routes the presses this program receives to the
+// widget, with a server grab of our own for button events only in place of Qt's, which asks
+// for every motion too: a pointer moving while picking would cost a wake-up per motion for
+// nothing, since the timer reads the position itself.
+class X11Pointer final : public QtPointer {
+public:
+    explicit X11Pointer(Display *display);
+    std::optional<QPoint> position() override;
+    void capture(QWidget *widget) override;
+    void release() override;
+
+private:
+    Display *m_display;
+    bool m_ownGrab = false;
+};
+
+// One pixel on X11: a 1 x 1 image request on the root window, several times cheaper than Qt's
+// grab. A request that fails is read through Qt's grab instead.
+class X11ScreenReader final : public ScreenReader {
+public:
+    explicit X11ScreenReader(Display *display);
+    std::optional<ColorValue> pixelAt(QPoint devicePixel) override;
+    // The direct read alone, without the fallback.
+    std::optional<ColorValue> readRoot(QPoint devicePixel);
+
+private:
+    Display *m_display;
+    QtScreenReader m_fallback;
+};
+
+} // namespace platform

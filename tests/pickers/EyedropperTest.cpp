@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// The eyedropper's handlers over fake platform services, offscreen.
+#include "FakeDialogs.h"
+#include "FakeScreen.h"
+#include "TestSupport.h"
+#include "app/frmColorRef.h"
+#include "forms/Controls.h"
+#include "forms/TextBox.h"
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class Eyedropper : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services.dialogs = &dialogs;
+        services.pointer = &pointer;
+        services.screenReader = &reader;
+        window = std::make_unique<frmColorRef>(services);
+        window->Load();
+        window->showCentred();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override { window.reset(); }
+
+    bool picking() const { return window->tmrPick->interval() > 0; }
+    // A tick as the timer gives it, with the pointer at `at`.
+    void tickAt(QPoint at)
+    {
+        pointer.at = at;
+        window->tmrPick_Timer();
+    }
+    static ColorValue colourAt(QPoint p) { return (p.x() & 0xFF) | (p.y() & 0xFF) << 8 | 0x42 << 16; }
+
+    FakeDialogs dialogs;
+    FakePointer pointer;
+    FakeScreenReader reader;
+    Services services;
+    std::unique_ptr<frmColorRef> window;
+};
+
+TEST_F(Eyedropper, TheButtonCapturesThePointerOnTheViewportAndStartsTheTimerAt50ms)
+{
+    window->LastPickX = 7;
+    window->LastPickY = 9;
+    const ColorValue before = window->currentColor();
+    const int refreshes = window->refreshCount();
+
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    EXPECT_EQ(pointer.captured, window->picColor);
+    EXPECT_EQ(window->tmrPick->interval(), 50);
+    EXPECT_TRUE(window->tmrPick->isActive());
+
+    // A second click while picking repeats the two steps and changes nothing else.
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    EXPECT_EQ(pointer.captures, 2);
+    EXPECT_EQ(window->tmrPick->interval(), 50);
+    EXPECT_EQ(window->LastPickX, 7);
+    EXPECT_EQ(window->LastPickY, 9);
+    EXPECT_EQ(window->currentColor(), before);
+    EXPECT_EQ(window->refreshCount(), refreshes);
+    EXPECT_EQ(pointer.queries, 0);
+}
+
+TEST_F(Eyedropper, TheTimerSamplesThePixelUnderAMovedPointerAndTheReadoutsFollow)
+{
+    pointer.at = QPoint(0x40, 0x80);
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    ASSERT_TRUE(waitUntil([&] { return window->currentColor() == colourAt(QPoint(0x40, 0x80)); }, 2000))
+        << "no tick came from the timer";
+    EXPECT_EQ(reader.lastRead, QPoint(0x40, 0x80));
+    EXPECT_EQ(window->txtVB->Text(), QStringLiteral("428040"));
+    EXPECT_EQ(window->txtR->Text(), QStringLiteral("64"));
+    EXPECT_EQ(window->txtG->Text(), QStringLiteral("128"));
+    EXPECT_EQ(window->txtB->Text(), QStringLiteral("66"));
+    EXPECT_EQ(window->LastPickX, 0x40);
+    EXPECT_EQ(window->LastPickY, 0x80);
+}
+
+TEST_F(Eyedropper, AStillPointerCostsOneQueryPerTickAndNothingElse)
+{
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    tickAt(QPoint(10, 20));
+    ASSERT_EQ(reader.reads, 1);
+    const int queries = pointer.queries;
+    const int refreshes = window->refreshCount();
+
+    // The screen under the still pointer changes: the colour does not follow until it moves.
+    reader.pixel = [](QPoint) { return std::optional<ColorValue>(0x00123456); };
+    for (int i = 0; i < 3; ++i)
+        tickAt(QPoint(10, 20));
+    EXPECT_EQ(pointer.queries, queries + 3);
+    EXPECT_EQ(reader.reads, 1);
+    EXPECT_EQ(window->refreshCount(), refreshes);
+    EXPECT_EQ(window->currentColor(), colourAt(QPoint(10, 20)));
+
+    // Both coordinates must match: a move along one axis samples.
+    tickAt(QPoint(10, 21));
+    EXPECT_EQ(reader.reads, 2);
+    EXPECT_EQ(window->currentColor(), 0x00123456);
+}
+
+TEST_F(Eyedropper, APointerAtTheTopLeftOnTheFirstTickIsNotSampledUntilItMoves)
+{
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    tickAt(QPoint(0, 0));
+    tickAt(QPoint(0, 0));
+    EXPECT_EQ(reader.reads, 0);
+    tickAt(QPoint(1, 0));
+    EXPECT_EQ(reader.reads, 1);
+    EXPECT_EQ(window->currentColor(), colourAt(QPoint(1, 0)));
+}
+
+TEST_F(Eyedropper, TheLastSampledPlaceCarriesOverToTheNextPicking)
+{
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    tickAt(QPoint(5, 6));
+    window->picColor_MouseDown(forms::LeftButton, 0, 0, 0);
+    ASSERT_FALSE(picking());
+
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    tickAt(QPoint(5, 6));
+    EXPECT_EQ(reader.reads, 1);
+    tickAt(QPoint(6, 6));
+    EXPECT_EQ(reader.reads, 2);
+}
+
+TEST_F(Eyedropper, AFailedReadLeavesTheColourAndTheTickGoesOn)
+{
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    tickAt(QPoint(3, 4));
+    const ColorValue sampled = window->currentColor();
+    const int refreshes = window->refreshCount();
+
+    reader.pixel = [](QPoint) { return std::optional<ColorValue>(); };
+    tickAt(QPoint(30, 40));
+    EXPECT_EQ(window->currentColor(), sampled) << "a failed read must not store a colour";
+    EXPECT_EQ(window->txtVB->Text(), QStringLiteral("420403"));
+    EXPECT_EQ(window->refreshCount(), refreshes + 1);
+    EXPECT_EQ(window->LastPickX, 30);
+    EXPECT_EQ(window->LastPickY, 40);
+}
+
+TEST_F(Eyedropper, APointerThatCannotBeReadSamplesNothing)
+{
+    window->LastPickX = 8;
+    window->LastPickY = 9;
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    const int refreshes = window->refreshCount();
+    pointer.at = std::nullopt;
+    window->tmrPick_Timer();
+    EXPECT_EQ(reader.reads, 0);
+    EXPECT_EQ(window->refreshCount(), refreshes);
+    EXPECT_EQ(window->LastPickX, 8);
+    EXPECT_EQ(window->LastPickY, 9);
+}
+
+class EyedropperEnding : public Eyedropper, public ::testing::WithParamInterface<Qt::MouseButton> { };
+
+TEST_P(EyedropperEnding, APressOnTheViewportEndsPickingReleasesAndRefreshesOnce)
+{
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    tickAt(QPoint(11, 12));
+    tickAt(QPoint(13, 14));
+    const int refreshes = window->refreshCount();
+
+    // The press lands on another pixel: the colour stays the one the last tick sampled.
+    pointer.at = QPoint(200, 200);
+    QTest::mousePress(window->picColor, GetParam(), {}, QPoint(150, 150));
+    EXPECT_FALSE(picking());
+    EXPECT_FALSE(window->tmrPick->isActive());
+    EXPECT_EQ(pointer.releases, 1);
+    EXPECT_EQ(pointer.captured, nullptr);
+    EXPECT_EQ(window->refreshCount(), refreshes + 1);
+    EXPECT_EQ(window->currentColor(), colourAt(QPoint(13, 14)));
+    QTest::mouseRelease(window->picColor, GetParam(), {}, QPoint(150, 150));
+
+    // Idle again: the next press does nothing here.
+    QTest::mousePress(window->picColor, GetParam(), {}, QPoint(150, 150));
+    EXPECT_EQ(pointer.releases, 1);
+    EXPECT_EQ(window->refreshCount(), refreshes + 1);
+    QTest::mouseRelease(window->picColor, GetParam(), {}, QPoint(150, 150));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryButton, EyedropperEnding, ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+
+TEST_F(Eyedropper, APressOnTheViewportWhileIdleDoesNothing)
+{
+    const ColorValue before = window->currentColor();
+    const int refreshes = window->refreshCount();
+    QTest::mouseClick(window->picColor, Qt::LeftButton, {}, QPoint(150, 150));
+    EXPECT_EQ(pointer.releases, 0);
+    EXPECT_EQ(window->refreshCount(), refreshes);
+    EXPECT_EQ(window->currentColor(), before);
+    EXPECT_FALSE(picking());
+}
+
+// Where the screen cannot be read, the button asks the desktop for one colour per click.
+class EyedropperWithPortal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        services.dialogs = &dialogs;
+        services.colorPortal = &portal;
+        window = std::make_unique<frmColorRef>(services);
+        window->Load();
+    }
+
+    FakeDialogs dialogs;
+    FakeColorPortal portal;
+    Services services;
+    std::unique_ptr<frmColorRef> window;
+};
+
+TEST_F(EyedropperWithPortal, EachClickAsksForOneColourWhichBecomesCurrentAsATickWouldMakeIt)
+{
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    EXPECT_EQ(portal.requests, 1);
+    EXPECT_EQ(portal.lastParent, window.get());
+    EXPECT_EQ(window->tmrPick->interval(), 0);
+    EXPECT_FALSE(window->tmrPick->isActive());
+
+    const int refreshes = window->refreshCount();
+    emit portal.picked(0x00FF8040);
+    EXPECT_EQ(window->currentColor(), 0x00FF8040);
+    EXPECT_EQ(window->refreshCount(), refreshes + 1);
+    EXPECT_EQ(window->txtVB->Text(), QStringLiteral("FF8040"));
+    EXPECT_EQ(window->Text1->Text(), QStringLiteral("087E"));
+    EXPECT_EQ(window->LastPickX, 0);
+    EXPECT_EQ(window->LastPickY, 0);
+
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    EXPECT_EQ(portal.requests, 2);
+}
+
+TEST_F(EyedropperWithPortal, WithoutAnAnsweringPickerTheUserIsToldOnce)
+{
+    const ColorValue before = window->currentColor();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    emit portal.unavailable();
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    emit portal.unavailable();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_FALSE(dialogs.messages[0].prompt.isEmpty());
+    EXPECT_EQ(window->currentColor(), before) << "no colour was picked: nothing may turn black";
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "platform/ScreenServices.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+// A pointer the test moves by hand; counts queries and remembers the captured widget.
+class FakePointer final : public platform::Pointer {
+public:
+    std::optional<QPoint> position() override
+    {
+        ++queries;
+        return at;
+    }
+    void capture(QWidget *widget) override
+    {
+        ++captures;
+        captured = widget;
+    }
+    void release() override
+    {
+        ++releases;
+        captured = nullptr;
+    }
+
+    std::optional<QPoint> at = QPoint(0, 0);
+    QWidget *captured = nullptr;
+    int queries = 0, captures = 0, releases = 0;
+};
+
+// A screen whose pixels a function gives; counts reads.
+class FakeScreenReader final : public platform::ScreenReader {
+public:
+    std::optional<ColorValue> pixelAt(QPoint devicePixel) override
+    {
+        ++reads;
+        lastRead = devicePixel;
+        return pixel(devicePixel);
+    }
+
+    std::function<std::optional<ColorValue>(QPoint)> pixel
+        = [](QPoint p) { return std::optional<ColorValue>((p.x() & 0xFF) | (p.y() & 0xFF) << 8 | 0x42 << 16); };
+    int reads = 0;
+    QPoint lastRead;
+};
+
+// A desktop colour picker that the test answers.
+class FakeColorPortal final : public platform::ColorPortal {
+public:
+    void pickColor(QWidget *parent) override
+    {
+        ++requests;
+        lastParent = parent;
+    }
+    int requests = 0;
+    QWidget *lastParent = nullptr;
+};
