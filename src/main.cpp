@@ -21,9 +21,7 @@ int main(int argc, char **argv)
     modColorDialog::QtColorChooser colorChooser;
     services.colorChooser = &colorChooser;
     const platform::ScreenServices screen = platform::ScreenServices::forThisSession();
-    services.pointer = screen.pointer.get();
-    services.screenReader = screen.screenReader.get();
-    services.colorPortal = screen.colorPortal.get();
+    services.lendScreen(screen);
 
     frmColorRef window(services);
     window.Load();

@@ -2,42 +2,22 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The cost of one refresh of the readouts, which the eyedropper runs on every sampled tick,
 // and of one keystroke into a channel box, beside the cost of assigning one text box's text.
-#include "app/frmColorRef.h"
-#include "forms/Dialogs.h"
+#include "BenchWindow.h"
 #include "forms/TextBox.h"
 
-#include <QApplication>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
-class SilentDialogs final : public forms::Dialogs {
-public:
-    void beep() override {}
-    void messageBox(QWidget *, const QString &, const QString &, Icon) override {}
-    std::optional<QString> showOpen(QWidget *, const QString &, const QString &) override { return std::nullopt; }
-};
-
-struct Window {
-    SilentDialogs dialogs;
-    Services services{&dialogs};
-    frmColorRef window{services};
-    Window()
-    {
-        window.Load();
-        window.show();
-    }
-};
-
 // Made after the QApplication and destroyed before it.
-std::unique_ptr<Window> g_window;
+std::unique_ptr<BenchWindow> g_window;
 
-Window &theWindow()
+BenchWindow &theWindow()
 {
     if (!g_window)
-        g_window = std::make_unique<Window>();
+        g_window = std::make_unique<BenchWindow>();
     return *g_window;
 }
 
@@ -75,7 +55,7 @@ BENCHMARK(BM_ChannelKeystroke);
 void BM_OneTextAssignment(benchmark::State &state)
 {
     forms::TextBox box;
-    const QString texts[2] = {QStringLiteral("128"), QStringLiteral("64")};
+    const QString texts[2] = { QStringLiteral("128"), QStringLiteral("64") };
     int i = 0;
     for (auto _ : state)
         box.assignText(texts[i ^= 1]);
@@ -86,12 +66,5 @@ BENCHMARK(BM_OneTextAssignment);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] { g_window.reset(); });
 }

@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    auto w = std::make_unique<Window>();
+    auto w = std::make_unique<BenchWindow>();
     frmColorRef &f = w->window;
     QImage target(f.picColor->size(), QImage::Format_RGB32);
     repaint(f, target);
@@ -50,7 +50,7 @@ int main(int argc, char **argv)
         picture = patternPicture(8192, 8192);
     }
     const double decoded = static_cast<double>(picture.sizeInBytes()) / (1024.0 * 1024.0);
-    showPicture(f, picture);
+    showAsLoaded(f, picture);
     picture = QImage(); // the image control holds the only copy, as after a load
     repaint(f, target);
     for (int i = 0; i < 10; ++i) {

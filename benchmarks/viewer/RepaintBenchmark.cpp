@@ -5,7 +5,6 @@
 // two should cost about the same.
 #include "ViewerSetup.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -14,14 +13,14 @@ using namespace viewerbench;
 namespace {
 
 // Made after the QApplication and destroyed before it.
-std::unique_ptr<Window> g_small;
-std::unique_ptr<Window> g_large;
+std::unique_ptr<BenchWindow> g_small;
+std::unique_ptr<BenchWindow> g_large;
 
 frmColorRef &smallAtZoom0()
 {
     if (!g_small) {
-        g_small = std::make_unique<Window>();
-        showPicture(g_small->window, patternPicture(256, 224));
+        g_small = std::make_unique<BenchWindow>();
+        showAsLoaded(g_small->window, patternPicture(256, 224));
     }
     return g_small->window;
 }
@@ -29,8 +28,8 @@ frmColorRef &smallAtZoom0()
 frmColorRef &largeAtZoom10()
 {
     if (!g_large) {
-        g_large = std::make_unique<Window>();
-        showPicture(g_large->window, patternPicture(8192, 8192));
+        g_large = std::make_unique<BenchWindow>();
+        showAsLoaded(g_large->window, patternPicture(8192, 8192));
         zoomInTenTimes(g_large->window);
     }
     return g_large->window;
@@ -77,13 +76,8 @@ BENCHMARK(BM_RepaintLargeAtZoom10ScrolledToTheEnd);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_small.reset();
-    g_large.reset();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] {
+        g_small.reset();
+        g_large.reset();
+    });
 }

@@ -2,34 +2,15 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
-#include "app/frmColorRef.h"
-#include "forms/Controls.h"
-#include "forms/Dialogs.h"
+#include "BenchWindow.h"
+#include "ViewerSteps.h"
 #include "forms/ImageControl.h"
 
 #include <QImage>
 
-// What the viewer benchmarks share: a window with silent dialogs, a picture put into the
-// viewport as a load does, and the viewport's repaint.
+// What the viewer benchmarks share: a picture of their own, the zooming in, and the
+// viewport's repaint.
 namespace viewerbench {
-
-class SilentDialogs final : public forms::Dialogs {
-public:
-    void beep() override { }
-    void messageBox(QWidget *, const QString &, const QString &, Icon) override { }
-    std::optional<QString> showOpen(QWidget *, const QString &, const QString &) override { return std::nullopt; }
-};
-
-struct Window {
-    SilentDialogs dialogs;
-    Services services { &dialogs };
-    frmColorRef window { services };
-    Window()
-    {
-        window.Load();
-        window.show();
-    }
-};
 
 // A picture of w x h with a pattern in every pixel, so nothing of it is shared or compressed.
 inline QImage patternPicture(int w, int h)
@@ -41,19 +22,6 @@ inline QImage patternPicture(int w, int h)
             line[x] = qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
     }
     return picture;
-}
-
-// The steps of a successful load that concern the viewer.
-inline void showPicture(frmColorRef &f, const QImage &picture)
-{
-    f.Image1->setStretch(false);
-    f.Image1->setPicture(picture);
-    f.Image1->setStretch(true);
-    f.Image1->setEnabled(true);
-    f.Set_Scrolls();
-    f.HScroll1->setValue16(1);
-    f.VScroll1->setValue16(1);
-    f.ZoomLevel = 0;
 }
 
 // Ten left clicks in the middle of what the viewport shows, as a user zooms into one spot.

@@ -14,6 +14,7 @@ namespace platform {
 class ColorPortal;
 class Pointer;
 class ScreenReader;
+struct ScreenServices;
 } // namespace platform
 
 // What the window is given from outside: the real platform in main.cpp, fakes in tests.
@@ -26,4 +27,7 @@ struct Services {
     platform::Pointer *pointer = nullptr;
     platform::ScreenReader *screenReader = nullptr;
     platform::ColorPortal *colorPortal = nullptr;
+
+    // Lends the eyedropper the session's screen services, which stay owned by `screen`.
+    void lendScreen(const platform::ScreenServices &screen);
 };

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The help panel and the About box, on the real window.
-#include "FakeDialogs.h"
-#include "TestSupport.h"
+#include "WindowFixture.h"
 #include "app/HelpText.h"
 #include "app/frmColorRef.h"
 #include "forms/Controls.h"
@@ -11,9 +10,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
@@ -110,14 +109,11 @@ TEST(HelpTextTest, TheBlendBarParagraphTellsOfTheRightClickOnTheAnchors)
     EXPECT_TRUE(blend->contains(QStringLiteral("right click")));
 }
 
-class WindowCommandsTest : public ::testing::Test {
+class WindowCommandsTest : public WindowFixture {
 protected:
     void SetUp() override
     {
-        services.dialogs = &dialogs;
-        window = std::make_unique<frmColorRef>(services);
-        window->Load();
-        window->showCentred();
+        WindowFixture::SetUp();
         window->activateWindow();
         ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
     }
@@ -125,10 +121,6 @@ protected:
     // The widget a user would reach at this point of the client area.
     QWidget *widgetAt(QPoint clientPoint) const { return window->clientArea()->childAt(clientPoint); }
     bool insidePanel(const QWidget *w) const { return w == window->Frame1 || window->Frame1->isAncestorOf(w); }
-
-    FakeDialogs dialogs;
-    Services services;
-    std::unique_ptr<frmColorRef> window;
 };
 
 TEST_F(WindowCommandsTest, Text2HoldsTheHelpTextOneParagraphABlockWithTheFinalEmptyLine)

@@ -5,33 +5,9 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
-namespace {
-
-// Real key presses through the X server, to whichever window has the focus.
-void pressKeys(const QStringList &keys)
-{
-    QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                                             QStringLiteral("100")} + keys);
-}
-
-// Runs the application's event loop until exit() or the timeout; true when exit() ended it.
-bool runEventLoop(int timeoutMs)
-{
-    bool timedOut = false;
-    QTimer::singleShot(timeoutMs, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    QApplication::exec();
-    return !timedOut;
-}
-
-} // namespace
 
 class WindowLifecycle : public WindowFixture {
 protected:
@@ -58,7 +34,7 @@ TEST_F(WindowLifecycle, IsCentredOnTheScreenWhenFirstShown)
 
 TEST_F(WindowLifecycle, ClosingThroughTheWindowManagerRunsUnload)
 {
-    QTimer::singleShot(0, [] { pressKeys({QStringLiteral("alt+F4")}); });
+    QTimer::singleShot(0, [] { pressKeys({ QStringLiteral("alt+F4") }); });
     EXPECT_TRUE(runEventLoop(10000));
     EXPECT_EQ(unloads, 1);
     EXPECT_FALSE(window->isVisible());
@@ -68,7 +44,7 @@ TEST_F(WindowLifecycle, ExitFromTheFileMenuEndsWithoutUnload)
 {
     bool exited = false;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { exited = true; });
-    QTimer::singleShot(0, [] { pressKeys({QStringLiteral("alt+f"), QStringLiteral("x")}); });
+    QTimer::singleShot(0, [] { pressKeys({ QStringLiteral("alt+f"), QStringLiteral("x") }); });
     EXPECT_TRUE(runEventLoop(10000));
     EXPECT_EQ(unloads, 0);
     EXPECT_TRUE(exited);

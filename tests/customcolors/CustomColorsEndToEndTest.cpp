@@ -13,7 +13,7 @@
 #include "forms/Controls.h"
 
 #include <QAction>
-#include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,25 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Real key presses through the X server, to whichever window has the focus.
-void pressKeys(const QStringList &keys)
-{
-    QProcess::execute(QStringLiteral("xdotool"),
-        QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100") } + keys);
-}
-
-// Runs the application's event loop until exit() or the timeout; true when exit() ended it.
-bool runEventLoop(int timeoutMs)
-{
-    bool timedOut = false;
-    QTimer::singleShot(timeoutMs, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    QApplication::exec();
-    return !timedOut;
-}
 
 modColorDialog::WindowRect rectOf(const QWidget *w)
 {

@@ -4,6 +4,7 @@
 // pixel under the pointer, and (under the sanitizers) nothing may leak.
 #include "FakeDialogs.h"
 #include "PaletteWindow.h"
+#include "ProcessMemory.h"
 #include "TestSupport.h"
 #include "X11Input.h"
 #include "app/frmColorRef.h"
@@ -20,17 +21,6 @@
 
 namespace {
 
-long residentKiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 TEST(EyedropperSoak, TenThousandTicksWithAMovingPointerEachSampleThePixelUnderIt)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -45,8 +35,7 @@ TEST(EyedropperSoak, TenThousandTicksWithAMovingPointerEachSampleThePixelUnderIt
     platform::ScreenServices screen = platform::ScreenServices::forThisSession();
     Services services;
     services.dialogs = &dialogs;
-    services.pointer = screen.pointer.get();
-    services.screenReader = screen.screenReader.get();
+    services.lendScreen(screen);
     frmColorRef window(services);
     window.Load();
     window.showCentred();

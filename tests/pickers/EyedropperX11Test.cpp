@@ -43,8 +43,7 @@ protected:
         ASSERT_TRUE(screen.pointer && screen.screenReader);
         ASSERT_FALSE(screen.colorPortal);
         services.dialogs = &dialogs;
-        services.pointer = screen.pointer.get();
-        services.screenReader = screen.screenReader.get();
+        services.lendScreen(screen);
         window = std::make_unique<frmColorRef>(services);
         window->Load();
         window->showCentred();

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -26,4 +28,21 @@ void processEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     } while (!deadline.hasExpired());
+}
+
+bool runEventLoop(int timeoutMs)
+{
+    bool timedOut = false;
+    QTimer::singleShot(timeoutMs, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCoreApplication::exec();
+    return !timedOut;
+}
+
+void pressKeys(const QStringList &keys)
+{
+    QProcess::execute(QStringLiteral("xdotool"),
+        QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100") } + keys);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <ostream>
 
@@ -10,6 +11,13 @@
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // Runs the event loop for the given time.
 void processEventsFor(int ms);
+// Runs the application's event loop until exit() or the timeout; true when exit() ended it.
+bool runEventLoop(int timeoutMs);
+// Real key presses through the X server (xdotool), to whichever window has the focus.
+void pressKeys(const QStringList &keys);
 
 // Lets GoogleTest print QStrings in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

@@ -8,6 +8,7 @@
 #include "viewer/PcxDecoder.h"
 #include "viewer/PictureChecks.h"
 
+#include "../fuzz/EveryPictureCheck.h"
 #include "PcxWriter.h"
 
 #include <QDir>
@@ -140,13 +141,7 @@ TEST(PictureFuzz, StructureChecksStayWithinDamagedFiles)
     std::mt19937 random(7);
     for (int i = 0; i < 20000; ++i) {
         const ExactCopy input(mutate(seeds[static_cast<std::size_t>(i) % seeds.size()], random));
-        const std::span<const std::uint8_t> bytes = input.bytes();
-        (void)viewer::checks::jpegIsComplete(bytes);
-        (void)viewer::checks::gifFirstImageIsComplete(bytes);
-        (void)viewer::checks::bmpIsComplete(bytes, true);
-        (void)viewer::checks::bmpIsComplete(bytes, false);
-        (void)viewer::checks::bmpDimensions(bytes, true);
-        (void)viewer::checks::looksLikeMetafile(bytes);
+        runEveryPictureCheck(input.bytes());
     }
 }
 

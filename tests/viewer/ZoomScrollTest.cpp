@@ -3,6 +3,7 @@
 #include "forms/Controls.h"
 #include "forms/ImageControl.h"
 
+#include "ViewerSteps.h"
 #include "WindowFixture.h"
 
 #include <QImage>
@@ -52,21 +53,12 @@ protected:
         ASSERT_EQ(window->TwipsY, 15);
     }
 
-    // What a successful load does to the viewer: the picture at its natural size, stretched
-    // and enabled, the bars fitted, both Values 1, ZoomLevel 0.
+    // A w x h picture shown as a successful load shows it.
     void load(int w, int h)
     {
-        frmColorRef &f = *window;
         QImage picture(w, h, QImage::Format_RGB32);
         picture.fill(qRgb(10, 20, 30));
-        f.Image1->setStretch(false);
-        f.Image1->setPicture(picture);
-        f.Image1->setStretch(true);
-        f.Image1->setEnabled(true);
-        f.Set_Scrolls();
-        f.HScroll1->setValue16(1);
-        f.VScroll1->setValue16(1);
-        f.ZoomLevel = 0;
+        showAsLoaded(*window, picture);
     }
 
     ViewState state() const
