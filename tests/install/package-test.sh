@@ -113,11 +113,8 @@ if [ -f "$metainfo" ]; then
         grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo"
     shot=$(sed -n 's:.*<image>\(.*\)</image>.*:\1:p' "$metainfo")
     check "the screenshot '$shot' is not the README's docs/screenshot.png" grep -q '^https://.*/docs/screenshot\.png$' <<<"$shot"
-    if [ -f "$src/docs/screenshot.png" ]; then
-        check "docs/screenshot.png is not a PNG" grep -q '^PNG image data' <<<"$(file -b "$src/docs/screenshot.png")"
-    else
-        echo "note: docs/screenshot.png is not in the repo yet"
-    fi
+    check "docs/screenshot.png, which the metainfo shows, is missing or not a PNG" \
+        grep -q '^PNG image data' <<<"$(file -b "$src/docs/screenshot.png" 2>&1)"
 fi
 
 echo "== desktop-file-validate"
