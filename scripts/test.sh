@@ -4,11 +4,13 @@
 #
 # Installs what is missing, builds and runs every test: unit, offscreen GUI and the ones that
 # need a real X server (each starts its own Xvfb and openbox). Runs the suite twice: a build
-# with warnings as errors, and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# with warnings as errors, and an AddressSanitizer + UndefinedBehaviorSanitizer build. First
+# checks the formatting of the C++ lines the last commit changed.
 #   scripts/test.sh [--quick]   --quick skips the sanitizer build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check-format.sh
 jobs=$(nproc)
 
 presets=(ci asan)

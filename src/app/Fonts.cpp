@@ -7,8 +7,8 @@
 QString quilloFontFamily(FontFace face)
 {
     const QStringList candidates = face == FontFace::CourierNew
-                                       ? QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}
-                                       : QStringList{QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow")};
+        ? QStringList { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") }
+        : QStringList { QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow") };
     const QStringList installed = QFontDatabase::families();
     for (const QString &family : candidates)
         if (installed.contains(family, Qt::CaseInsensitive))
@@ -26,4 +26,7 @@ QFont quilloFont(FontFace face, double pointSize, bool bold)
     return font;
 }
 
-QIcon quilloIcon() { return QIcon(QStringLiteral(":/quillo/quillo.png")); }
+QIcon quilloIcon()
+{
+    return QIcon(QStringLiteral(":/quillo/quillo.png"));
+}

@@ -51,7 +51,7 @@ public:
     forms::ScrollBar *VScroll1 = nullptr;
     forms::PictureBox *picColor = nullptr;
     forms::ImageControl *Image1 = nullptr;
-    std::array<forms::PictureBox *, 2> picAnchor{};
+    std::array<forms::PictureBox *, 2> picAnchor {};
     QTimer *tmrPick = nullptr;
     QWidget *cmdPick = nullptr;
     forms::TextBox *txtVB = nullptr;
@@ -61,7 +61,7 @@ public:
     QWidget *cmdChange = nullptr;
     forms::Label *Label1 = nullptr;
     forms::ImageControl *Image2 = nullptr;
-    std::array<forms::Label *, 15> lblBlend{};
+    std::array<forms::Label *, 15> lblBlend {};
     forms::Label *lblVB = nullptr;
     forms::Label *lblG = nullptr;
     forms::Label *lblB = nullptr;

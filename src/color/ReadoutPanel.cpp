@@ -13,10 +13,19 @@ using forms::TextBox;
 
 namespace {
 
-QString qs(const std::string &text) { return QString::fromStdString(text); }
-std::string ss(const QString &text) { return text.toStdString(); }
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+std::string ss(const QString &text)
+{
+    return text.toStdString();
+}
 
-double leadingNumberOf(const TextBox *box) { return LeadingNumber(ss(box->Text())); }
+double leadingNumberOf(const TextBox *box)
+{
+    return LeadingNumber(ss(box->Text()));
+}
 
 void selectAll(TextBox *box)
 {
@@ -34,7 +43,7 @@ void frmColorRef::Update_Readouts()
     struct Lower {
         bool &flag;
         ~Lower() { flag = false; }
-    } lower{Refreshing};
+    } lower { Refreshing };
 
     const ColorValue c = currentColor();
     // The box keeps six characters: a system-colour reference shows its first six digits, and
@@ -68,16 +77,25 @@ void frmColorRef::channelChange(TextBox *own)
     else
         own->assignText(qs(NumberText(v)));
 
-    setCurrentColor(ComposeColor(NearestInt16(leadingNumberOf(txtR)), NearestInt16(leadingNumberOf(txtG)),
-                                 NearestInt16(leadingNumberOf(txtB))));
+    setCurrentColor(ComposeColor(
+        NearestInt16(leadingNumberOf(txtR)), NearestInt16(leadingNumberOf(txtG)), NearestInt16(leadingNumberOf(txtB))));
     Update_Readouts();
     if (own->Text() == QLatin1String("255") || own->Text() == QLatin1String("0"))
         selectAll(own);
 }
 
-void frmColorRef::txtR_Change() { channelChange(txtR); }
-void frmColorRef::txtG_Change() { channelChange(txtG); }
-void frmColorRef::txtB_Change() { channelChange(txtB); }
+void frmColorRef::txtR_Change()
+{
+    channelChange(txtR);
+}
+void frmColorRef::txtG_Change()
+{
+    channelChange(txtG);
+}
+void frmColorRef::txtB_Change()
+{
+    channelChange(txtB);
+}
 
 void frmColorRef::txtVB_Change()
 {
@@ -97,7 +115,19 @@ void frmColorRef::txtVB_Change()
         selectAll(txtVB);
 }
 
-void frmColorRef::txtR_GotFocus() { selectAll(txtR); }
-void frmColorRef::txtG_GotFocus() { selectAll(txtG); }
-void frmColorRef::txtB_GotFocus() { selectAll(txtB); }
-void frmColorRef::txtVB_GotFocus() { selectAll(txtVB); }
+void frmColorRef::txtR_GotFocus()
+{
+    selectAll(txtR);
+}
+void frmColorRef::txtG_GotFocus()
+{
+    selectAll(txtG);
+}
+void frmColorRef::txtB_GotFocus()
+{
+    selectAll(txtB);
+}
+void frmColorRef::txtVB_GotFocus()
+{
+    selectAll(txtVB);
+}

@@ -46,7 +46,7 @@ bool ClickTracker::release(Qt::MouseButton button, bool inside)
     return click;
 }
 
-Label::Label(QWidget *parent) : QLabel(parent) {}
+Label::Label(QWidget *parent) : QLabel(parent) { }
 
 void Label::setBackColor(ColorValue color)
 {
@@ -69,7 +69,10 @@ void Label::paintEvent(QPaintEvent *event)
     QLabel::paintEvent(event);
 }
 
-void Label::mousePressEvent(QMouseEvent *event) { m_click.press(event->button()); }
+void Label::mousePressEvent(QMouseEvent *event)
+{
+    m_click.press(event->button());
+}
 
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -77,7 +80,10 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
-PictureBox::PictureBox(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 namespace {
 

@@ -8,7 +8,10 @@
 
 namespace forms {
 
-void QtDialogs::beep() { QApplication::beep(); }
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
 
 void QtDialogs::messageBox(QWidget *parent, const QString &prompt, const QString &title, Icon icon)
 {

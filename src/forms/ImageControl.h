@@ -48,7 +48,7 @@ public:
     void clearPicture();
 
     // The control's place in the container's pixels, exactly as held.
-    QRectF geometry() const { return {m_left, m_top, m_width, m_height}; }
+    QRectF geometry() const { return { m_left, m_top, m_width, m_height }; }
 
     // Shown while the pointer rests on the control, when it is visible and enabled.
     QString toolTip() const { return m_toolTip; }

@@ -18,7 +18,7 @@
 
 using namespace forms;
 
-class WindowLayout : public WindowFixture {};
+class WindowLayout : public WindowFixture { };
 
 TEST_F(WindowLayout, EveryControlStandsAtItsPixelPlace)
 {
@@ -28,22 +28,32 @@ TEST_F(WindowLayout, EveryControlStandsAtItsPixelPlace)
         QWidget *widget;
         QRect rect;
     };
-    const QList<Place> places{
-        {"Frame1", w.Frame1, {0, 0, 393, 265}},        {"Text2", w.Text2, {4, 8, 381, 249}},
-        {"Text1", w.Text1, {340, 204, 49, 22}},        {"Picture1", w.Picture1, {308, 164, 37, 33}},
-        {"HScroll1", w.HScroll1, {0, 240, 281, 17}},   {"VScroll1", w.VScroll1, {280, 0, 17, 241}},
-        {"picColor", w.picColor, {0, 0, 281, 241}},    {"picAnchor(1)", w.picAnchor[1], {356, 160, 35, 35}},
-        {"picAnchor(0)", w.picAnchor[0], {355, 4, 35, 36}}, {"cmdPick", w.cmdPick, {308, 88, 37, 33}},
-        {"txtVB", w.txtVB, {320, 236, 69, 22}},        {"txtG", w.txtG, {316, 28, 33, 25}},
-        {"txtB", w.txtB, {316, 52, 33, 25}},           {"txtR", w.txtR, {316, 4, 33, 25}},
-        {"cmdChange", w.cmdChange, {308, 132, 37, 33}}, {"Label1", w.Label1, {300, 204, 41, 21}},
-        {"lblVB", w.lblVB, {300, 236, 21, 21}},        {"lblG", w.lblG, {304, 32, 15, 20}},
-        {"lblB", w.lblB, {304, 56, 13, 20}},           {"lblR", w.lblR, {304, 8, 14, 20}},
+    const QList<Place> places {
+        { "Frame1", w.Frame1, { 0, 0, 393, 265 } },
+        { "Text2", w.Text2, { 4, 8, 381, 249 } },
+        { "Text1", w.Text1, { 340, 204, 49, 22 } },
+        { "Picture1", w.Picture1, { 308, 164, 37, 33 } },
+        { "HScroll1", w.HScroll1, { 0, 240, 281, 17 } },
+        { "VScroll1", w.VScroll1, { 280, 0, 17, 241 } },
+        { "picColor", w.picColor, { 0, 0, 281, 241 } },
+        { "picAnchor(1)", w.picAnchor[1], { 356, 160, 35, 35 } },
+        { "picAnchor(0)", w.picAnchor[0], { 355, 4, 35, 36 } },
+        { "cmdPick", w.cmdPick, { 308, 88, 37, 33 } },
+        { "txtVB", w.txtVB, { 320, 236, 69, 22 } },
+        { "txtG", w.txtG, { 316, 28, 33, 25 } },
+        { "txtB", w.txtB, { 316, 52, 33, 25 } },
+        { "txtR", w.txtR, { 316, 4, 33, 25 } },
+        { "cmdChange", w.cmdChange, { 308, 132, 37, 33 } },
+        { "Label1", w.Label1, { 300, 204, 41, 21 } },
+        { "lblVB", w.lblVB, { 300, 236, 21, 21 } },
+        { "lblG", w.lblG, { 304, 32, 15, 20 } },
+        { "lblB", w.lblB, { 304, 56, 13, 20 } },
+        { "lblR", w.lblR, { 304, 8, 14, 20 } },
     };
     for (const Place &p : places)
         EXPECT_EQ(p.widget->geometry(), p.rect) << p.name;
 
-    const std::array<int, 15> tops{56, 72, 44, 92, 108, 72, 128, 144, 100, 172, 188, 128, 212, 228, 244};
+    const std::array<int, 15> tops { 56, 72, 44, 92, 108, 72, 128, 144, 100, 172, 188, 128, 212, 228, 244 };
     for (int i = 0; i < 15; ++i) {
         const bool visible = i == 2 || i == 5 || i == 8 || i == 11;
         EXPECT_EQ(w.lblBlend[i]->geometry(), visible ? QRect(356, tops[i], 33, 29) : QRect(408, tops[i], 33, 17))
@@ -61,9 +71,9 @@ TEST_F(WindowLayout, ControlsStackFromTheHelpPanelDown)
 {
     frmColorRef &w = *window;
     // From the top of the z-order down; a widget later in its parent's children stacks higher.
-    const QList<QWidget *> topDown{w.Frame1,   w.Text1,   w.Picture1, w.HScroll1, w.VScroll1, w.picColor,
-                                   w.picAnchor[1], w.picAnchor[0], w.cmdPick, w.txtVB, w.txtG, w.txtB,
-                                   w.txtR,     w.cmdChange, w.Label1, w.lblVB, w.lblG, w.lblB, w.lblR};
+    const QList<QWidget *> topDown { w.Frame1, w.Text1, w.Picture1, w.HScroll1, w.VScroll1, w.picColor, w.picAnchor[1],
+        w.picAnchor[0], w.cmdPick, w.txtVB, w.txtG, w.txtB, w.txtR, w.cmdChange, w.Label1, w.lblVB, w.lblG, w.lblB,
+        w.lblR };
     QList<QWidget *> stacking;
     for (QObject *child : w.clientArea()->children())
         if (auto *widget = qobject_cast<QWidget *>(child); widget && topDown.contains(widget))
@@ -86,13 +96,13 @@ TEST_F(WindowLayout, CaptionsTooltipsColoursAndFonts)
         QWidget *widget;
         const char *text;
     };
-    for (const Tip &t : {Tip{w.Text1, "Snes Color"}, Tip{w.txtVB, "VB Hex Code"},
-                         Tip{w.txtR, "Red value for selected color"}, Tip{w.txtG, "Green value for selected color"},
-                         Tip{w.txtB, "Blue value for selected color"}, Tip{w.cmdPick, "Pick a color"},
-                         Tip{w.cmdChange, "Select a cutom color to view"},
-                         Tip{w.picAnchor[0], "Right click to blend current color"},
-                         Tip{w.picAnchor[1], "Right click to blend current color"},
-                         Tip{w.lblBlend[5], "BlendBar: Click to make blended color the current color"}})
+    for (const Tip &t :
+        { Tip { w.Text1, "Snes Color" }, Tip { w.txtVB, "VB Hex Code" }, Tip { w.txtR, "Red value for selected color" },
+            Tip { w.txtG, "Green value for selected color" }, Tip { w.txtB, "Blue value for selected color" },
+            Tip { w.cmdPick, "Pick a color" }, Tip { w.cmdChange, "Select a cutom color to view" },
+            Tip { w.picAnchor[0], "Right click to blend current color" },
+            Tip { w.picAnchor[1], "Right click to blend current color" },
+            Tip { w.lblBlend[5], "BlendBar: Click to make blended color the current color" } })
         EXPECT_EQ(t.widget->toolTip(), QString::fromLatin1(t.text)) << t.text;
 
     EXPECT_EQ(w.picAnchor[0]->BackColor(), 0x0000FFFF);
@@ -105,7 +115,7 @@ TEST_F(WindowLayout, CaptionsTooltipsColoursAndFonts)
     EXPECT_EQ(w.lblG->BackColor(), SysButtonShadow);
     EXPECT_EQ(w.txtVB->maxLength(), 6);
     EXPECT_EQ(w.Text1->maxLength(), 6);
-    for (TextBox *box : {w.txtR, w.txtG, w.txtB})
+    for (TextBox *box : { w.txtR, w.txtG, w.txtB })
         EXPECT_TRUE(box->alignment() & Qt::AlignRight);
 
     struct FontCase {
@@ -113,16 +123,17 @@ TEST_F(WindowLayout, CaptionsTooltipsColoursAndFonts)
         FontFace face;
         double points;
     };
-    for (const FontCase &f : {FontCase{w.txtR, FontFace::CourierNew, 9.75}, FontCase{w.txtVB, FontFace::CourierNew, 12},
-                              FontCase{w.Text1, FontFace::CourierNew, 12}, FontCase{w.Label1, FontFace::ArialNarrow, 11.25},
-                              FontCase{w.lblVB, FontFace::ArialNarrow, 11.25}, FontCase{w.lblR, FontFace::ArialNarrow, 12}}) {
+    for (const FontCase &f :
+        { FontCase { w.txtR, FontFace::CourierNew, 9.75 }, FontCase { w.txtVB, FontFace::CourierNew, 12 },
+            FontCase { w.Text1, FontFace::CourierNew, 12 }, FontCase { w.Label1, FontFace::ArialNarrow, 11.25 },
+            FontCase { w.lblVB, FontFace::ArialNarrow, 11.25 }, FontCase { w.lblR, FontFace::ArialNarrow, 12 } }) {
         EXPECT_DOUBLE_EQ(f.widget->font().pointSizeF(), f.points);
         EXPECT_TRUE(f.widget->font().bold());
         // The face really used is the design's or its metric-compatible stand-in.
         const QString used = QFontInfo(f.widget->font()).family();
         const QStringList allowed = f.face == FontFace::CourierNew
-                                        ? QStringList{QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}
-                                        : QStringList{QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow")};
+            ? QStringList { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") }
+            : QStringList { QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow") };
         EXPECT_TRUE(allowed.contains(used)) << used.toStdString();
     }
 }
@@ -139,20 +150,20 @@ TEST_F(WindowLayout, MenusCarryTheirCaptionsAndShortcuts)
         const char *caption;
         QKeySequence shortcut;
     };
-    for (const Item &i : {Item{w.mnu_picture, "Open Image File", QKeySequence(QStringLiteral("Ctrl+O"))},
-                          Item{w.mnuTop, "Always On Top", QKeySequence(QStringLiteral("Ctrl+T"))},
-                          Item{w.mnuNotTop, "Not Always On Top", QKeySequence(QStringLiteral("Ctrl+N"))},
-                          Item{w.mnu_exit, "E&xit", QKeySequence()},
-                          Item{w.mnuQuilloHelp, "Quillo &Help", QKeySequence(QStringLiteral("Ctrl+H"))},
-                          Item{w.mnuAbout, "&About", QKeySequence(QStringLiteral("Ctrl+A"))}}) {
+    for (const Item &i : { Item { w.mnu_picture, "Open Image File", QKeySequence(QStringLiteral("Ctrl+O")) },
+             Item { w.mnuTop, "Always On Top", QKeySequence(QStringLiteral("Ctrl+T")) },
+             Item { w.mnuNotTop, "Not Always On Top", QKeySequence(QStringLiteral("Ctrl+N")) },
+             Item { w.mnu_exit, "E&xit", QKeySequence() },
+             Item { w.mnuQuilloHelp, "Quillo &Help", QKeySequence(QStringLiteral("Ctrl+H")) },
+             Item { w.mnuAbout, "&About", QKeySequence(QStringLiteral("Ctrl+A")) } }) {
         EXPECT_EQ(i.action->text(), QString::fromLatin1(i.caption));
         EXPECT_EQ(i.action->shortcut(), i.shortcut) << i.caption;
         EXPECT_FALSE(i.action->isCheckable()) << i.caption;
     }
-    EXPECT_EQ(w.mnufile->actions(),
-              (QList<QAction *>{w.mnu_picture, w.mnuTop, w.mnuNotTop, w.mnu_spacer, w.mnu_exit}));
+    EXPECT_EQ(
+        w.mnufile->actions(), (QList<QAction *> { w.mnu_picture, w.mnuTop, w.mnuNotTop, w.mnu_spacer, w.mnu_exit }));
     EXPECT_TRUE(w.mnu_spacer->isSeparator());
-    EXPECT_EQ(w.mnuHelp->actions(), (QList<QAction *>{w.mnuQuilloHelp, w.mnuAbout}));
+    EXPECT_EQ(w.mnuHelp->actions(), (QList<QAction *> { w.mnuQuilloHelp, w.mnuAbout }));
 }
 
 TEST_F(WindowLayout, TheWindowHasAFixedSizeNoMaximiseBoxAndItsOwnPictures)
@@ -164,7 +175,7 @@ TEST_F(WindowLayout, TheWindowHasAFixedSizeNoMaximiseBoxAndItsOwnPictures)
     EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(w.windowIcon().isNull());
     EXPECT_FALSE(w.windowIcon().pixmap(48, 48).isNull());
-    for (QWidget *button : {w.cmdPick, w.cmdChange})
+    for (QWidget *button : { w.cmdPick, w.cmdChange })
         EXPECT_FALSE(static_cast<QToolButton *>(button)->icon().isNull());
 }
 
@@ -179,7 +190,7 @@ TEST_F(WindowLayout, StartsWithTheHelpPanelHiddenAndAnEmptyDisabledViewport)
     EXPECT_EQ(w.TwipsX, 15);
     EXPECT_EQ(w.TwipsY, 15);
     EXPECT_EQ(w.ZoomLevel, 0);
-    for (QScrollBar *bar : {static_cast<QScrollBar *>(w.HScroll1), static_cast<QScrollBar *>(w.VScroll1)}) {
+    for (QScrollBar *bar : { static_cast<QScrollBar *>(w.HScroll1), static_cast<QScrollBar *>(w.VScroll1) }) {
         EXPECT_EQ(bar->value(), 0);
         EXPECT_EQ(bar->minimum(), 0);
         EXPECT_TRUE(bar->isEnabled());

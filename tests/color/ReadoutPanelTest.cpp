@@ -19,14 +19,14 @@ struct Readouts {
 
 void PrintTo(const Readouts &k, std::ostream *os)
 {
-    *os << k.vb.toStdString() << ' ' << k.r.toStdString() << ' ' << k.g.toStdString() << ' ' << k.b.toStdString()
-        << ' ' << k.snes.toStdString();
+    *os << k.vb.toStdString() << ' ' << k.r.toStdString() << ' ' << k.g.toStdString() << ' ' << k.b.toStdString() << ' '
+        << k.snes.toStdString();
 }
 
 Readouts Q(const char *vb, const char *r, const char *g, const char *b, const char *snes)
 {
-    return {QString::fromLatin1(vb), QString::fromLatin1(r), QString::fromLatin1(g), QString::fromLatin1(b),
-            QString::fromLatin1(snes)};
+    return { QString::fromLatin1(vb), QString::fromLatin1(r), QString::fromLatin1(g), QString::fromLatin1(b),
+        QString::fromLatin1(snes) };
 }
 
 } // namespace
@@ -35,8 +35,8 @@ class ReadoutPanel : public WindowFixture {
 protected:
     Readouts readouts() const
     {
-        return {window->txtVB->Text(), window->txtR->Text(), window->txtG->Text(), window->txtB->Text(),
-                window->Text1->Text()};
+        return { window->txtVB->Text(), window->txtR->Text(), window->txtG->Text(), window->txtB->Text(),
+            window->Text1->Text() };
     }
     void show(ColorValue color)
     {
@@ -60,7 +60,10 @@ protected:
         box->selectAll();
         box->insert(text);
     }
-    static bool allSelected(const TextBox *box) { return box->SelStart() == 0 && box->SelLength() == box->Text().size(); }
+    static bool allSelected(const TextBox *box)
+    {
+        return box->SelStart() == 0 && box->SelLength() == box->Text().size();
+    }
 };
 
 TEST_F(ReadoutPanel, StartUpShowsTheDesignColourAndMovesTheViewportToItsHexCode)
@@ -84,11 +87,11 @@ TEST_F(ReadoutPanel, ShowsEveryReadoutOfAColour)
         Readouts expected;
         ColorValue greenText;
     };
-    for (const Case &k : {Case{0x00FF8040, Q("FF8040", "64", "128", "255", "087E"), 0x00FFFFFF},
-                          Case{0, Q("0", "0", "0", "0", "0000"), 0x00FFFFFF},
-                          Case{0x00FFFFFF, Q("FFFFFF", "255", "255", "255", "FF7F"), 0},
-                          Case{0x00AC00, Q("AC00", "0", "172", "0", "A002"), 0x00FFFFFF},
-                          Case{0x00AD00, Q("AD00", "0", "173", "0", "A002"), 0}}) {
+    for (const Case &k : { Case { 0x00FF8040, Q("FF8040", "64", "128", "255", "087E"), 0x00FFFFFF },
+             Case { 0, Q("0", "0", "0", "0", "0000"), 0x00FFFFFF },
+             Case { 0x00FFFFFF, Q("FFFFFF", "255", "255", "255", "FF7F"), 0 },
+             Case { 0x00AC00, Q("AC00", "0", "172", "0", "A002"), 0x00FFFFFF },
+             Case { 0x00AD00, Q("AD00", "0", "173", "0", "A002"), 0 } }) {
         SCOPED_TRACE(k.color);
         show(k.color);
         EXPECT_EQ(readouts(), k.expected);
@@ -129,7 +132,7 @@ TEST_F(ReadoutPanel, ACanonicalDigitRefreshesOnceAndANormalisedKeystrokeTwice)
 TEST_F(ReadoutPanel, ValuesAboveTwoFiftyFiveBecomeTwoFiftyFiveSelectedWhateverTheOtherBoxesHold)
 {
     show(0x00123456);
-    for (TextBox *box : {window->txtR, window->txtG, window->txtB}) {
+    for (TextBox *box : { window->txtR, window->txtG, window->txtB }) {
         typeInto(box, QStringLiteral("300"));
         EXPECT_EQ(box->Text(), QStringLiteral("255"));
         EXPECT_TRUE(allSelected(box));
@@ -157,7 +160,8 @@ TEST_F(ReadoutPanel, FractionsTakeTheNearestWholeNumberTiesToEven)
         const char *pasted;
         int red;
     };
-    for (const Case &k : {Case{"12.5", 12}, Case{"13.5", 14}, Case{"254.5", 254}, Case{"0.4", 0}, Case{"7.75", 8}}) {
+    for (const Case &k :
+        { Case { "12.5", 12 }, Case { "13.5", 14 }, Case { "254.5", 254 }, Case { "0.4", 0 }, Case { "7.75", 8 } }) {
         pasteInto(window->txtR, QString::fromLatin1(k.pasted));
         EXPECT_EQ(window->txtR->Text(), QString::number(k.red)) << k.pasted;
         EXPECT_EQ(RedOf(window->currentColor()), k.red) << k.pasted;
@@ -250,10 +254,11 @@ TEST_F(ReadoutPanel, TextTypedIntoTheSnesBoxChangesNothingUntilTheNextRefresh)
 
 TEST_F(ReadoutPanel, GotFocusSelectsTheWholeBox)
 {
-    for (TextBox *box : {window->txtR, window->txtG, window->txtB, window->txtVB}) {
+    for (TextBox *box : { window->txtR, window->txtG, window->txtB, window->txtVB }) {
         box->setSelStart(0);
         box->setFocus();
-        EXPECT_TRUE(waitUntil([box] { return box->SelLength() == box->Text().size(); })) << box->toolTip().toStdString();
+        EXPECT_TRUE(waitUntil([box] { return box->SelLength() == box->Text().size(); }))
+            << box->toolTip().toStdString();
     }
 }
 
@@ -271,24 +276,24 @@ TEST_F(ReadoutPanel, HostileInputNeverBreaksTheReadouts)
         QString text;
         const char *shown; // what a channel box shows afterwards
     };
-    const QList<Case> cases{
-        {QStringLiteral("1E999"), "255"},
-        {QStringLiteral("-1E999"), "0"},
-        {QStringLiteral("-40"), "0"},
-        {QStringLiteral("-"), "0"},
-        {QStringLiteral("\u00E9\u4E2D\U0001F600"), "0"},
-        {QString(10000, QLatin1Char('9')), "255"},
-        {QString(10000, QLatin1Char('x')), "0"},
-        {QStringLiteral("1e-400"), "0"},
-        {QStringLiteral("  7 7 "), "77"},
-        {QStringLiteral("&HFF"), "255"},
+    const QList<Case> cases {
+        { QStringLiteral("1E999"), "255" },
+        { QStringLiteral("-1E999"), "0" },
+        { QStringLiteral("-40"), "0" },
+        { QStringLiteral("-"), "0" },
+        { QStringLiteral("\u00E9\u4E2D\U0001F600"), "0" },
+        { QString(10000, QLatin1Char('9')), "255" },
+        { QString(10000, QLatin1Char('x')), "0" },
+        { QStringLiteral("1e-400"), "0" },
+        { QStringLiteral("  7 7 "), "77" },
+        { QStringLiteral("&HFF"), "255" },
     };
     for (const Case &k : cases) {
-        for (TextBox *box : {window->txtR, window->txtG, window->txtB}) {
+        for (TextBox *box : { window->txtR, window->txtG, window->txtB }) {
             pasteInto(box, k.text);
             EXPECT_EQ(box->Text(), QString::fromLatin1(k.shown)) << k.text.left(20).toStdString();
         }
-        for (TextBox *box : {window->txtVB, window->Text1})
+        for (TextBox *box : { window->txtVB, window->Text1 })
             pasteInto(box, k.text);
         EXPECT_FALSE(window->Refreshing);
         EXPECT_GE(window->currentColor(), 0);

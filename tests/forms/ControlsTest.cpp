@@ -50,13 +50,13 @@ TEST(ClickableControls, ClickWithTheLeftOrTheRightButtonButNotTheMiddle)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    for (Qt::MouseButton b : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
         QTest::mouseClick(label, b, {}, QPoint(5, 5));
         QTest::mouseClick(box, b, {}, QPoint(5, 5));
     }
     EXPECT_EQ(labelClicks, 2);
     EXPECT_EQ(boxClicks, 2);
-    EXPECT_EQ(buttons, (QList<Int16>{LeftButton, RightButton, MiddleButton}));
+    EXPECT_EQ(buttons, (QList<Int16> { LeftButton, RightButton, MiddleButton }));
 }
 
 TEST(Screen, LogicalDotsPerInchGiveFifteenTwipsPerPixel)

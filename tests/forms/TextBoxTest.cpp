@@ -36,7 +36,7 @@ TEST(TextBox, AssignmentRaisesChangeSynchronouslyOnlyWhenTheTextChanges)
     log.attach(box);
 
     box.assignText(QStringLiteral("123"));
-    ASSERT_EQ(log.texts, QStringList{QStringLiteral("123")}); // before assignText returned
+    ASSERT_EQ(log.texts, QStringList { QStringLiteral("123") }); // before assignText returned
     box.setSelStart(1);
     box.setSelLength(2);
 
@@ -53,7 +53,7 @@ TEST(TextBox, CaretStandsAtTheStartAfterAChangingAssignmentAlreadyInChange)
     ChangeLog log;
     log.attach(box);
     box.assignText(QStringLiteral("hello"));
-    EXPECT_EQ(log.carets, QList<int>{0});
+    EXPECT_EQ(log.carets, QList<int> { 0 });
     EXPECT_EQ(box.SelStart(), 0);
     EXPECT_EQ(box.SelLength(), 0);
 }
@@ -66,7 +66,7 @@ TEST(TextBox, MaxLengthCutsAssignedTextAndChangeSeesTheCutText)
     log.attach(box);
     box.assignText(QStringLiteral("80000010"));
     EXPECT_EQ(box.Text(), QStringLiteral("800000"));
-    EXPECT_EQ(log.texts, QStringList{QStringLiteral("800000")});
+    EXPECT_EQ(log.texts, QStringList { QStringLiteral("800000") });
     // A longer text whose first six characters are already there changes nothing.
     box.assignText(QStringLiteral("8000001F"));
     EXPECT_EQ(log.texts.size(), 1);
@@ -83,8 +83,9 @@ TEST(TextBox, NestedAssignmentFromInsideChangeCompletesBeforeTheOuterGoesOn)
         order << QStringLiteral("after:") + box.Text();
     });
     box.assignText(QStringLiteral("abc"));
-    EXPECT_EQ(order, (QStringList{QStringLiteral("change:abc"), QStringLiteral("change:ABC"),
-                                  QStringLiteral("after:ABC"), QStringLiteral("after:ABC")}));
+    EXPECT_EQ(order,
+        (QStringList { QStringLiteral("change:abc"), QStringLiteral("change:ABC"), QStringLiteral("after:ABC"),
+            QStringLiteral("after:ABC") }));
     EXPECT_EQ(box.SelStart(), 0);
 }
 

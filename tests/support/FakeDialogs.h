@@ -21,7 +21,7 @@ public:
     void beep() override { ++beeps; }
     void messageBox(QWidget *, const QString &prompt, const QString &title, Icon icon) override
     {
-        messages.push_back({prompt, title, icon});
+        messages.push_back({ prompt, title, icon });
     }
     std::optional<QString> showOpen(QWidget *, const QString &title, const QString &filter) override
     {
