@@ -4,7 +4,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace barex11 {
 
@@ -30,20 +29,6 @@ unsigned long readPixel(Display *display, QPoint at)
 void sync(Display *display)
 {
     XSync(display, False);
-}
-
-Mover::Mover() : m_display(XOpenDisplay(nullptr)) { }
-
-Mover::~Mover()
-{
-    if (m_display)
-        XCloseDisplay(m_display);
-}
-
-void Mover::moveTo(QPoint to)
-{
-    XTestFakeMotionEvent(m_display, -1, to.x(), to.y(), CurrentTime);
-    XSync(m_display, False);
 }
 
 } // namespace barex11

@@ -7,6 +7,7 @@
 #include "BareX11.h"
 #include "QuietDialogs.h"
 #include "TwoColourWindow.h"
+#include "X11Input.h"
 #include "app/frmColorRef.h"
 #include "platform/QtScreen.h"
 #include "platform/X11Screen.h"
@@ -28,7 +29,7 @@ struct Setup {
     Services services;
     std::unique_ptr<frmColorRef> window;
     std::unique_ptr<TwoColourWindow> other;
-    std::unique_ptr<barex11::Mover> mover;
+    std::unique_ptr<X11Input> mover;
     Display *display = nullptr;
 };
 Setup *g = nullptr;
@@ -72,6 +73,19 @@ void QtGrabWindowOnePixel(benchmark::State &state)
 }
 BENCHMARK(QtGrabWindowOnePixel);
 
+void moveToOtherHalf(int i)
+{
+    g->mover->moveTo(i % 2 ? TwoColourWindow::left(i) : TwoColourWindow::right(i));
+}
+
+// Runs the pending repaint, and waits for the server to have drawn it, as it has long done by
+// the next tick.
+void repaintAndDraw()
+{
+    QCoreApplication::processEvents();
+    barex11::sync(g->display);
+}
+
 // The pointer alternates between the two halves of the other window between ticks (outside
 // the measured time), so every tick samples and changes every readout.
 void SampledTick(benchmark::State &state)
@@ -81,11 +95,9 @@ void SampledTick(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         ++i;
-        g->mover->moveTo(i % 2 ? TwoColourWindow::left(i) : TwoColourWindow::right(i));
+        moveToOtherHalf(i);
         // Let the repaint of the previous tick happen, as the event loop would between ticks.
-        QCoreApplication::processEvents();
-        // and let the server finish drawing it, as it has long done by the next tick.
-        barex11::sync(g->display);
+        repaintAndDraw();
         state.ResumeTiming();
         w.tmrPick_Timer();
     }
@@ -100,8 +112,7 @@ void StoreAndRefresh(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QCoreApplication::processEvents();
-        barex11::sync(g->display);
+        repaintAndDraw();
         state.ResumeTiming();
         w.setCurrentColor(++i % 2 ? 0x0056C412 : 0x009A20E8);
         w.Update_Readouts();
@@ -118,11 +129,10 @@ void RepaintAfterSampledTick(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         ++i;
-        g->mover->moveTo(i % 2 ? TwoColourWindow::left(i) : TwoColourWindow::right(i));
+        moveToOtherHalf(i);
         w.tmrPick_Timer();
         state.ResumeTiming();
-        QCoreApplication::processEvents();
-        barex11::sync(g->display);
+        repaintAndDraw();
     }
 }
 BENCHMARK(RepaintAfterSampledTick);
@@ -135,8 +145,7 @@ void RepaintOfTheViewportAlone(benchmark::State &state)
         state.PauseTiming();
         w.setCurrentColor(++i % 2 ? 0x0056C412 : 0x009A20E8);
         state.ResumeTiming();
-        QCoreApplication::processEvents();
-        barex11::sync(g->display);
+        repaintAndDraw();
     }
 }
 BENCHMARK(RepaintOfTheViewportAlone);
@@ -189,13 +198,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "needs X11: run through tests/run-test.sh --xvfb\n");
         return 2;
     }
-    setup.mover = std::make_unique<barex11::Mover>();
+    setup.mover = std::make_unique<X11Input>();
     setup.other = std::make_unique<TwoColourWindow>();
     setup.other->show();
     setup.screen = platform::ScreenServices::forThisSession();
     setup.services.dialogs = &setup.dialogs;
-    setup.services.pointer = setup.screen.pointer.get();
-    setup.services.screenReader = setup.screen.screenReader.get();
+    setup.services.lendScreen(setup.screen);
     setup.window = std::make_unique<frmColorRef>(setup.services);
     setup.window->Load();
     setup.window->showCentred();

@@ -12,8 +12,10 @@
 //                           Goal: flat after the first 1,000 ticks (under 1 MiB of growth).
 //   eyedropper_load --move SECONDS gradient|flat   the other program.
 #include "BareX11.h"
+#include "ProcessMemory.h"
 #include "QuietDialogs.h"
 #include "TwoColourWindow.h"
+#include "X11Input.h"
 #include "app/frmColorRef.h"
 #include "platform/X11Screen.h"
 
@@ -48,17 +50,6 @@ double cpuSeconds()
         + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-long residentKiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // A path over the other window's gradient, a new colour at every step, or to and fro over
 // its left half, all of one colour.
 QPoint flatPoint(int i)
@@ -78,7 +69,7 @@ int move(int argc, char **argv, int seconds, bool flat)
     QApplication app(argc, argv);
     TwoColourWindow other;
     other.show();
-    barex11::Mover mover;
+    X11Input mover;
     if (!mover.ok())
         return 2;
     int i = 0;
@@ -102,8 +93,7 @@ struct Quillo {
             other.show();
         screen = platform::ScreenServices::forThisSession();
         services.dialogs = &dialogs;
-        services.pointer = screen.pointer.get();
-        services.screenReader = screen.screenReader.get();
+        services.lendScreen(screen);
         window = std::make_unique<frmColorRef>(services);
         window->Load();
         window->showCentred();
@@ -174,7 +164,7 @@ int cpu()
 int soak()
 {
     Quillo q(true);
-    barex11::Mover mover;
+    X11Input mover;
     if (!mover.ok())
         return 2;
     frmColorRef &w = *q.window;

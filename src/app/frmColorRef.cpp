@@ -77,7 +77,7 @@ frmColorRef::frmColorRef(const Services &services, QWidget *parent) : QMainWindo
     setWindowTitle(QStringLiteral("Quillo (Tintwork)"));
     // A fixed single border with a minimise box and no maximise box.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(quilloIcon());
 
     m_client = new QWidget(this);
@@ -116,10 +116,12 @@ void frmColorRef::createControls()
     lblVB->setFont(quilloFont(FontFace::ArialNarrow, 11.25, true));
 
     // Cells 2, 5, 8 and 11 form the visible column; the rest stand beyond the client area.
-    static constexpr std::array<int, 15> cellTops{56, 72, 44, 92, 108, 72, 128, 144, 100, 172, 188, 128, 212, 228, 244};
+    static constexpr std::array<int, 15> cellTops { 56, 72, 44, 92, 108, 72, 128, 144, 100, 172, 188, 128, 212, 228,
+        244 };
     for (int i = 14; i >= 0; --i) {
         const bool visible = i == 2 || i == 5 || i == 8 || i == 11;
-        auto *cell = visible ? place(new Label(c), 356, cellTops[i], 33, 29) : place(new Label(c), 408, cellTops[i], 33, 17);
+        auto *cell
+            = visible ? place(new Label(c), 356, cellTops[i], 33, 29) : place(new Label(c), 408, cellTops[i], 33, 17);
         cell->setBackColor(White);
         cell->setToolTip(QStringLiteral("BlendBar: Click to make blended color the current color"));
         lblBlend[i] = cell;
@@ -193,7 +195,7 @@ void frmColorRef::createControls()
     Text2 = place(new forms::MultiLineTextBox(Frame1), 4, 8, 381, 249);
     Frame1->setVisible(false);
 
-    for (TextBox *box : {txtR, txtG, txtB, txtVB}) {
+    for (TextBox *box : { txtR, txtG, txtB, txtVB }) {
         box->setContextMenuPolicy(Qt::DefaultContextMenu);
     }
     connect(txtR, &TextBox::Change, this, &frmColorRef::txtR_Change);
@@ -292,8 +294,17 @@ void frmColorRef::closeEvent(QCloseEvent *event)
     emit unloaded();
 }
 
-void frmColorRef::Unload() { saveCustomColors(); }
+void frmColorRef::Unload()
+{
+    saveCustomColors();
+}
 
-ColorValue frmColorRef::currentColor() const { return picColor->BackColor(); }
+ColorValue frmColorRef::currentColor() const
+{
+    return picColor->BackColor();
+}
 
-void frmColorRef::setCurrentColor(ColorValue color) { picColor->setBackColor(color); }
+void frmColorRef::setCurrentColor(ColorValue color)
+{
+    picColor->setBackColor(color);
+}

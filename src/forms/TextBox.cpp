@@ -50,7 +50,10 @@ void TextBox::assignText(const QString &newText)
     m_assigning = outer;
 }
 
-int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+int TextBox::SelStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
 
 void TextBox::setSelStart(int position)
 {
@@ -58,7 +61,10 @@ void TextBox::setSelStart(int position)
     setCursorPosition(position);
 }
 
-int TextBox::SelLength() const { return static_cast<int>(selectedText().size()); }
+int TextBox::SelLength() const
+{
+    return static_cast<int>(selectedText().size());
+}
 
 void TextBox::setSelLength(int length)
 {
