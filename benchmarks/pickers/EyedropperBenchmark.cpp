@@ -78,6 +78,12 @@ void moveToOtherHalf(int i)
     g->mover->moveTo(i % 2 ? TwoColourWindow::left(i) : TwoColourWindow::right(i));
 }
 
+// One of two colours that differ in every readout, by turns.
+ColorValue otherColour(int i)
+{
+    return i % 2 ? 0x0056C412 : 0x009A20E8;
+}
+
 // Runs the pending repaint, and waits for the server to have drawn it, as it has long done by
 // the next tick.
 void repaintAndDraw()
@@ -114,7 +120,7 @@ void StoreAndRefresh(benchmark::State &state)
         state.PauseTiming();
         repaintAndDraw();
         state.ResumeTiming();
-        w.setCurrentColor(++i % 2 ? 0x0056C412 : 0x009A20E8);
+        w.setCurrentColor(otherColour(++i));
         w.Update_Readouts();
     }
 }
@@ -143,7 +149,7 @@ void RepaintOfTheViewportAlone(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        w.setCurrentColor(++i % 2 ? 0x0056C412 : 0x009A20E8);
+        w.setCurrentColor(otherColour(++i));
         state.ResumeTiming();
         repaintAndDraw();
     }

@@ -233,19 +233,19 @@ void frmColorRef::createMenus()
 
 void frmColorRef::Load()
 {
-    // 1. The screen's twips per pixel, from its logical dots per inch.
+    // The screen's twips per pixel, from its logical dots per inch.
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     TwipsX = modMisc::NearestInt32(1440.0 / s->logicalDotsPerInchX());
     TwipsY = modMisc::NearestInt32(1440.0 / s->logicalDotsPerInchY());
-    // 2. and 3. The stored custom colours.
+    // The stored custom colours.
     loadCustomColors();
-    // 4. The colour dialog starts on the viewport's design colour: the reference itself.
+    // The colour dialog starts on the viewport's design colour: the reference itself.
     DialogColor = picColor->BackColor();
-    // 5. The first refresh, from the design colour 0x80000010.
+    // The first refresh, from the design colour 0x80000010.
     Update_Readouts();
-    // 6. The blend cells between the anchors' design colours.
+    // The blend cells between the anchors' design colours.
     Fill_BlendBar();
-    // 7. The Open dialog, before the window is shown; a cancel ends the start-up here.
+    // The Open dialog, before the window is shown; a cancel ends the start-up here.
     Open_Image_File(true);
 }
 

@@ -55,25 +55,23 @@ void frmColorRef::cmdPick_Click()
 
 void frmColorRef::tmrPick_Timer()
 {
-    // 1. The pointer's place in device pixels. Without one there is no pixel to take, and the
+    // The pointer's place in device pixels. Without one there is no pixel to take, and the
     // place last sampled stays as it was.
     const std::optional<QPoint> at = m_services.pointer ? m_services.pointer->position() : std::nullopt;
     if (!at)
         return;
-    // 2. A still pointer costs this one query and nothing else.
+    // A still pointer costs this one query and nothing else.
     if (at->x() == LastPickX && at->y() == LastPickY)
         return;
-    // 3.
     LastPickX = at->x();
     LastPickY = at->y();
-    // 4 to 9. The one pixel under the pointer. A read that fails is skipped: the current colour
+    // The one pixel under the pointer. A read that fails is skipped: the current colour
     // stays as it was rather than taking a colour nobody saw.
     const std::optional<ColorValue> colour
         = m_services.screenReader ? m_services.screenReader->pixelAt(*at) : std::nullopt;
-    // 10.
     if (colour)
         setCurrentColor(*colour);
-    // 11.
+    // Sampled or not, the readouts show the current colour.
     Update_Readouts();
 }
 
