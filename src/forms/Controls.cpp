@@ -108,8 +108,8 @@ void PictureBox::setBackColor(ColorValue color)
     m_backColor = color;
     // Only what shows: repainting a part that an opaque sibling covers repaints that sibling
     // too (the viewport's edges lie under the scroll bars), and that for every new colour;
-    // nor the part the picture paints over.
-    QRegion shown(rect());
+    // nor the part the picture paints over, nor the border, which keeps its look.
+    QRegion shown(drawingArea());
     if (m_image)
         shown -= m_image->opaqueArea();
     if (const QWidget *parent = parentWidget()) {
@@ -166,7 +166,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     const QRect area = drawingArea();
     const QRect shown = event->rect() & area;
     painter.fillRect(shown, toQColor(m_backColor, palette()));
-    if (m_border)
+    if (m_border && !area.contains(event->rect()))
         qDrawWinPanel(&painter, rect(), palette(), true);
     if (m_image && !shown.isEmpty()) {
         // The image is placed in the drawing area's pixels.

@@ -10,7 +10,10 @@
 #include <X11/Xutil.h>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -39,7 +42,126 @@ ColorValue colourOf(unsigned long pixel, const Visual &visual)
     return r | g << 8 | b << 16;
 }
 
+template <typename T> struct Freed {
+    void operator()(T *p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, Freed<T>>;
+
 } // namespace
+
+class OwnX11Connection {
+public:
+    explicit OwnX11Connection(Display *display)
+    {
+        int screen = 0;
+        m_connection = xcb_connect(DisplayString(display), &screen);
+        if (!usable())
+            return;
+        // The screen Qt's connection works on.
+        xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; roots.rem > 0 && i < DefaultScreen(display); ++i)
+            xcb_screen_next(&roots);
+        if (roots.rem > 0)
+            m_root = roots.data->root;
+    }
+    ~OwnX11Connection()
+    {
+        // Made even when connecting failed, and freed the same way.
+        if (m_connection)
+            xcb_disconnect(m_connection);
+    }
+    OwnX11Connection(const OwnX11Connection &) = delete;
+    OwnX11Connection &operator=(const OwnX11Connection &) = delete;
+
+    bool usable() const { return m_connection && !xcb_connection_has_error(m_connection); }
+    bool hasRoot() const { return m_root != 0; }
+
+    // False when the connection broke, and the caller asks on Qt's connection instead; else
+    // the answer is in `position`: nothing where the pointer is on another X screen, as its
+    // position there means nothing here.
+    bool pointer(std::optional<QPoint> &position)
+    {
+        if (!usable())
+            return false;
+        const Reply<xcb_query_pointer_reply_t> reply(
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+        if (!reply)
+            return false;
+        position.reset();
+        if (reply->same_screen)
+            position = QPoint(reply->root_x, reply->root_y);
+        return true;
+    }
+
+    // The pixel values of a rectangle inside the root window, row by row, as the server holds
+    // them; nothing when the server refused the request or sent pixels of a kind not handled.
+    std::optional<std::vector<unsigned long>> rootPixels(const QRect &inside)
+    {
+        if (!usable())
+            return std::nullopt;
+        xcb_generic_error_t *error = nullptr;
+        const Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(m_connection,
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(inside.x()),
+                static_cast<int16_t>(inside.y()), static_cast<uint16_t>(inside.width()),
+                static_cast<uint16_t>(inside.height()), ~0u),
+            &error));
+        std::free(error);
+        if (!reply)
+            return std::nullopt;
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const xcb_format_t *format = nullptr;
+        for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
+            if (f.data->depth == reply->depth)
+                format = f.data;
+        // Whole bytes a pixel, as every true-colour screen has.
+        if (!format || format->bits_per_pixel % 8 != 0 || format->bits_per_pixel == 0 || format->bits_per_pixel > 32
+            || format->scanline_pad == 0)
+            return std::nullopt;
+        const int bytes = format->bits_per_pixel / 8;
+        const int pad = format->scanline_pad;
+        const std::size_t stride = static_cast<std::size_t>((inside.width() * format->bits_per_pixel + pad - 1) / pad)
+            * static_cast<std::size_t>(pad) / 8;
+        const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
+        if (length < stride * static_cast<std::size_t>(inside.height()))
+            return std::nullopt;
+        const uint8_t *data = xcb_get_image_data(reply.get());
+        const bool lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+        std::vector<unsigned long> pixels;
+        pixels.reserve(static_cast<std::size_t>(inside.width()) * static_cast<std::size_t>(inside.height()));
+        for (int y = 0; y < inside.height(); ++y) {
+            const uint8_t *p = data + stride * static_cast<std::size_t>(y);
+            for (int x = 0; x < inside.width(); ++x, p += bytes) {
+                unsigned long value = 0;
+                for (int k = 0; k < bytes; ++k)
+                    value = lsbFirst ? value | static_cast<unsigned long>(p[k]) << (8 * k) : value << 8 | p[k];
+                pixels.push_back(value);
+            }
+        }
+        return pixels;
+    }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+};
+
+std::shared_ptr<OwnX11Connection> ownX11Connection(Display *display)
+{
+    // The GUI thread's alone, like Qt's connection.
+    static Display *sharedFor = nullptr;
+    static std::weak_ptr<OwnX11Connection> shared;
+    if (!display)
+        return nullptr;
+    if (sharedFor == display)
+        if (std::shared_ptr<OwnX11Connection> connection = shared.lock(); connection && connection->usable())
+            return connection;
+    auto connection = std::make_shared<OwnX11Connection>(display);
+    if (!connection->usable() || !connection->hasRoot())
+        return nullptr;
+    sharedFor = display;
+    shared = connection;
+    return connection;
+}
 
 Display *qtX11Display()
 {
@@ -49,10 +171,12 @@ Display *qtX11Display()
     return x11 ? x11->display() : nullptr;
 }
 
-X11Pointer::X11Pointer(Display *display) : m_display(display) { }
+X11Pointer::X11Pointer(Display *display) : m_display(display), m_own(ownX11Connection(display)) { }
 
 std::optional<QPoint> X11Pointer::position()
 {
+    if (std::optional<QPoint> position; m_own && m_own->pointer(position))
+        return position;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned int mask = 0;
@@ -101,7 +225,24 @@ bool X11Pointer::moveTo(QPoint devicePixel)
     return true;
 }
 
-X11ScreenReader::X11ScreenReader(Display *display) : m_display(display) { }
+X11ScreenReader::X11ScreenReader(Display *display) : m_display(display), m_own(ownX11Connection(display)) { }
+
+std::optional<std::vector<unsigned long>> X11ScreenReader::rootPixels(const QRect &inside)
+{
+    if (m_own && m_own->usable())
+        return m_own->rootPixels(inside);
+    XImage *image = XGetImage(m_display, RootWindow(m_display, DefaultScreen(m_display)), inside.x(), inside.y(),
+        static_cast<unsigned>(inside.width()), static_cast<unsigned>(inside.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return std::nullopt;
+    std::vector<unsigned long> pixels;
+    pixels.reserve(static_cast<std::size_t>(inside.width()) * static_cast<std::size_t>(inside.height()));
+    for (int y = 0; y < inside.height(); ++y)
+        for (int x = 0; x < inside.width(); ++x)
+            pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
 
 std::optional<ColorValue> X11ScreenReader::readRoot(QPoint devicePixel)
 {
@@ -110,17 +251,14 @@ std::optional<ColorValue> X11ScreenReader::readRoot(QPoint devicePixel)
     if (devicePixel.x() < 0 || devicePixel.y() < 0 || devicePixel.x() >= DisplayWidth(m_display, screen)
         || devicePixel.y() >= DisplayHeight(m_display, screen))
         return std::nullopt;
-    XImage *image = XGetImage(
-        m_display, RootWindow(m_display, screen), devicePixel.x(), devicePixel.y(), 1, 1, AllPlanes, ZPixmap);
-    if (!image)
+    const std::optional<std::vector<unsigned long>> pixels = rootPixels(QRect(devicePixel, QSize(1, 1)));
+    if (!pixels || pixels->empty())
         return std::nullopt;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
     const Visual *visual = DefaultVisual(m_display, screen);
-    XDestroyImage(image);
     // Only a true-colour visual holds the channels in the pixel itself.
     if (!visual || visual->c_class != TrueColor)
         return std::nullopt;
-    return colourOf(pixel, *visual);
+    return colourOf(pixels->front(), *visual);
 }
 
 QImage X11ScreenReader::readRootRegion(const QRect &devicePixels)
@@ -139,30 +277,16 @@ QImage X11ScreenReader::readRootRegion(const QRect &devicePixels)
         return {};
     if (inside.isEmpty())
         return result;
-    XImage *image = XGetImage(m_display, RootWindow(m_display, screen), inside.x(), inside.y(),
-        static_cast<unsigned>(inside.width()), static_cast<unsigned>(inside.height()), AllPlanes, ZPixmap);
-    if (!image)
+    const std::optional<std::vector<unsigned long>> pixels = rootPixels(inside);
+    if (!pixels)
         return {};
     const QPoint at = inside.topLeft() - devicePixels.topLeft();
-    // 32-bit pixels in this machine's byte order are read straight from the image's lines.
-    const bool direct = image->bits_per_pixel == 32
-        && image->byte_order == (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? LSBFirst : MSBFirst);
+    auto pixel = pixels->cbegin();
     for (int y = 0; y < inside.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(at.y() + y));
-        const char *source = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
-        for (int x = 0; x < inside.width(); ++x) {
-            unsigned long pixel = 0;
-            if (direct) {
-                std::uint32_t word = 0;
-                std::memcpy(&word, source + 4 * x, sizeof word);
-                pixel = word;
-            } else {
-                pixel = XGetPixel(image, x, y);
-            }
-            line[at.x() + x] = rgbOf(colourOf(pixel, *visual));
-        }
+        for (int x = 0; x < inside.width(); ++x)
+            line[at.x() + x] = rgbOf(colourOf(*pixel++, *visual));
     }
-    XDestroyImage(image);
     return result;
 }
 
