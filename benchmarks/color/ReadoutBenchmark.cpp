@@ -34,6 +34,25 @@ void BM_UpdateReadouts(benchmark::State &state)
 }
 BENCHMARK(BM_UpdateReadouts);
 
+// The same refresh and the window's repaint that shows it, as each sampled tick brings: the
+// viewport in the new colour and the five boxes with their new texts and tints.
+void BM_UpdateReadoutsShown(benchmark::State &state)
+{
+    frmColorRef &w = theWindow().window;
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        state.SkipWithError("the window was never shown");
+        return;
+    }
+    ColorValue color = 0x102030;
+    for (auto _ : state) {
+        color = (color + 0x010305) & 0xFFFFFF;
+        w.setCurrentColor(color);
+        w.Update_Readouts();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+}
+BENCHMARK(BM_UpdateReadoutsShown);
+
 // One keystroke into txtR that keeps the text canonical: one edit, one refresh.
 void BM_ChannelKeystroke(benchmark::State &state)
 {

@@ -10,6 +10,8 @@
 //                           Beside it the X server's CPU over the same 10 s (the server
 //                           whose pid run-test.sh exports), which includes the other
 //                           program's pointer moves: work moved into the server is not saved.
+//                           --cpu gradient|flat|still runs that one alone (for a profiler).
+//                           --cpu gradient|flat|still runs that one alone (for a profiler).
 //   eyedropper_load --soak  10,000 sampled ticks, the pointer moved before each, the event
 //                           loop run after each; the resident memory along the way.
 //                           Goal: flat after the first 1,000 ticks (under 1 MiB of growth).
@@ -149,7 +151,7 @@ std::optional<Share> measure(Quillo &q, const char *path)
     return Share { 100.0 * used / seconds, server, sampled };
 }
 
-int cpu()
+int cpu(const QString &only)
 {
     Quillo q(false);
     static_cast<QAbstractButton *>(q.window->cmdPick)->click();
@@ -164,6 +166,8 @@ int cpu()
         { "pointer still", nullptr, false },
     };
     for (const auto &s : scenarios) {
+        if (!only.isEmpty() && only != QLatin1String(s.path ? s.path : "still"))
+            continue;
         const std::optional<Share> share = measure(q, s.path);
         if (!share)
             return 2;
@@ -228,7 +232,7 @@ int main(int argc, char **argv)
         return 2;
     }
     if (args.value(0) == QLatin1String("--cpu"))
-        return cpu();
+        return cpu(args.value(1));
     if (args.value(0) == QLatin1String("--soak"))
         return soak();
     std::fprintf(stderr, "usage: eyedropper_load --cpu | --soak\n");
