@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -303,6 +304,7 @@ void TextBox::changeEvent(QEvent *event)
         break;
     case QEvent::FontChange:
         m_keptLaidOut = false;
+        m_glyphsMade = false;
         break;
     default:
         break;
@@ -424,20 +426,33 @@ bool TextBox::paintKeptText()
     r = r.marginsRemoved(textMargins());
     const QFontMetrics fm = fontMetrics();
     if (!m_keptLaidOut) {
-        m_keptLayout.setFont(font());
-        m_keptLayout.setCacheEnabled(true);
-        m_keptLayout.setText(m_keptText);
-        QTextOption option = m_keptLayout.textOption();
-        option.setTextDirection(layoutDirection());
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        m_keptLayout.setTextOption(option);
-        m_keptLayout.beginLayout();
-        m_keptLayout.createLine();
-        m_keptLayout.endLayout();
-        m_keptHeight = std::max(fm.boundingRect(m_keptText).height(), fm.height());
+        if (!m_glyphsMade) {
+            m_glyphs = GlyphTable(font());
+            m_glyphsMade = true;
+        }
+        // Left to right only: the table places its glyphs that way.
+        m_keptPlaced = layoutDirection() == Qt::LeftToRight && m_glyphs.place(m_keptText, m_keptRun, m_keptWidth);
+        if (m_keptPlaced) {
+            m_keptAscent = m_glyphs.ascent();
+            m_keptHeight = m_glyphs.lineHeight();
+        } else {
+            m_keptLayout.setFont(font());
+            m_keptLayout.setCacheEnabled(true);
+            m_keptLayout.setText(m_keptText);
+            QTextOption option = m_keptLayout.textOption();
+            option.setTextDirection(layoutDirection());
+            option.setFlags(QTextOption::IncludeTrailingSpaces);
+            m_keptLayout.setTextOption(option);
+            m_keptLayout.beginLayout();
+            m_keptLayout.createLine();
+            m_keptLayout.endLayout();
+            const QTextLine line = m_keptLayout.lineAt(0);
+            m_keptWidth = line.naturalTextWidth();
+            m_keptAscent = line.ascent();
+            m_keptHeight = std::max(fm.boundingRect(m_keptText).height(), fm.height());
+        }
         m_keptLaidOut = true;
     }
-    const QTextLine line = m_keptLayout.lineAt(0);
     // The line edit's margins around its line, in logical pixels.
     constexpr int verticalMargin = 1;
     constexpr int horizontalMargin = 2;
@@ -448,7 +463,7 @@ bool TextBox::paintKeptText()
     else if (va & Qt::AlignTop)
         top = r.y() + verticalMargin;
     const QRect lineRect(r.x() + horizontalMargin, top, r.width() - 2 * horizontalMargin, m_keptHeight);
-    const int widthUsed = qRound(line.naturalTextWidth()) + 1;
+    const int widthUsed = qRound(m_keptWidth) + 1;
     if (widthUsed > lineRect.width())
         return false; // scrolled to the caret: the line edit's business
     int scroll = 0;
@@ -456,14 +471,27 @@ bool TextBox::paintKeptText()
         scroll = widthUsed - lineRect.width() + 1;
     else if (va & Qt::AlignHCenter)
         scroll = (widthUsed - lineRect.width()) / 2;
-    const QPoint topLeft = lineRect.topLeft() - QPoint(scroll, qRound(line.ascent()) - fm.ascent());
+    const QPoint topLeft = lineRect.topLeft() - QPoint(scroll, qRound(m_keptAscent) - fm.ascent());
 
     QPainter painter(this);
-    painter.drawImage(QPoint(), m_beneath);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    // The composed panel covers the whole box; what lies beneath it shows only where the
+    // style draws the panel.
+    bool composed = false;
+    if (style() == panelStyle()) {
+        QStyleOptionFrame coloured = panel;
+        coloured.palette.setColor(QPalette::Base, m_base);
+        composed = drawPanel(coloured, painter, *static_cast<QProxyStyle *>(style())->baseStyle());
+    }
+    if (!composed) {
+        painter.drawImage(QPoint(), m_beneath);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    }
     painter.setClipRect(r);
     painter.setPen(palette().text().color());
-    m_keptLayout.draw(&painter, topLeft, {}, r);
+    if (m_keptPlaced)
+        painter.drawGlyphRun(topLeft, m_keptRun);
+    else
+        m_keptLayout.draw(&painter, topLeft, {}, r);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "forms/GlyphTable.h"
 #include "forms/PanelLook.h"
 
 #include <QLineEdit>
@@ -104,10 +105,18 @@ private:
     bool m_kept = false;
     QString m_keptText;
     int m_keptCaret = 0;
-    // m_keptText laid out as the line edit lays out its text, and the height it gives a line.
+    // m_keptText laid out as the line edit lays out its text, or placed from the glyph table
+    // where the font allows, and the height the line edit gives the line.
     QTextLayout m_keptLayout;
+    QGlyphRun m_keptRun;
+    bool m_keptPlaced = false;
     bool m_keptLaidOut = false;
+    qreal m_keptWidth = 0;
+    qreal m_keptAscent = 0;
     int m_keptHeight = 0;
+    // The glyphs of the box's font, made when first needed.
+    GlyphTable m_glyphs;
+    bool m_glyphsMade = false;
     bool m_colorsApplied = false;
     bool m_applyingColors = false;
     // What the parent shows beneath the box, in device pixels.
