@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "color/ColorCodes.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -106,9 +107,11 @@ std::string NumberText(double x)
 {
     char buffer[64];
     if (x == std::trunc(x) && std::fabs(x) < 1e15) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", x);
-        // -0 reads as 0.
-        return std::string(buffer) == "-0" ? std::string("0") : std::string(buffer);
+        // A whole number well inside the range of long long converts exactly; -0 reads as 0.
+        // (The eyedropper writes three of these at every tick: no printf for them.)
+        const auto whole = static_cast<long long>(x);
+        const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, whole);
+        return std::string(buffer, written.ptr);
     }
     std::snprintf(buffer, sizeof buffer, "%.15G", x);
     std::string text = buffer;
