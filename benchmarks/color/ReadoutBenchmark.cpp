@@ -48,7 +48,7 @@ void BM_UpdateReadoutsShown(benchmark::State &state)
         color = (color + 0x010305) & 0xFFFFFF;
         w.setCurrentColor(color);
         w.Update_Readouts();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents();
     }
 }
 BENCHMARK(BM_UpdateReadoutsShown);
