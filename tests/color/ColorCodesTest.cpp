@@ -149,9 +149,9 @@ TEST(NumberText, WritesWholeValuesAsDigitsAndOthersShortest)
         double x;
         const char *text;
     };
-    for (const Case &k : {Case{0, "0"}, Case{255, "255"}, Case{-5, "-5"}, Case{12.5, "12.5"}, Case{1e20, "1E+20"},
-                          Case{-0.0, "0"}, Case{0.1, "0.1"}, Case{1.0 / 3, "0.333333333333333"},
-                          Case{999999999999999, "999999999999999"}, Case{-999999999999999, "-999999999999999"},
-                          Case{1e15, "1E+15"}})
+    for (const Case &k : { Case { 0, "0" }, Case { 255, "255" }, Case { -5, "-5" }, Case { 12.5, "12.5" },
+             Case { 1e20, "1E+20" }, Case { -0.0, "0" }, Case { 0.1, "0.1" }, Case { 1.0 / 3, "0.333333333333333" },
+             Case { 999999999999999, "999999999999999" }, Case { -999999999999999, "-999999999999999" },
+             Case { 1e15, "1E+15" } })
         EXPECT_EQ(NumberText(k.x), k.text) << k.x;
 }
