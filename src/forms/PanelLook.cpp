@@ -56,14 +56,23 @@ PanelLook::PanelLook(const QImage &beneath, const std::function<void(QPainter &,
             }
             if (x == width || fixed)
                 continue;
-            Blend blend { y, x, {} };
-            for (int v = 0; v < 256; ++v) {
-                const QRgb pixel = row(greys[v], y)[x];
-                blend.channels[0][v] = static_cast<uchar>(qRed(pixel));
-                blend.channels[1][v] = static_cast<uchar>(qGreen(pixel));
-                blend.channels[2][v] = static_cast<uchar>(qBlue(pixel));
-            }
-            m_blends.push_back(blend);
+            m_blends.push_back({ y, x });
+        }
+    }
+    // By channel and by the background's value in it, the blended pixels' values one after the
+    // other: composing for a colour reads three short runs, not three bytes from each pixel's
+    // own tables (which the cache of a tick that comes every 50 ms no longer holds).
+    const std::size_t n = m_blends.size();
+    m_blendValues.resize(3 * 256 * n);
+    for (int v = 0; v < 256; ++v) {
+        uchar *red = &m_blendValues[(0 * 256 + static_cast<std::size_t>(v)) * n];
+        uchar *green = &m_blendValues[(1 * 256 + static_cast<std::size_t>(v)) * n];
+        uchar *blue = &m_blendValues[(2 * 256 + static_cast<std::size_t>(v)) * n];
+        for (std::size_t i = 0; i < n; ++i) {
+            const QRgb pixel = row(greys[static_cast<std::size_t>(v)], m_blends[i].y)[m_blends[i].x];
+            red[i] = static_cast<uchar>(qRed(pixel));
+            green[i] = static_cast<uchar>(qGreen(pixel));
+            blue[i] = static_cast<uchar>(qBlue(pixel));
         }
     }
 }
@@ -78,10 +87,13 @@ const QImage &PanelLook::compose(QRgb background)
         auto *line = reinterpret_cast<QRgb *>(m_composed.scanLine(run.y));
         std::fill_n(line + run.x, run.length, opaque);
     }
-    const int r = qRed(opaque), g = qGreen(opaque), b = qBlue(opaque);
-    for (const Blend &blend : m_blends) {
-        auto *line = reinterpret_cast<QRgb *>(m_composed.scanLine(blend.y));
-        line[blend.x] = qRgb(blend.channels[0][r], blend.channels[1][g], blend.channels[2][b]);
+    const std::size_t n = m_blends.size();
+    const uchar *red = m_blendValues.data() + (0 * 256 + static_cast<std::size_t>(qRed(opaque))) * n;
+    const uchar *green = m_blendValues.data() + (1 * 256 + static_cast<std::size_t>(qGreen(opaque))) * n;
+    const uchar *blue = m_blendValues.data() + (2 * 256 + static_cast<std::size_t>(qBlue(opaque))) * n;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto *line = reinterpret_cast<QRgb *>(m_composed.scanLine(m_blends[i].y));
+        line[m_blends[i].x] = qRgb(red[i], green[i], blue[i]);
     }
     m_composedFor = opaque;
     m_composedValid = true;

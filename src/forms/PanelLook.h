@@ -34,11 +34,13 @@ private:
     };
     struct Blend {
         int y, x;
-        std::array<std::array<uchar, 256>, 3> channels; // red, green, blue by the background's
     };
 
     std::vector<Run> m_background;
+    // The blended pixels, and their red, green and blue for each value of the background's
+    // red, green and blue: [(channel * 256 + value) * blends + blend].
     std::vector<Blend> m_blends;
+    std::vector<uchar> m_blendValues;
     QImage m_composed;
     QRgb m_composedFor = 0;
     bool m_composedValid = false;
