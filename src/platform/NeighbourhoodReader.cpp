@@ -40,7 +40,9 @@ std::optional<ColorValue> NeighbourhoodReader::pixelAt(QPoint devicePixel)
 QImage NeighbourhoodReader::regionAt(const QRect &devicePixels)
 {
     if (!m_kept.isNull() && m_keptRect.contains(devicePixels) && m_keptSince.elapsed() <= KeptForMs) {
-        QImage part = m_kept.copy(devicePixels.translated(-m_keptRect.topLeft()));
+        // Handed out once: the whole square as it is, else the part asked for.
+        QImage part = devicePixels == m_keptRect ? std::move(m_kept)
+                                                 : m_kept.copy(devicePixels.translated(-m_keptRect.topLeft()));
         m_kept = QImage();
         return part;
     }

@@ -126,14 +126,22 @@ public:
             return std::nullopt;
         const uint8_t *data = xcb_get_image_data(reply.get());
         const bool lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+        // 32-bit pixels in this machine's byte order, as on nearly every screen, are read whole.
+        const bool native = bytes == 4 && lsbFirst == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
         std::vector<unsigned long> pixels;
         pixels.reserve(static_cast<std::size_t>(inside.width()) * static_cast<std::size_t>(inside.height()));
         for (int y = 0; y < inside.height(); ++y) {
             const uint8_t *p = data + stride * static_cast<std::size_t>(y);
             for (int x = 0; x < inside.width(); ++x, p += bytes) {
                 unsigned long value = 0;
-                for (int k = 0; k < bytes; ++k)
-                    value = lsbFirst ? value | static_cast<unsigned long>(p[k]) << (8 * k) : value << 8 | p[k];
+                if (native) {
+                    std::uint32_t word = 0;
+                    std::memcpy(&word, p, sizeof word);
+                    value = word;
+                } else {
+                    for (int k = 0; k < bytes; ++k)
+                        value = lsbFirst ? value | static_cast<unsigned long>(p[k]) << (8 * k) : value << 8 | p[k];
+                }
                 pixels.push_back(value);
             }
         }
