@@ -114,7 +114,8 @@ void PictureBox::setBackColor(ColorValue color)
         shown -= m_image->opaqueArea();
     if (const QWidget *parent = parentWidget()) {
         const QObjectList &siblings = parent->children();
-        const QRect here = geometry();
+        // Only what reaches over the drawing area matters (the scroll bars cover the border).
+        const QRect here = drawingArea().translated(pos());
         for (qsizetype i = siblings.indexOf(this) + 1; i >= 1 && i < siblings.size(); ++i) {
             // The cheap test first: most siblings stand beside the box (this runs every tick).
             const auto *above = qobject_cast<const QWidget *>(siblings[i]);
