@@ -35,10 +35,11 @@ public:
         auto *box = const_cast<TextBox *>(qobject_cast<const TextBox *>(widget));
         if (element == PE_PanelLineEdit && frame && box) {
             // In the box's background colour, which its palette need not hold.
-            QStyleOptionFrame coloured = *frame;
-            coloured.palette.setColor(QPalette::Base, box->backgroundColour());
-            if (!box->drawPanel(coloured, *painter, *baseStyle()))
+            if (!box->drawPanel(*frame, box->backgroundColour(), *painter, *baseStyle())) {
+                QStyleOptionFrame coloured = *frame;
+                coloured.palette.setColor(QPalette::Base, box->backgroundColour());
                 QProxyStyle::drawPrimitive(element, &coloured, painter, widget);
+            }
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -477,11 +478,8 @@ bool TextBox::paintKeptText()
     // The composed panel covers the whole box; what lies beneath it shows only where the
     // style draws the panel.
     bool composed = false;
-    if (style() == panelStyle()) {
-        QStyleOptionFrame coloured = panel;
-        coloured.palette.setColor(QPalette::Base, m_base);
-        composed = drawPanel(coloured, painter, *static_cast<QProxyStyle *>(style())->baseStyle());
-    }
+    if (style() == panelStyle())
+        composed = drawPanel(panel, m_base, painter, *static_cast<QProxyStyle *>(style())->baseStyle());
     if (!composed) {
         painter.drawImage(QPoint(), m_beneath);
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
@@ -495,14 +493,13 @@ bool TextBox::paintKeptText()
     return true;
 }
 
-bool TextBox::drawPanel(const QStyleOptionFrame &option, QPainter &painter, const QStyle &style)
+bool TextBox::drawPanel(const QStyleOptionFrame &option, const QColor &base, QPainter &painter, const QStyle &style)
 {
     // Only without the focus (a focused box is drawn by the style, caret and all), over a
     // known picture of what lies beneath, in whole device pixels, on a solid background.
     if ((option.state & QStyle::State_HasFocus) || m_beneath.isNull() || option.rect != rect())
         return false;
-    const QBrush &base = option.palette.base();
-    if (base.style() != Qt::SolidPattern || base.color().alpha() != 255)
+    if (base.alpha() != 255)
         return false;
     const QTransform device = painter.deviceTransform();
     const qreal ratio = m_beneath.devicePixelRatio();
@@ -511,7 +508,7 @@ bool TextBox::drawPanel(const QStyleOptionFrame &option, QPainter &painter, cons
         return false;
 
     const QStyle::State state = option.state;
-    const QRgb background = base.color().rgb();
+    const QRgb background = base.rgb();
     auto drawOver = [&](QPainter &p, QColor colour) {
         QStyleOptionFrame coloured = option;
         coloured.palette.setColor(QPalette::Base, colour);
@@ -525,7 +522,7 @@ bool TextBox::drawPanel(const QStyleOptionFrame &option, QPainter &painter, cons
             m_drawn = { state, background, m_beneath.copy() };
             m_drawn.image.setDevicePixelRatio(ratio);
             QPainter p(&m_drawn.image);
-            drawOver(p, base.color());
+            drawOver(p, base);
         }
         if (m_drawn.background == background) {
             painter.drawImage(option.rect.topLeft(), m_drawn.image);

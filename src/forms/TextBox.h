@@ -74,9 +74,9 @@ public:
 
     // BackColor as the box shows it (system-colour references resolved).
     QColor backgroundColour() const { return m_base; }
-    // Draws the frame and background of `option` with `painter` without the style, when it can
-    // do so exactly; false leaves them to `style`.
-    bool drawPanel(const QStyleOptionFrame &option, QPainter &painter, const QStyle &style);
+    // Draws the frame of `option` and a background of `base` with `painter` without the style,
+    // when it can do so exactly; false leaves them to `style`.
+    bool drawPanel(const QStyleOptionFrame &option, const QColor &base, QPainter &painter, const QStyle &style);
 
 signals:
     void Change();
