@@ -98,6 +98,28 @@ bool paintsOpaque(const QWidget *w)
     return qobject_cast<const QScrollBar *>(w) && !w->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, w);
 }
 
+// One ring one logical pixel wide along the inside of r: the top and left in one colour, the
+// bottom and right (corners included) in the other.
+void fillRing(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    painter.fillRect(r.left(), r.top(), r.width() - 1, 1, topLeft);
+    painter.fillRect(r.left(), r.top(), 1, r.height() - 1, topLeft);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
+    painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
+}
+
+// The sunken 3-D edge, two rings of logical pixels. qDrawWinPanel draws the same rings, but
+// one device pixel wide: at a device pixel ratio of 2 they would cover half of the edge that
+// drawingArea() leaves for them, and the rest would show whatever the backing store held.
+void drawSunkenEdge(QPainter &painter, const QRect &r, const QPalette &palette)
+{
+    if (r.isEmpty())
+        return;
+    fillRing(painter, r, palette.color(QPalette::Dark), palette.color(QPalette::Light));
+    if (r.width() > 4 && r.height() > 4)
+        fillRing(painter, r.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow), palette.color(QPalette::Midlight));
+}
+
 } // namespace
 
 void PictureBox::setBackColor(ColorValue color)
@@ -168,7 +190,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     const QRect shown = event->rect() & area;
     painter.fillRect(shown, toQColor(m_backColor, palette()));
     if (m_border && !area.contains(event->rect()))
-        qDrawWinPanel(&painter, rect(), palette(), true);
+        drawSunkenEdge(painter, rect(), palette());
     if (m_image && !shown.isEmpty()) {
         // The image is placed in the drawing area's pixels.
         painter.translate(area.topLeft());

@@ -216,7 +216,8 @@ TEST_F(WindowLayout, ThePickButtonsFaceShowsTheButtonShadowAndTheColourButtonsTh
         { Face { "cmdPick", w.cmdPick, QPalette::Dark }, Face { "cmdChange", w.cmdChange, QPalette::Button } }) {
         // Left of the centred 16 x 16 picture and right of it, inside the 2-pixel edge.
         for (const QPoint at : { QPoint(5, 16), QPoint(30, 16) })
-            EXPECT_EQ(QColor(shot.pixel(f.button->geometry().topLeft() + at)).name(), w.palette().color(f.role).name())
+            EXPECT_EQ(QColor(logicalPixel(shot, f.button->geometry().topLeft() + at)).name(),
+                w.palette().color(f.role).name())
                 << f.name << " at " << at.x() << ", " << at.y();
     }
 }
@@ -232,7 +233,7 @@ TEST_F(WindowLayout, TheViewportAndTheSwatchHaveASunkenBorderAndThePictureStarts
     showAsLoaded(w, picture);
     const QImage shot = w.clientArea()->grab().toImage();
     const QPalette &palette = w.palette();
-    const auto shown = [&](QPoint at) { return QColor(shot.pixel(at)).name(); };
+    const auto shown = [&](QPoint at) { return QColor(logicalPixel(shot, at)).name(); };
 
     // A sunken edge two pixels wide: button shadow, then dark shadow on the top and left;
     // highlight, then light on the bottom and right.

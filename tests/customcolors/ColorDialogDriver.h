@@ -8,8 +8,10 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
@@ -50,8 +52,13 @@ inline void addCustomColor(QColorDialog *dialog, const QColor &colour)
 {
     dialog->setCurrentColor(colour);
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
-        if (button->text() == QStringLiteral("&Add to Custom Colors"))
+        if (button->text() == QStringLiteral("&Add to Custom Colors")) {
             QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    // Qt leaves the custom colours out on a screen under 480 x 350 logical pixels.
+    ADD_FAILURE() << "the colour dialog has no button to add a custom colour (screen "
+                  << dialog->screen()->geometry().width() << " x " << dialog->screen()->geometry().height() << ")";
 }
 
 // Sixteen colours that differ in every channel.

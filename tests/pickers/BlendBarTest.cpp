@@ -179,7 +179,7 @@ TEST_F(BlendBarTest, ThePaintDrawsABumpFrameInTheTwoPixelMarginAroundEachAnchor)
 {
     loadAndShow();
     const QImage shot = window->clientArea()->grab().toImage();
-    ASSERT_EQ(shot.size(), QSize(392, 263));
+    ASSERT_EQ(logicalSize(shot), QSize(392, 263));
     const QPalette palette = window->clientArea()->palette();
     const QRgb light = palette.color(QPalette::Light).rgb();
     const QRgb shadow = palette.color(QPalette::Shadow).rgb();
@@ -194,9 +194,9 @@ TEST_F(BlendBarTest, ThePaintDrawsABumpFrameInTheTwoPixelMarginAroundEachAnchor)
     };
     const Frame frames[] = { { 353, 2, 392, 42, Yellow }, { 354, 158, 393, 197, DarkRed } };
     auto at = [&](int x, int y) -> std::optional<QRgb> {
-        if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height())
+        if (!QRect(QPoint(0, 0), logicalSize(shot)).contains(x, y))
             return std::nullopt; // beyond the client area: not shown
-        return shot.pixel(x, y);
+        return logicalPixel(shot, { x, y });
     };
     for (const Frame &f : frames) {
         SCOPED_TRACE(testing::Message() << f.left << "," << f.top);
@@ -244,12 +244,12 @@ TEST_F(BlendBarTest, EveryPaintDrawsTheFramesAgainWithNothingStored)
 {
     loadAndShow();
     const QRgb light = window->clientArea()->palette().color(QPalette::Light).rgb();
-    ASSERT_EQ(window->clientArea()->grab().toImage().pixel(360, 2), light);
+    ASSERT_EQ(logicalPixel(window->clientArea()->grab().toImage(), { 360, 2 }), light);
     // A new palette: the next paint uses its light colour.
     QPalette changed = window->clientArea()->palette();
     changed.setColor(QPalette::Light, QColor(10, 200, 30));
     window->clientArea()->setPalette(changed);
-    EXPECT_EQ(window->clientArea()->grab().toImage().pixel(360, 2), QColor(10, 200, 30).rgb());
+    EXPECT_EQ(logicalPixel(window->clientArea()->grab().toImage(), { 360, 2 }), QColor(10, 200, 30).rgb());
 }
 
 } // namespace

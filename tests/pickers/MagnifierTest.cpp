@@ -56,9 +56,7 @@ protected:
     QImage drawn() { return magnifier.grab().toImage().convertToFormat(QImage::Format_RGB32); }
     ColorValue drawnAt(const QImage &image, QPoint logical)
     {
-        const qreal ratio = image.devicePixelRatio();
-        return platform::colorOfRgb(
-            image.pixel(static_cast<int>(logical.x() * ratio), static_cast<int>(logical.y() * ratio)));
+        return platform::colorOfRgb(logicalPixel(image, logical));
     }
 
     FakePointer pointer;

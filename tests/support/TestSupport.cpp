@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cmath>
+
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -67,4 +69,15 @@ void typeText(const QString &text)
 {
     QProcess::execute(QStringLiteral("xdotool"),
         QStringList { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text });
+}
+
+QRgb logicalPixel(const QImage &shot, QPoint p)
+{
+    const qreal ratio = shot.devicePixelRatio();
+    return shot.pixel(static_cast<int>(std::ceil(p.x() * ratio)), static_cast<int>(std::ceil(p.y() * ratio)));
+}
+
+QSize logicalSize(const QImage &shot)
+{
+    return shot.deviceIndependentSize().toSize();
 }

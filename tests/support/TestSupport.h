@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include <QImage>
+#include <QPoint>
+#include <QRgb>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +27,13 @@ void whenModalOpens(const QString &objectName, std::function<void(QWidget *)> ac
 void pressKeys(const QStringList &keys);
 // Text typed through the X server (xdotool), key by key, to whichever window has the focus.
 void typeText(const QString &text);
+
+// A picture from QWidget::grab() holds devicePixelRatio() device pixels per logical pixel on
+// each axis. The colour of logical pixel p: the first device pixel of its block (p * ratio,
+// rounded up).
+QRgb logicalPixel(const QImage &shot, QPoint p);
+// The picture's size in logical pixels.
+QSize logicalSize(const QImage &shot);
 
 // Lets GoogleTest print QStrings in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os)
