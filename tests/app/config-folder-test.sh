@@ -58,9 +58,11 @@ session() {
         fail "the picture did not load"
     fi
     # cmdChange stands at 308, 132 (37 x 33) of the client area, under the menu bar; the
-    # client area is 263 pixels high.
+    # client area is 263 pixels high. Those are logical pixels; xdotool counts device pixels,
+    # QT_SCALE_FACTOR (a whole number here) of them to a logical one.
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    xdotool mousemove --window "$win" $((308 + 18)) $((HEIGHT - 263 + 132 + 16)) click 1
+    scale=${QT_SCALE_FACTOR:-1}
+    xdotool mousemove --window "$win" $(((308 + 18) * scale)) $((HEIGHT - (263 - 132 - 16) * scale)) click 1
     window_named "Select Color" >/dev/null || fail "no colour dialog"
     sleep 0.3
     xdotool key Escape

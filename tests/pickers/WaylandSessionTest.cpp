@@ -109,8 +109,9 @@ protected:
         processEventsFor(20);
         QPoint last(-1, -1);
         ASSERT_TRUE(waitUntil([&] {
-            const QPoint target
-                = input.originOf(window->winId()) + button->mapTo(window.get(), button->rect().center());
+            // The window's origin in device pixels; the button's place in it in logical ones.
+            const QPoint target = input.originOf(window->winId())
+                + button->mapTo(window.get(), button->rect().center()) * window->devicePixelRatio();
             input.moveTo(target);
             processEventsFor(20);
             const bool settled = target == last;
