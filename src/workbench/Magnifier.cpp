@@ -16,6 +16,25 @@ namespace {
 constexpr int PreferredCell = 9;
 constexpr int SmallestCell = 4;
 
+// The pixels as opaque ones when every one of them was read (alpha 255): the same bits in a
+// format without alpha, drawn without blending; else a null image.
+QImage readWhole(const QImage &pixels)
+{
+    if (pixels.isNull())
+        return {};
+    if (!pixels.hasAlphaChannel())
+        return pixels;
+    if (pixels.format() != QImage::Format_ARGB32 && pixels.format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        if (!std::all_of(line, line + pixels.width(), [](QRgb p) { return qAlpha(p) == 255; }))
+            return {};
+    }
+    // At alpha 255 both formats hold exactly the bits of the opaque one.
+    return QImage(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), QImage::Format_RGB32);
+}
+
 } // namespace
 
 Magnifier::Magnifier(platform::NeighbourhoodReader &reader, QWidget *parent) : QWidget(parent), m_reader(reader)
@@ -76,6 +95,7 @@ void Magnifier::showAround(QPoint devicePixel)
     update();
 }
 
+
 int Magnifier::cellSize() const
 {
     return std::max(1, std::min(width(), height()) / Side);
@@ -106,13 +126,24 @@ QSize Magnifier::minimumSizeHint() const
 void Magnifier::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
     const QRect grid(gridOrigin(), QSize(cellSize() * Side, cellSize() * Side));
+    // Each pixel written once where it can be (this runs at every sampled tick): the margins
+    // around the grid, then the grid.
+    for (const QRect &margin : QRegion(rect()) - QRegion(grid))
+        painter.fillRect(margin, palette().window());
     // Off the screen, unread, or nothing read yet: a hatch, never a colour nobody saw. The
-    // pixels read cover it, each scaled to its square without smoothing, in one drawing.
-    painter.fillRect(grid, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
-    if (!m_pixels.isNull())
-        painter.drawImage(grid, m_pixels);
+    // pixels read cover it, each scaled to its square without smoothing, in one drawing; a
+    // square read whole hides all of it.
+    const QImage whole = readWhole(m_pixels);
+    if (!whole.isNull()) {
+        painter.drawImage(grid, whole);
+    } else {
+        // The hatch's lines over the background.
+        painter.fillRect(grid, palette().window());
+        painter.fillRect(grid, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
+        if (!m_pixels.isNull())
+            painter.drawImage(grid, m_pixels);
+    }
     // The sampled pixel: a black ring around a white one, seen on any colour, both drawn
     // inside the cell so that the neighbours stay whole.
     const QRect middle = cellRect(Side / 2, Side / 2);
