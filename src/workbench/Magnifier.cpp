@@ -95,7 +95,6 @@ void Magnifier::showAround(QPoint devicePixel)
     update();
 }
 
-
 int Magnifier::cellSize() const
 {
     return std::max(1, std::min(width(), height()) / Side);
