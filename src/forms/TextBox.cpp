@@ -331,6 +331,8 @@ void TextBox::forgetBeneathAbove()
 
 bool TextBox::event(QEvent *event)
 {
+    if (event->type() != QEvent::Paint)
+        m_keptPanelValid = false;
     if (isWindowShortcut(this, event)) {
         event->ignore();
         return false;
@@ -421,12 +423,17 @@ void TextBox::paintEvent(QPaintEvent *event)
 bool TextBox::paintKeptText()
 {
     // The geometry of the line edit's own painting without the focus, where the text fits.
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    r = r.marginsRemoved(textMargins());
-    const QFontMetrics fm = fontMetrics();
+    if (!m_keptPanelValid) {
+        m_keptPanel = QStyleOptionFrame();
+        initStyleOption(&m_keptPanel);
+        m_keptContents = style()->subElementRect(QStyle::SE_LineEditContents, &m_keptPanel, this);
+        m_keptFontAscent = fontMetrics().ascent();
+        m_keptPanelValid = true;
+    }
+    const QStyleOptionFrame &panel = m_keptPanel;
+    const QRect r = m_keptContents.marginsRemoved(textMargins());
     if (!m_keptLaidOut) {
+        const QFontMetrics fm = fontMetrics();
         if (!m_glyphsMade) {
             m_glyphs = GlyphTable(font());
             m_glyphsMade = true;
@@ -472,7 +479,7 @@ bool TextBox::paintKeptText()
         scroll = widthUsed - lineRect.width() + 1;
     else if (va & Qt::AlignHCenter)
         scroll = (widthUsed - lineRect.width()) / 2;
-    const QPoint topLeft = lineRect.topLeft() - QPoint(scroll, qRound(m_keptAscent) - fm.ascent());
+    const QPoint topLeft = lineRect.topLeft() - QPoint(scroll, qRound(m_keptAscent) - m_keptFontAscent);
 
     QPainter painter(this);
     // The composed panel covers the whole box; what lies beneath it shows only where the

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <vector>
 
@@ -114,6 +115,13 @@ private:
     qreal m_keptWidth = 0;
     qreal m_keptAscent = 0;
     int m_keptHeight = 0;
+    // The line edit's panel option, contents rectangle and font ascent for painting the kept
+    // text, taken again after any event but a paint: a change of state, palette, font, style,
+    // geometry or focus always comes to the box as an event.
+    QStyleOptionFrame m_keptPanel;
+    QRect m_keptContents;
+    int m_keptFontAscent = 0;
+    bool m_keptPanelValid = false;
     // The glyphs of the box's font, made when first needed.
     GlyphTable m_glyphs;
     bool m_glyphsMade = false;
