@@ -305,7 +305,7 @@ void TextBox::changeEvent(QEvent *event)
         break;
     case QEvent::FontChange:
         m_keptLaidOut = false;
-        m_glyphsMade = false;
+        m_glyphs.reset();
         break;
     default:
         break;
@@ -434,15 +434,13 @@ bool TextBox::paintKeptText()
     const QRect r = m_keptContents.marginsRemoved(textMargins());
     if (!m_keptLaidOut) {
         const QFontMetrics fm = fontMetrics();
-        if (!m_glyphsMade) {
-            m_glyphs = GlyphTable(font());
-            m_glyphsMade = true;
-        }
+        if (!m_glyphs)
+            m_glyphs.emplace(font());
         // Left to right only: the table places its glyphs that way.
-        m_keptPlaced = layoutDirection() == Qt::LeftToRight && m_glyphs.place(m_keptText, m_keptRun, m_keptWidth);
+        m_keptPlaced = layoutDirection() == Qt::LeftToRight && m_glyphs->place(m_keptText, m_keptRun, m_keptWidth);
         if (m_keptPlaced) {
-            m_keptAscent = m_glyphs.ascent();
-            m_keptHeight = m_glyphs.lineHeight();
+            m_keptAscent = m_glyphs->ascent();
+            m_keptHeight = m_glyphs->lineHeight();
         } else {
             m_keptLayout.setFont(font());
             m_keptLayout.setCacheEnabled(true);

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <optional>
 #include <vector>
 
 class QStyleOptionFrame;
@@ -122,9 +123,8 @@ private:
     QRect m_keptContents;
     int m_keptFontAscent = 0;
     bool m_keptPanelValid = false;
-    // The glyphs of the box's font, made when first needed.
-    GlyphTable m_glyphs;
-    bool m_glyphsMade = false;
+    // The glyphs of the box's font, made when first needed and forgotten when the font changes.
+    std::optional<GlyphTable> m_glyphs;
     bool m_colorsApplied = false;
     bool m_applyingColors = false;
     // What the parent shows beneath the box, in device pixels.

@@ -61,8 +61,16 @@ public:
         xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
         for (int i = 0; roots.rem > 0 && i < DefaultScreen(display); ++i)
             xcb_screen_next(&roots);
-        if (roots.rem > 0)
-            m_root = roots.data->root;
+        if (roots.rem == 0)
+            return;
+        m_root = roots.data->root;
+        // How the server lays out the root window's pixels in an image: looked up once here,
+        // not at every read.
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
+            if (f.data->depth == roots.data->root_depth)
+                m_format = *f.data;
+        m_lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
     }
     ~OwnX11Connection()
     {
@@ -106,28 +114,21 @@ public:
                 static_cast<uint16_t>(inside.height()), ~0u),
             &error));
         std::free(error);
-        if (!reply)
-            return std::nullopt;
-        const xcb_setup_t *setup = xcb_get_setup(m_connection);
-        const xcb_format_t *format = nullptr;
-        for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
-            if (f.data->depth == reply->depth)
-                format = f.data;
         // Whole bytes a pixel, as every true-colour screen has.
-        if (!format || format->bits_per_pixel % 8 != 0 || format->bits_per_pixel == 0 || format->bits_per_pixel > 32
-            || format->scanline_pad == 0)
+        const int bits = m_format.bits_per_pixel;
+        if (!reply || reply->depth != m_format.depth || bits % 8 != 0 || bits == 0 || bits > 32
+            || m_format.scanline_pad == 0)
             return std::nullopt;
-        const int bytes = format->bits_per_pixel / 8;
-        const int pad = format->scanline_pad;
-        const std::size_t stride = static_cast<std::size_t>((inside.width() * format->bits_per_pixel + pad - 1) / pad)
-            * static_cast<std::size_t>(pad) / 8;
+        const int bytes = bits / 8;
+        const int pad = m_format.scanline_pad;
+        const std::size_t stride
+            = static_cast<std::size_t>((inside.width() * bits + pad - 1) / pad) * static_cast<std::size_t>(pad) / 8;
         const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
         if (length < stride * static_cast<std::size_t>(inside.height()))
             return std::nullopt;
         const uint8_t *data = xcb_get_image_data(reply.get());
-        const bool lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
         // 32-bit pixels in this machine's byte order, as on nearly every screen, are read whole.
-        const bool native = bytes == 4 && lsbFirst == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
+        const bool native = bytes == 4 && m_lsbFirst == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
         std::vector<unsigned long> pixels;
         pixels.reserve(static_cast<std::size_t>(inside.width()) * static_cast<std::size_t>(inside.height()));
         for (int y = 0; y < inside.height(); ++y) {
@@ -140,7 +141,7 @@ public:
                     value = word;
                 } else {
                     for (int k = 0; k < bytes; ++k)
-                        value = lsbFirst ? value | static_cast<unsigned long>(p[k]) << (8 * k) : value << 8 | p[k];
+                        value = m_lsbFirst ? value | static_cast<unsigned long>(p[k]) << (8 * k) : value << 8 | p[k];
                 }
                 pixels.push_back(value);
             }
@@ -151,6 +152,9 @@ public:
 private:
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;
+    // The root window's image format; a depth of 0 where the server named none for it.
+    xcb_format_t m_format {};
+    bool m_lsbFirst = true;
 };
 
 std::shared_ptr<OwnX11Connection> ownX11Connection(Display *display)
