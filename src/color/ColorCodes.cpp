@@ -25,9 +25,14 @@ template <typename Int> Int checkedRound(double rounded)
 
 std::string hexDigits(std::uint32_t value)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%X", static_cast<unsigned>(value));
-    return buffer;
+    // Upper-case digits without leading zeros, as printf's %X writes them (two of these at
+    // every eyedropper tick: no printf for them).
+    char buffer[8];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
+    for (char *c = buffer; c != written.ptr; ++c)
+        if (*c >= 'a' && *c <= 'f')
+            *c = static_cast<char>(*c - 'a' + 'A');
+    return std::string(buffer, written.ptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "forms/Controls.h"
+#include "forms/DirectRepaint.h"
 
 #include "forms/ImageControl.h"
 #include "forms/SystemColors.h"
@@ -89,15 +90,6 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 
 namespace {
 
-// Whether a widget paints every pixel of its rectangle. A scroll bar does unless the style
-// draws it over the content (transient bars), though styles do not mark it opaque.
-bool paintsOpaque(const QWidget *w)
-{
-    if (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->autoFillBackground())
-        return true;
-    return qobject_cast<const QScrollBar *>(w) && !w->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, w);
-}
-
 // One ring one logical pixel wide along the inside of r: the top and left in one colour, the
 // bottom and right (corners included) in the other.
 void fillRing(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
@@ -128,21 +120,29 @@ void PictureBox::setBackColor(ColorValue color)
     if (color == m_backColor)
         return;
     m_backColor = color;
-    // Only what shows: repainting a part that an opaque sibling covers repaints that sibling
-    // too (the viewport's edges lie under the scroll bars), and that for every new colour;
-    // nor the part the picture paints over, nor the border, which keeps its look.
+    // Only what shows: not the part the picture paints over, nor the border, which keeps its
+    // look.
     QRegion shown(drawingArea());
     if (m_image)
         shown -= m_image->opaqueArea();
+    // Straight on the window while the eyedropper picks, which leaves out what other widgets
+    // cover; outside an opaque picture the drawing area shows the colour alone.
+    const bool plain
+        = !m_image || !m_image->Visible() || m_image->Picture().isNull() || !m_image->Picture().hasAlphaChannel();
+    if (plain ? DirectRepaint::takeFill(this, shown, toQColor(m_backColor, palette()).rgb())
+              : DirectRepaint::take(this, shown))
+        return;
+    // Nor what an opaque sibling covers: repainting it repaints that sibling too (the
+    // viewport's edges lie under the scroll bars), and that for every new colour.
     if (const QWidget *parent = parentWidget()) {
         const QObjectList &siblings = parent->children();
         // Only what reaches over the drawing area matters (the scroll bars cover the border).
         const QRect here = drawingArea().translated(pos());
         for (qsizetype i = siblings.indexOf(this) + 1; i >= 1 && i < siblings.size(); ++i) {
-            // The cheap test first: most siblings stand beside the box (this runs every tick).
+            // The cheap test first: most siblings stand beside the box.
             const auto *above = qobject_cast<const QWidget *>(siblings[i]);
             if (above && above->geometry().intersects(here) && above->isVisible() && !above->isWindow()
-                && paintsOpaque(above))
+                && paintsEveryPixel(above))
                 shown -= above->geometry().translated(-pos());
         }
     }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "forms/TextBox.h"
 
+#include "forms/DirectRepaint.h"
+
 #include "forms/SystemColors.h"
 
 #include <QAccessible>
@@ -107,7 +109,8 @@ void TextBox::assignText(const QString &newText)
         m_keptText = cut;
         m_keptCaret = 0;
         m_keptLaidOut = false;
-        update();
+        if (!DirectRepaint::take(this, rect()))
+            update();
         emit Change();
         return;
     }
@@ -254,7 +257,8 @@ void TextBox::setBackColor(ColorValue color)
     // the box's colour: a repaint shows it, without the palette change (a tint per tick).
     if (m_colorsApplied && style() == panelStyle()) {
         m_base = toQColor(m_backColor, QPalette());
-        update();
+        if (!DirectRepaint::take(this, rect()))
+            update();
         return;
     }
     applyColors();
@@ -405,13 +409,26 @@ void TextBox::takeBeneath()
     m_beneath = image;
 }
 
+void TextBox::takeBeneathIfOld()
+{
+    if (m_beneath.isNull() || m_beneath.deviceIndependentSize() != QSizeF(size())
+        || m_beneath.devicePixelRatio() != devicePixelRatioF())
+        takeBeneath();
+}
+
+bool TextBox::paintDirectly(QPainter &painter)
+{
+    if (!testAttribute(Qt::WA_OpaquePaintEvent) || !m_kept || hasFocus())
+        return false;
+    takeBeneathIfOld();
+    return paintKeptText(&painter);
+}
+
 void TextBox::paintEvent(QPaintEvent *event)
 {
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-        if (m_beneath.isNull() || m_beneath.deviceIndependentSize() != QSizeF(size())
-            || m_beneath.devicePixelRatio() != devicePixelRatioF())
-            takeBeneath();
-        if (m_kept && !hasFocus() && paintKeptText())
+        takeBeneathIfOld();
+        if (m_kept && !hasFocus() && paintKeptText(nullptr))
             return;
         QPainter painter(this);
         painter.drawImage(QPoint(), m_beneath);
@@ -420,7 +437,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     QLineEdit::paintEvent(event);
 }
 
-bool TextBox::paintKeptText()
+bool TextBox::paintKeptText(QPainter *onto)
 {
     // The geometry of the line edit's own painting without the focus, where the text fits.
     if (!m_keptPanelValid) {
@@ -479,7 +496,8 @@ bool TextBox::paintKeptText()
         scroll = (widthUsed - lineRect.width()) / 2;
     const QPoint topLeft = lineRect.topLeft() - QPoint(scroll, qRound(m_keptAscent) - m_keptFontAscent);
 
-    QPainter painter(this);
+    std::optional<QPainter> own;
+    QPainter &painter = onto ? *onto : own.emplace(this);
     // The composed panel covers the whole box; what lies beneath it shows only where the
     // style draws the panel.
     bool composed = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "forms/DirectRepaint.h"
 #include "forms/GlyphTable.h"
 #include "forms/PanelLook.h"
 
@@ -36,7 +37,7 @@ namespace forms {
 // neither the focus nor a selection keeps the text in the box alone, laid out once, and the box
 // draws it itself as the stock line edit would; the line edit takes the text (caret and all)
 // when anything needs it: the focus, a key, a press, a drop, a selection, or a call below.
-class TextBox final : public QLineEdit {
+class TextBox final : public QLineEdit, public PaintsDirectly {
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent = nullptr);
@@ -79,6 +80,8 @@ public:
     // Draws the frame of `option` and a background of `base` with `painter` without the style,
     // when it can do so exactly; false leaves them to `style`.
     bool drawPanel(const QStyleOptionFrame &option, const QColor &base, QPainter &painter, const QStyle &style);
+    // A kept text without the focus, as the paint event draws it.
+    bool paintDirectly(QPainter &painter) override;
 
 signals:
     void Change();
@@ -95,7 +98,9 @@ private:
     bool mayKeepText(const QString &newText) const;
     // Gives the line edit the text the box keeps.
     void handOver();
-    bool paintKeptText();
+    // Onto `onto`, or a painter of the box's own for its paint event.
+    bool paintKeptText(QPainter *onto);
+    void takeBeneathIfOld();
     void applyColors();
     void takeBeneath();
     void forgetBeneath();

@@ -8,6 +8,7 @@
 #include "app/frmColorRef.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
+#include "forms/DirectRepaint.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/ScreenServices.h"
 
@@ -34,6 +35,8 @@ void frmColorRef::wireEyedropper()
 {
     setInterval(tmrPick, 0);
     m_eyedropperFeed = new pickers::EyedropperFeed(this);
+    if (m_services.windowSurface)
+        m_directRepaint = std::make_unique<forms::DirectRepaint>(this, *m_services.windowSurface);
     connect(static_cast<QToolButton *>(cmdPick), &QToolButton::clicked, this, &frmColorRef::cmdPick_Click);
     connect(tmrPick, &QTimer::timeout, this, &frmColorRef::tmrPick_Timer);
     connect(picColor, &forms::PictureBox::MouseDown, this, &frmColorRef::picColor_MouseDown);
@@ -53,6 +56,8 @@ void frmColorRef::cmdPick_Click()
     if (!m_services.pointer)
         return;
     m_services.pointer->capture(picColor);
+    if (m_directRepaint)
+        m_directRepaint->engage();
     setInterval(tmrPick, 50);
     m_eyedropperFeed->startPicking(m_services.pointer);
 }
@@ -76,9 +81,19 @@ void frmColorRef::tmrPick_Timer()
         pickThroughDesktop();
         return;
     }
-    setCurrentColor(*colour);
-    Update_Readouts();
+    {
+        // The new colour's readouts shown together, straight on the window where it can be.
+        const forms::DirectRepaint::Batch shown(m_directRepaint.get());
+        setCurrentColor(*colour);
+        Update_Readouts();
+    }
     m_eyedropperFeed->tellSampled(*at);
+}
+
+void frmColorRef::endDirectRepaint()
+{
+    if (m_directRepaint)
+        m_directRepaint->disengage();
 }
 
 void frmColorRef::pickThroughDesktop()
@@ -91,6 +106,7 @@ void frmColorRef::pickThroughDesktop()
     if (m_services.pointer)
         m_services.pointer->release();
     setInterval(tmrPick, 0);
+    endDirectRepaint();
     m_eyedropperFeed->endPicking();
     Update_Readouts();
     if (m_services.colorPortal)
@@ -106,6 +122,7 @@ void frmColorRef::picColor_MouseDown(Int16, Int16, float, float)
     if (m_services.pointer)
         m_services.pointer->release();
     setInterval(tmrPick, 0);
+    endDirectRepaint();
     m_eyedropperFeed->endPicking();
     Update_Readouts();
 }

@@ -6,6 +6,7 @@
 #include "platform/NeighbourhoodReader.h"
 #include "platform/QtScreen.h"
 #include "platform/Session.h"
+#include "platform/WindowSurface.h"
 #ifdef QUILLO_HAVE_X11
 #include "platform/X11Screen.h"
 #endif
@@ -43,6 +44,11 @@ void shareReads(ScreenServices &services, std::unique_ptr<ScreenReader> backend)
 
 } // namespace
 
+ScreenServices::ScreenServices() = default;
+ScreenServices::ScreenServices(ScreenServices &&) noexcept = default;
+ScreenServices &ScreenServices::operator=(ScreenServices &&) noexcept = default;
+ScreenServices::~ScreenServices() = default;
+
 ScreenServices ScreenServices::forThisSession()
 {
     ScreenServices services;
@@ -56,6 +62,7 @@ ScreenServices ScreenServices::forThisSession()
     if (Display *display = qtX11Display()) {
         services.pointer = std::make_unique<X11Pointer>(display);
         shareReads(services, std::make_unique<X11ScreenReader>(display));
+        services.windowSurface = std::make_unique<X11WindowSurface>(display);
         return services;
     }
 #endif

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -74,6 +75,8 @@ public:
     }
     ~OwnX11Connection()
     {
+        if (m_target.gc && usable())
+            xcb_free_gc(m_connection, m_target.gc);
         // Made even when connecting failed, and freed the same way.
         if (m_connection)
             xcb_disconnect(m_connection);
@@ -149,8 +152,105 @@ public:
         return pixels;
     }
 
+    // Drawing on a window of this display. The window's visual and depth are looked up once per
+    // window; a depth of 0 where it cannot be drawn on.
+    struct Target {
+        xcb_window_t window = 0;
+        xcb_gcontext_t gc = 0;
+        uint8_t depth = 0;
+        bool refused = false;
+    };
+    Target &target(xcb_window_t window)
+    {
+        if (m_target.window == window)
+            return m_target;
+        if (m_target.gc)
+            xcb_free_gc(m_connection, m_target.gc);
+        m_target = Target { window, 0, 0, false };
+        if (!usable())
+            return m_target;
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+        if (!attributes)
+            return m_target;
+        // Opaque true colour, eight bits a channel, each pixel one 32-bit word in this
+        // machine's byte order: the layout of QImage::Format_RGB32.
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        const bool native
+            = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
+        for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(setup); s.rem > 0; xcb_screen_next(&s))
+            for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(s.data); d.rem > 0; xcb_depth_next(&d))
+                for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem > 0;
+                     xcb_visualtype_next(&v))
+                    if (v.data->visual_id == attributes->visual && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR
+                        && v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF
+                        && (d.data->depth == 24 || d.data->depth == 32) && native && bitsPerPixel(d.data->depth) == 32)
+                        m_target.depth = d.data->depth;
+        if (m_target.depth == 0)
+            return m_target;
+        m_target.gc = xcb_generate_id(m_connection);
+        const uint32_t noExposures = 0;
+        xcb_create_gc(m_connection, m_target.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        return m_target;
+    }
+
+    // Refusals of drawing requests come back as errors among the events, which this
+    // connection reads only here.
+    bool refusedSince()
+    {
+        bool refused = false;
+        while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
+            refused = refused || event->response_type == 0;
+            std::free(event);
+        }
+        return refused;
+    }
+
+    void fill(Target &t, const QRegion &region, QRgb rgb)
+    {
+        const uint32_t pixel = rgb | 0xFF000000u;
+        xcb_change_gc(m_connection, t.gc, XCB_GC_FOREGROUND, &pixel);
+        std::vector<xcb_rectangle_t> rects;
+        rects.reserve(static_cast<std::size_t>(region.rectCount()));
+        for (const QRect &r : region)
+            rects.push_back({ static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()) });
+        xcb_poly_fill_rectangle(m_connection, t.window, t.gc, static_cast<uint32_t>(rects.size()), rects.data());
+    }
+
+    void put(Target &t, const QImage &image, QPoint at)
+    {
+        // As many rows a request as the server takes (its limit counts 4-byte words).
+        const auto stride = static_cast<std::size_t>(image.width()) * 4;
+        const std::size_t limit = static_cast<std::size_t>(xcb_get_maximum_request_length(m_connection)) * 4
+            - sizeof(xcb_put_image_request_t);
+        const int rowsAtOnce = static_cast<int>(std::max<std::size_t>(1, limit / std::max<std::size_t>(1, stride)));
+        for (int y = 0; y < image.height(); y += rowsAtOnce) {
+            const int rows = std::min(rowsAtOnce, image.height() - y);
+            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, t.window, t.gc, static_cast<uint16_t>(image.width()),
+                static_cast<uint16_t>(rows), static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y() + y), 0, t.depth,
+                static_cast<uint32_t>(stride * static_cast<std::size_t>(rows)), image.constScanLine(y));
+        }
+    }
+
+    void flush()
+    {
+        if (usable())
+            xcb_flush(m_connection);
+    }
+
 private:
+    int bitsPerPixel(uint8_t depth) const
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
+            if (f.data->depth == depth)
+                return f.data->bits_per_pixel;
+        return 0;
+    }
+
     xcb_connection_t *m_connection = nullptr;
+    Target m_target;
     xcb_window_t m_root = 0;
     // The root window's image format; a depth of 0 where the server named none for it.
     xcb_format_t m_format {};
@@ -322,6 +422,54 @@ QImage X11ScreenReader::regionAt(const QRect &devicePixels)
     if (!visual || visual->c_class != TrueColor)
         return m_fallback.regionAt(devicePixels);
     return readRootRegion(devicePixels);
+}
+
+X11WindowSurface::X11WindowSurface(Display *display) : m_display(display), m_own(ownX11Connection(display)) { }
+
+bool X11WindowSurface::accepts(QWindow *window)
+{
+    if (!m_own || !window || !window->handle() || !window->isExposed())
+        return false;
+    const OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
+    return t.depth != 0 && !t.refused && m_own->usable();
+}
+
+bool X11WindowSurface::usable(QWindow *window)
+{
+    if (!m_own || !window || !m_own->usable())
+        return false;
+    OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
+    // The refusals read so far belong to the window drawn on last: there is one at a time.
+    if (m_own->refusedSince())
+        t.refused = true;
+    return t.depth != 0 && !t.refused;
+}
+
+void X11WindowSurface::fill(QWindow *window, const QRegion &region, QRgb rgb)
+{
+    OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
+    if (t.depth && !region.isEmpty())
+        m_own->fill(t, region, rgb);
+}
+
+void X11WindowSurface::put(QWindow *window, const QImage &image, QPoint at)
+{
+    OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
+    if (t.depth && image.format() == QImage::Format_RGB32 && !image.isNull())
+        m_own->put(t, image, at);
+}
+
+void X11WindowSurface::flush()
+{
+    if (m_own)
+        m_own->flush();
+}
+
+void X11WindowSurface::waitForToolkit()
+{
+    // The toolkit's requests go on Qt's connection, in order: a round trip on it returns after
+    // the server has carried them all out.
+    XSync(m_display, False);
 }
 
 } // namespace platform

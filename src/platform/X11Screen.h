@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/QtScreen.h"
+#include "platform/WindowSurface.h"
 
 #include <memory>
 #include <vector>
@@ -66,6 +67,24 @@ private:
     Display *m_display;
     std::shared_ptr<OwnX11Connection> m_own;
     QtScreenReader m_fallback;
+};
+
+// Drawing straight onto a window on X11, on the program's own connection (no surface without
+// one): fills and images of the window's own visual, put by the server over what Qt's
+// connection drew before waitForToolkit().
+class X11WindowSurface final : public WindowSurface {
+public:
+    explicit X11WindowSurface(Display *display);
+    bool accepts(QWindow *window) override;
+    bool usable(QWindow *window) override;
+    void fill(QWindow *window, const QRegion &region, QRgb rgb) override;
+    void put(QWindow *window, const QImage &image, QPoint at) override;
+    void flush() override;
+    void waitForToolkit() override;
+
+private:
+    Display *m_display;
+    std::shared_ptr<OwnX11Connection> m_own;
 };
 
 } // namespace platform

@@ -74,6 +74,9 @@ TEST(HexCode, TextValueAndTest)
     EXPECT_EQ(HexText(static_cast<std::int32_t>(0x80000010)), "80000010");
     EXPECT_EQ(HexText(static_cast<Int16>(-1)), "FFFF");
     EXPECT_EQ(HexText(0x00FF8040), "FF8040");
+    // Every letter in upper case, and all eight digits.
+    EXPECT_EQ(HexText(0x00ABCDEF), "ABCDEF");
+    EXPECT_EQ(HexText(static_cast<std::int32_t>(0xFFFFFFFF)), "FFFFFFFF");
 
     struct Value {
         const char *text;
