@@ -95,23 +95,11 @@ bool DirectRepaint::add(QWidget *widget, const QRegion &region, std::optional<QR
     } else {
         m_changes.push_back({ widget, region, fill });
     }
-    if (m_batches == 0 && !m_scheduled) {
+    if (!m_scheduled) {
         m_scheduled = true;
         QMetaObject::invokeMethod(this, &DirectRepaint::present, Qt::QueuedConnection);
     }
     return true;
-}
-
-DirectRepaint::Batch::Batch(DirectRepaint *repaint) : m_repaint(repaint)
-{
-    if (m_repaint)
-        ++m_repaint->m_batches;
-}
-
-DirectRepaint::Batch::~Batch()
-{
-    if (m_repaint && --m_repaint->m_batches == 0)
-        m_repaint->present();
 }
 
 QRegion DirectRepaint::uncovered(QWidget *widget, const QRegion &region, QRegion &underTranslucent) const

@@ -64,19 +64,8 @@ public:
     static bool take(QWidget *widget, const QRegion &region);
     static bool takeFill(QWidget *widget, const QRegion &region, QRgb rgb);
 
-    // Changes taken while a batch is open are shown together when the outermost one closes;
-    // others at the next turn of the event loop.
-    class Batch {
-    public:
-        explicit Batch(DirectRepaint *repaint);
-        ~Batch();
-        Batch(const Batch &) = delete;
-        Batch &operator=(const Batch &) = delete;
-
-    private:
-        DirectRepaint *m_repaint;
-    };
-
+    // The changes taken are shown together at the next turn of the event loop, as the
+    // toolkit's own repaint would be.
     // Shows the changes taken so far.
     void present();
 
@@ -106,7 +95,6 @@ private:
     std::vector<Change> m_changes;
     // Shown directly since the toolkit last painted them.
     std::vector<QPointer<QWidget>> m_stale;
-    int m_batches = 0;
     bool m_scheduled = false;
     bool m_rendering = false;
     // The toolkit painted the window since the last drawing of the surface.

@@ -81,12 +81,8 @@ void frmColorRef::tmrPick_Timer()
         pickThroughDesktop();
         return;
     }
-    {
-        // The new colour's readouts shown together, straight on the window where it can be.
-        const forms::DirectRepaint::Batch shown(m_directRepaint.get());
-        setCurrentColor(*colour);
-        Update_Readouts();
-    }
+    setCurrentColor(*colour);
+    Update_Readouts();
     m_eyedropperFeed->tellSampled(*at);
 }
 

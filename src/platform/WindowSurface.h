@@ -31,6 +31,8 @@ public:
     virtual void put(QWindow *window, const QImage &image, QPoint at) = 0;
     /// Sends what was asked above to the display.
     virtual void flush() = 0;
+    /// Returns once the display has carried out every request of this surface.
+    virtual void finish() = 0;
     /// Returns once the display has carried out every request the toolkit itself sent it, so
     /// that this surface's next drawing lands over the toolkit's, never under it.
     virtual void waitForToolkit() = 0;

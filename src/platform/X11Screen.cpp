@@ -239,6 +239,13 @@ public:
             xcb_flush(m_connection);
     }
 
+    // A round trip: the reply comes after every request sent before it was carried out.
+    void finish()
+    {
+        if (usable())
+            std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
 private:
     int bitsPerPixel(uint8_t depth) const
     {
@@ -463,6 +470,12 @@ void X11WindowSurface::flush()
 {
     if (m_own)
         m_own->flush();
+}
+
+void X11WindowSurface::finish()
+{
+    if (m_own)
+        m_own->finish();
 }
 
 void X11WindowSurface::waitForToolkit()

@@ -80,6 +80,7 @@ public:
     void fill(QWindow *window, const QRegion &region, QRgb rgb) override;
     void put(QWindow *window, const QImage &image, QPoint at) override;
     void flush() override;
+    void finish() override;
     void waitForToolkit() override;
 
 private:

@@ -3,7 +3,8 @@
 // The readouts shown straight on the window, on a real X server: the screen shows exactly what
 // the toolkit paints for the same state (each widget rendered by Qt from its state), for a table
 // of colours, after the window is exposed, after disengaging, under widgets that cover a box,
-// and where the surface cannot draw. Run at Qt's scale factor 1 and 2.
+// and where the surface cannot draw. The changes are shown at the next turn of the event loop. Run at Qt's scale factor
+// 1 and 2.
 #include "WindowFixture.h"
 #include "forms/Controls.h"
 #include "forms/DirectRepaint.h"
@@ -55,6 +56,7 @@ public:
         --m_left;
         m_real.flush();
     }
+    void finish() override { m_real.finish(); }
     void waitForToolkit() override { m_real.waitForToolkit(); }
 
 private:
@@ -82,9 +84,8 @@ protected:
 
     static void settle() { processEventsFor(150); }
 
-    void refresh(DirectRepaint &repaint, ColorValue colour)
+    void refresh(ColorValue colour)
     {
-        const DirectRepaint::Batch batch(&repaint);
         window->setCurrentColor(colour);
         window->Update_Readouts();
     }
@@ -100,8 +101,10 @@ protected:
     }
     // The screen over the readouts against what it shows once the toolkit has painted them
     // all again in the same state (disengaged for it, engaged again after).
-    ::testing::AssertionResult showsWhatTheToolkitShows(const char *when, DirectRepaint *repaint = nullptr) const
+    ::testing::AssertionResult showsWhatTheToolkitShows(const char *when, DirectRepaint *repaint = nullptr)
     {
+        // What the surface sent is on the screen before the toolkit's connection reads it.
+        surface.finish();
         std::vector<QImage> before;
         for (const QWidget *w : shown)
             before.push_back(onScreen(w));
@@ -158,7 +161,7 @@ TEST_F(DirectRepaintOnX11, TheScreenShowsWhatTheToolkitPaintsForEveryColourWitho
         greenCounter.paints = 0;
         const ColorValue textColour = window->txtG->ForeColor();
         const bool selected = window->txtVB->hasSelectedText();
-        refresh(repaint, colour);
+        refresh(colour);
         settle();
         // The hex box selects its text at black, and a selection is the line edit's to draw.
         if (!selected && !window->txtVB->hasSelectedText()) {
@@ -177,10 +180,10 @@ TEST_F(DirectRepaintOnX11, AnExposedWindowAndADisengagedOneShowTheCurrentColour)
 {
     DirectRepaint repaint(window.get(), surface);
     repaint.engage();
-    refresh(repaint, 0x00FF8040);
+    refresh(0x00FF8040);
     expose();
     EXPECT_TRUE(showsWhatTheToolkitShows("exposed while engaged", &repaint));
-    refresh(repaint, 0x009A20E8);
+    refresh(0x009A20E8);
     settle();
     EXPECT_TRUE(showsWhatTheToolkitShows("shown again after the exposure", &repaint));
     repaint.disengage();
@@ -205,7 +208,7 @@ TEST_F(DirectRepaintOnX11, ABoxUnderAnOpaqueOrATranslucentWidgetShowsAsTheToolki
     DirectRepaint repaint(window.get(), surface);
     repaint.engage();
     for (const ColorValue colour : { 0x00FF8040u, 0x00010203u }) {
-        refresh(repaint, colour);
+        refresh(colour);
         settle();
         EXPECT_TRUE(showsWhatTheToolkitShows("covered boxes", &repaint));
     }
@@ -217,25 +220,15 @@ TEST_F(DirectRepaintOnX11, WhereTheSurfaceCannotDrawTheToolkitPaintsEverything)
         FailingSurface failing(surface, drawings);
         DirectRepaint repaint(window.get(), failing);
         repaint.engage();
-        refresh(repaint, 0x00FF8040);
+        refresh(0x00FF8040);
         settle();
         counter.paints = 0;
-        refresh(repaint, 0x0000AD00);
+        refresh(0x0000AD00);
         settle();
         EXPECT_GT(counter.paints, 0) << "after " << drawings << " drawings";
         EXPECT_TRUE(
             showsWhatTheToolkitShows(drawings ? "a surface that failed after a drawing" : "a surface that fails"));
     }
-}
-
-TEST_F(DirectRepaintOnX11, ChangesOutsideABatchAreShownAtTheNextTurnOfTheEventLoop)
-{
-    DirectRepaint repaint(window.get(), surface);
-    repaint.engage();
-    window->txtR->assignText(QStringLiteral("17"));
-    window->picColor->setBackColor(0x00123456);
-    settle();
-    EXPECT_TRUE(showsWhatTheToolkitShows("outside a batch", &repaint));
 }
 
 } // namespace
