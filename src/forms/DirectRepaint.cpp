@@ -137,30 +137,6 @@ QRegion DirectRepaint::uncovered(QWidget *widget, const QRegion &region, QRegion
     return shown;
 }
 
-void DirectRepaint::render(QWidget *widget, const QRect &area, QPoint origin, int ratio)
-{
-    const QSize size = area.size() * ratio;
-    auto canvas = std::find_if(m_canvases.begin(), m_canvases.end(), [&](const QImage &c) { return c.size() == size; });
-    if (canvas == m_canvases.end()) {
-        QImage made(size, QImage::Format_RGB32);
-        if (made.isNull())
-            return;
-        canvas = m_canvases.insert(m_canvases.end(), std::move(made));
-    }
-    canvas->setDevicePixelRatio(ratio);
-    m_rendering = true;
-    bool painted = false;
-    if (auto *direct = dynamic_cast<PaintsDirectly *>(widget)) {
-        QPainter painter(&*canvas);
-        painter.translate(-area.topLeft());
-        painted = direct->paintDirectly(painter);
-    }
-    if (!painted)
-        widget->render(&*canvas, QPoint(), QRegion(area), QWidget::RenderFlags());
-    m_rendering = false;
-    m_surface.put(m_window->windowHandle(), *canvas, (area.topLeft() + origin) * ratio);
-}
-
 void DirectRepaint::present()
 {
     m_scheduled = false;
@@ -179,12 +155,15 @@ void DirectRepaint::present()
         m_surface.waitForToolkit();
         m_toolkitPainted = false;
     }
+    // Plain colours are filled at once; the boxes are painted one below the other on one
+    // canvas, each whole in a band of its own, and their shown parts put from there.
+    m_bands.clear();
+    QSize canvas(0, 0);
     for (const Change &c : m_changes) {
         QWidget *widget = c.widget;
         // A hidden widget is painted whole when shown.
         if (!widget || !widget->isVisible())
             continue;
-        const QPoint origin = widget->mapTo(m_window, QPoint());
         QRegion underTranslucent;
         const QRegion shown = uncovered(widget, c.region, underTranslucent);
         if (!underTranslucent.isEmpty())
@@ -194,14 +173,50 @@ void DirectRepaint::present()
         if (c.fill) {
             m_surface.fill(handle, scaled(shown, ratio), *c.fill);
         } else {
-            for (const QRect &r : shown)
-                render(widget, r.translated(-origin), origin, ratio);
+            m_bands.push_back({ widget, shown, canvas.height() });
+            canvas = QSize(std::max(canvas.width(), widget->width()), canvas.height() + widget->height());
         }
         if (std::find(m_stale.cbegin(), m_stale.cend(), widget) == m_stale.cend())
             m_stale.emplace_back(widget);
     }
     m_changes.clear();
+    if (!m_bands.empty())
+        paintBands(handle, canvas, ratio);
     m_surface.flush();
+}
+
+void DirectRepaint::paintBands(QWindow *handle, QSize size, int ratio)
+{
+    const QSize device = size * ratio;
+    if (m_canvas.width() < device.width() || m_canvas.height() < device.height())
+        m_canvas = QImage(device.expandedTo(m_canvas.size()), QImage::Format_RGB32);
+    if (m_canvas.isNull())
+        return;
+    m_canvas.setDevicePixelRatio(ratio);
+    m_rendering = true;
+    std::vector<const Band *> byToolkit;
+    {
+        QPainter painter(&m_canvas);
+        for (const Band &band : m_bands) {
+            auto *direct = dynamic_cast<PaintsDirectly *>(band.widget.data());
+            painter.save();
+            painter.translate(0, band.top);
+            if (!direct || !direct->paintDirectly(painter))
+                byToolkit.push_back(&band);
+            painter.restore();
+        }
+    }
+    for (const Band *band : byToolkit)
+        band->widget->render(&m_canvas, QPoint(0, band->top), QRegion(band->widget->rect()), QWidget::RenderFlags());
+    m_rendering = false;
+    for (const Band &band : m_bands) {
+        const QPoint origin = band.widget->mapTo(m_window, QPoint());
+        for (const QRect &r : band.shown) {
+            const QRect inBand = r.translated(-origin).translated(0, band.top);
+            m_surface.put(
+                handle, m_canvas, QRect(inBand.topLeft() * ratio, inBand.size() * ratio), r.topLeft() * ratio);
+        }
+    }
 }
 
 void DirectRepaint::repaintByToolkit()

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QPainter;
+class QWindow;
 
 namespace platform {
 class WindowSurface;
@@ -83,7 +84,9 @@ private:
     // The part of `region` (the widget's pixels) that no other widget covers, in the window's
     // pixels; the part under translucent widgets, in the widget's.
     QRegion uncovered(QWidget *widget, const QRegion &region, QRegion &underTranslucent) const;
-    void render(QWidget *widget, const QRect &area, QPoint origin, int ratio);
+    // The boxes of m_bands on a canvas of `size` (logical pixels), and their shown parts on
+    // the window.
+    void paintBands(QWindow *handle, QSize size, int ratio);
     // The changes and the stale boxes, through the toolkit.
     void repaintByToolkit();
 
@@ -99,8 +102,15 @@ private:
     bool m_rendering = false;
     // The toolkit painted the window since the last drawing of the surface.
     bool m_toolkitPainted = true;
-    // Reused from one tick to the next, with their paint engines: one for each size of box.
-    std::vector<QImage> m_canvases;
+    // A box painted whole at `top` of the canvas, and its shown part in the window's pixels.
+    struct Band {
+        QPointer<QWidget> widget;
+        QRegion shown;
+        int top;
+    };
+    std::vector<Band> m_bands;
+    // Reused from one tick to the next, with its paint engine.
+    QImage m_canvas;
 };
 
 } // namespace forms

@@ -27,8 +27,9 @@ public:
     virtual bool usable(QWindow *window) = 0;
     /// Fills the rectangles of `region` with the opaque colour `rgb`.
     virtual void fill(QWindow *window, const QRegion &region, QRgb rgb) = 0;
-    /// Puts `image` (QImage::Format_RGB32) with its top-left pixel at `at`.
-    virtual void put(QWindow *window, const QImage &image, QPoint at) = 0;
+    /// Puts the `source` rectangle of `image` (QImage::Format_RGB32) with its top-left pixel
+    /// at `at`.
+    virtual void put(QWindow *window, const QImage &image, const QRect &source, QPoint at) = 0;
     /// Sends what was asked above to the display.
     virtual void flush() = 0;
     /// Returns once the display has carried out every request of this surface.

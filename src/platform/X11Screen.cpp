@@ -218,18 +218,30 @@ public:
         xcb_poly_fill_rectangle(m_connection, t.window, t.gc, static_cast<uint32_t>(rects.size()), rects.data());
     }
 
-    void put(Target &t, const QImage &image, QPoint at)
+    void put(Target &t, const QImage &image, const QRect &source, QPoint at)
     {
+        // Rows one after the other, as the request carries them: straight from the image
+        // where its rows are the rectangle's, else copied.
+        const auto stride = static_cast<std::size_t>(source.width()) * 4;
+        const bool whole = source.x() == 0 && static_cast<std::size_t>(image.bytesPerLine()) == stride;
         // As many rows a request as the server takes (its limit counts 4-byte words).
-        const auto stride = static_cast<std::size_t>(image.width()) * 4;
         const std::size_t limit = static_cast<std::size_t>(xcb_get_maximum_request_length(m_connection)) * 4
             - sizeof(xcb_put_image_request_t);
         const int rowsAtOnce = static_cast<int>(std::max<std::size_t>(1, limit / std::max<std::size_t>(1, stride)));
-        for (int y = 0; y < image.height(); y += rowsAtOnce) {
-            const int rows = std::min(rowsAtOnce, image.height() - y);
-            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, t.window, t.gc, static_cast<uint16_t>(image.width()),
-                static_cast<uint16_t>(rows), static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y() + y), 0, t.depth,
-                static_cast<uint32_t>(stride * static_cast<std::size_t>(rows)), image.constScanLine(y));
+        for (int y = 0; y < source.height(); y += rowsAtOnce) {
+            const int rows = std::min(rowsAtOnce, source.height() - y);
+            const uint8_t *data = image.constScanLine(source.y() + y);
+            if (!whole) {
+                m_rows.resize(stride * static_cast<std::size_t>(rows));
+                for (int row = 0; row < rows; ++row)
+                    std::memcpy(m_rows.data() + stride * static_cast<std::size_t>(row),
+                        image.constScanLine(source.y() + y + row) + source.x() * 4, stride);
+                data = m_rows.data();
+            }
+            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, t.window, t.gc,
+                static_cast<uint16_t>(source.width()), static_cast<uint16_t>(rows), static_cast<int16_t>(at.x()),
+                static_cast<int16_t>(at.y() + y), 0, t.depth,
+                static_cast<uint32_t>(stride * static_cast<std::size_t>(rows)), data);
         }
     }
 
@@ -258,6 +270,8 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     Target m_target;
+    // The rows of a rectangle narrower than its image, for a request.
+    std::vector<uint8_t> m_rows;
     xcb_window_t m_root = 0;
     // The root window's image format; a depth of 0 where the server named none for it.
     xcb_format_t m_format {};
@@ -459,11 +473,11 @@ void X11WindowSurface::fill(QWindow *window, const QRegion &region, QRgb rgb)
         m_own->fill(t, region, rgb);
 }
 
-void X11WindowSurface::put(QWindow *window, const QImage &image, QPoint at)
+void X11WindowSurface::put(QWindow *window, const QImage &image, const QRect &source, QPoint at)
 {
     OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
-    if (t.depth && image.format() == QImage::Format_RGB32 && !image.isNull())
-        m_own->put(t, image, at);
+    if (t.depth && image.format() == QImage::Format_RGB32 && image.rect().contains(source) && !source.isEmpty())
+        m_own->put(t, image, source, at);
 }
 
 void X11WindowSurface::flush()
