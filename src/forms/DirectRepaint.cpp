@@ -187,16 +187,18 @@ void DirectRepaint::present()
 
 void DirectRepaint::paintBands(QWindow *handle, QSize size, int ratio)
 {
-    const QSize device = size * ratio;
-    if (m_canvas.width() < device.width() || m_canvas.height() < device.height())
-        m_canvas = QImage(device.expandedTo(m_canvas.size()), QImage::Format_RGB32);
-    if (m_canvas.isNull())
+    QImage *canvas = m_surface.canvas(size * ratio);
+    if (!canvas) {
+        for (const Band &band : m_bands)
+            if (band.widget)
+                band.widget->update();
         return;
-    m_canvas.setDevicePixelRatio(ratio);
+    }
+    canvas->setDevicePixelRatio(ratio);
     m_rendering = true;
     std::vector<const Band *> byToolkit;
     {
-        QPainter painter(&m_canvas);
+        QPainter painter(canvas);
         for (const Band &band : m_bands) {
             auto *direct = dynamic_cast<PaintsDirectly *>(band.widget.data());
             painter.save();
@@ -207,14 +209,13 @@ void DirectRepaint::paintBands(QWindow *handle, QSize size, int ratio)
         }
     }
     for (const Band *band : byToolkit)
-        band->widget->render(&m_canvas, QPoint(0, band->top), QRegion(band->widget->rect()), QWidget::RenderFlags());
+        band->widget->render(canvas, QPoint(0, band->top), QRegion(band->widget->rect()), QWidget::RenderFlags());
     m_rendering = false;
     for (const Band &band : m_bands) {
         const QPoint origin = band.widget->mapTo(m_window, QPoint());
         for (const QRect &r : band.shown) {
             const QRect inBand = r.translated(-origin).translated(0, band.top);
-            m_surface.put(
-                handle, m_canvas, QRect(inBand.topLeft() * ratio, inBand.size() * ratio), r.topLeft() * ratio);
+            m_surface.put(handle, QRect(inBand.topLeft() * ratio, inBand.size() * ratio), r.topLeft() * ratio);
         }
     }
 }

@@ -109,8 +109,6 @@ private:
         int top;
     };
     std::vector<Band> m_bands;
-    // Reused from one tick to the next, with its paint engine.
-    QImage m_canvas;
 };
 
 } // namespace forms

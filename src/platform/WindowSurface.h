@@ -27,9 +27,12 @@ public:
     virtual bool usable(QWindow *window) = 0;
     /// Fills the rectangles of `region` with the opaque colour `rgb`.
     virtual void fill(QWindow *window, const QRegion &region, QRgb rgb) = 0;
-    /// Puts the `source` rectangle of `image` (QImage::Format_RGB32) with its top-left pixel
-    /// at `at`.
-    virtual void put(QWindow *window, const QImage &image, const QRect &source, QPoint at) = 0;
+    /// An image of at least `size` in QImage::Format_RGB32 to paint on and put from, which
+    /// the display no longer reads from; its pixels are left as they were. Null when none can
+    /// be made. Valid until the next call.
+    virtual QImage *canvas(QSize size) = 0;
+    /// Puts the `source` rectangle of the canvas with its top-left pixel at `at`.
+    virtual void put(QWindow *window, const QRect &source, QPoint at) = 0;
     /// Sends what was asked above to the display.
     virtual void flush() = 0;
     /// Returns once the display has carried out every request of this surface.

@@ -15,6 +15,11 @@
 #include <cstring>
 #include <vector>
 #include <xcb/xcb.h>
+#ifdef QUILLO_HAVE_XCB_SHM
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#endif
 
 namespace platform {
 
@@ -75,6 +80,7 @@ public:
     }
     ~OwnX11Connection()
     {
+        releaseCanvas();
         if (m_target.gc && usable())
             xcb_free_gc(m_connection, m_target.gc);
         // Made even when connecting failed, and freed the same way.
@@ -98,6 +104,7 @@ public:
             xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
         if (!reply)
             return false;
+        m_putPending = false;
         position.reset();
         if (reply->same_screen)
             position = QPoint(reply->root_x, reply->root_y);
@@ -116,6 +123,9 @@ public:
                 static_cast<int16_t>(inside.y()), static_cast<uint16_t>(inside.width()),
                 static_cast<uint16_t>(inside.height()), ~0u),
             &error));
+        // Answered, or refused: either way after everything sent before.
+        if (reply || error)
+            m_putPending = false;
         std::free(error);
         // Whole bytes a pixel, as every true-colour screen has.
         const int bits = m_format.bits_per_pixel;
@@ -218,7 +228,43 @@ public:
         xcb_poly_fill_rectangle(m_connection, t.window, t.gc, static_cast<uint32_t>(rects.size()), rects.data());
     }
 
-    void put(Target &t, const QImage &image, const QRect &source, QPoint at)
+    // The canvas the boxes are painted on. In memory shared with the server where it can
+    // be: a put then names a rectangle of it instead of carrying its pixels through the
+    // socket (a system call and a copy a box). The server reads it while carrying out a put,
+    // so it is painted on again only after a reply to a later request (the next tick's
+    // pointer query, or a round trip of its own).
+    QImage *canvas(QSize size)
+    {
+        if (m_putPending)
+            finish();
+        if (m_canvas.width() >= size.width() && m_canvas.height() >= size.height())
+            return &m_canvas;
+        size = size.expandedTo(m_canvas.size());
+        releaseCanvas();
+        if (!shareCanvas(size))
+            m_canvas = QImage(size, QImage::Format_RGB32);
+        return m_canvas.isNull() ? nullptr : &m_canvas;
+    }
+
+    void put(Target &t, const QRect &source, QPoint at)
+    {
+        if (!m_canvas.rect().contains(source))
+            return;
+#ifdef QUILLO_HAVE_XCB_SHM
+        if (m_segment) {
+            xcb_shm_put_image(m_connection, t.window, t.gc, static_cast<uint16_t>(m_canvas.width()),
+                static_cast<uint16_t>(m_canvas.height()), static_cast<uint16_t>(source.x()),
+                static_cast<uint16_t>(source.y()), static_cast<uint16_t>(source.width()),
+                static_cast<uint16_t>(source.height()), static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
+                t.depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+            m_putPending = true;
+            return;
+        }
+#endif
+        putPixels(t, m_canvas, source, at);
+    }
+
+    void putPixels(Target &t, const QImage &image, const QRect &source, QPoint at)
     {
         // Rows one after the other, as the request carries them: straight from the image
         // where its rows are the rectangle's, else copied.
@@ -256,9 +302,64 @@ public:
     {
         if (usable())
             std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        m_putPending = false;
     }
 
 private:
+    bool shareCanvas(QSize size)
+    {
+#ifdef QUILLO_HAVE_XCB_SHM
+        const xcb_query_extension_reply_t *shm = xcb_get_extension_data(m_connection, &xcb_shm_id);
+        if (!m_shareable || !shm || !shm->present || !usable())
+            return false;
+        const auto bytes = static_cast<std::size_t>(size.width()) * 4 * static_cast<std::size_t>(size.height());
+        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (id < 0) {
+            m_shareable = false;
+            return false;
+        }
+        void *address = shmat(id, nullptr, 0);
+        const xcb_shm_seg_t segment = xcb_generate_id(m_connection);
+        xcb_generic_error_t *error = address == reinterpret_cast<void *>(-1)
+            ? nullptr
+            : xcb_request_check(
+                m_connection, xcb_shm_attach_checked(m_connection, segment, static_cast<uint32_t>(id), 1));
+        // Gone once both sides have let go of it, whatever happens to this program.
+        shmctl(id, IPC_RMID, nullptr);
+        if (address == reinterpret_cast<void *>(-1) || error) {
+            // A server on another machine, or one that may not read this memory: the pixels go
+            // through the socket from now on.
+            std::free(error);
+            if (address != reinterpret_cast<void *>(-1))
+                shmdt(address);
+            m_shareable = false;
+            return false;
+        }
+        m_address = address;
+        m_segment = segment;
+        m_canvas = QImage(
+            static_cast<uchar *>(address), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
+        return true;
+#else
+        Q_UNUSED(size);
+        return false;
+#endif
+    }
+
+    void releaseCanvas()
+    {
+        m_canvas = QImage();
+#ifdef QUILLO_HAVE_XCB_SHM
+        if (m_segment) {
+            if (usable())
+                xcb_shm_detach(m_connection, m_segment);
+            shmdt(m_address);
+            m_segment = 0;
+            m_address = nullptr;
+        }
+#endif
+    }
+
     int bitsPerPixel(uint8_t depth) const
     {
         const xcb_setup_t *setup = xcb_get_setup(m_connection);
@@ -272,6 +373,13 @@ private:
     Target m_target;
     // The rows of a rectangle narrower than its image, for a request.
     std::vector<uint8_t> m_rows;
+    QImage m_canvas;
+    // The shared memory under m_canvas, where there is some.
+    uint32_t m_segment = 0;
+    void *m_address = nullptr;
+    bool m_shareable = true;
+    // A put from the shared canvas that the server may not have carried out yet.
+    bool m_putPending = false;
     xcb_window_t m_root = 0;
     // The root window's image format; a depth of 0 where the server named none for it.
     xcb_format_t m_format {};
@@ -473,11 +581,16 @@ void X11WindowSurface::fill(QWindow *window, const QRegion &region, QRgb rgb)
         m_own->fill(t, region, rgb);
 }
 
-void X11WindowSurface::put(QWindow *window, const QImage &image, const QRect &source, QPoint at)
+QImage *X11WindowSurface::canvas(QSize size)
+{
+    return m_own ? m_own->canvas(size) : nullptr;
+}
+
+void X11WindowSurface::put(QWindow *window, const QRect &source, QPoint at)
 {
     OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
-    if (t.depth && image.format() == QImage::Format_RGB32 && image.rect().contains(source) && !source.isEmpty())
-        m_own->put(t, image, source, at);
+    if (t.depth && !source.isEmpty())
+        m_own->put(t, source, at);
 }
 
 void X11WindowSurface::flush()

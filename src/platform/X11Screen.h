@@ -78,7 +78,8 @@ public:
     bool accepts(QWindow *window) override;
     bool usable(QWindow *window) override;
     void fill(QWindow *window, const QRegion &region, QRgb rgb) override;
-    void put(QWindow *window, const QImage &image, const QRect &source, QPoint at) override;
+    QImage *canvas(QSize size) override;
+    void put(QWindow *window, const QRect &source, QPoint at) override;
     void flush() override;
     void finish() override;
     void waitForToolkit() override;

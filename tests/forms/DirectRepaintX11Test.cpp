@@ -50,10 +50,8 @@ public:
     bool accepts(QWindow *window) override { return m_real.accepts(window); }
     bool usable(QWindow *window) override { return m_left > 0 && m_real.usable(window); }
     void fill(QWindow *window, const QRegion &region, QRgb rgb) override { m_real.fill(window, region, rgb); }
-    void put(QWindow *window, const QImage &image, const QRect &source, QPoint at) override
-    {
-        m_real.put(window, image, source, at);
-    }
+    QImage *canvas(QSize size) override { return m_real.canvas(size); }
+    void put(QWindow *window, const QRect &source, QPoint at) override { m_real.put(window, source, at); }
     void flush() override
     {
         --m_left;
