@@ -233,15 +233,17 @@ public:
     // socket (a system call and a copy a box). The server reads it while carrying out a put,
     // so it is painted on again only after a reply to a later request (the next tick's
     // pointer query, or a round trip of its own).
-    QImage *canvas(QSize size)
+    QImage *canvas(QSize size, bool share)
     {
         if (m_putPending)
             finish();
+        if ((share && m_shareable) != (m_segment != 0))
+            releaseCanvas();
         if (m_canvas.width() >= size.width() && m_canvas.height() >= size.height())
             return &m_canvas;
         size = size.expandedTo(m_canvas.size());
         releaseCanvas();
-        if (!shareCanvas(size))
+        if (!share || !shareCanvas(size))
             m_canvas = QImage(size, QImage::Format_RGB32);
         return m_canvas.isNull() ? nullptr : &m_canvas;
     }
@@ -553,7 +555,9 @@ QImage X11ScreenReader::regionAt(const QRect &devicePixels)
     return readRootRegion(devicePixels);
 }
 
-X11WindowSurface::X11WindowSurface(Display *display) : m_display(display), m_own(ownX11Connection(display)) { }
+X11WindowSurface::X11WindowSurface(Display *display, Transfer transfer)
+    : m_display(display), m_own(ownX11Connection(display)), m_transfer(transfer)
+{ }
 
 bool X11WindowSurface::accepts(QWindow *window)
 {
@@ -583,7 +587,7 @@ void X11WindowSurface::fill(QWindow *window, const QRegion &region, QRgb rgb)
 
 QImage *X11WindowSurface::canvas(QSize size)
 {
-    return m_own ? m_own->canvas(size) : nullptr;
+    return m_own ? m_own->canvas(size, m_transfer == Transfer::SharedMemoryWherePossible) : nullptr;
 }
 
 void X11WindowSurface::put(QWindow *window, const QRect &source, QPoint at)

@@ -74,7 +74,10 @@ private:
 // connection drew before waitForToolkit().
 class X11WindowSurface final : public WindowSurface {
 public:
-    explicit X11WindowSurface(Display *display);
+    // How the pixels of a put reach the server: from memory shared with it where it can read
+    // this program's memory (a server on this machine with MIT-SHM), else through the socket.
+    enum class Transfer { SharedMemoryWherePossible, Socket };
+    explicit X11WindowSurface(Display *display, Transfer transfer = Transfer::SharedMemoryWherePossible);
     bool accepts(QWindow *window) override;
     bool usable(QWindow *window) override;
     void fill(QWindow *window, const QRegion &region, QRgb rgb) override;
@@ -87,6 +90,7 @@ public:
 private:
     Display *m_display;
     std::shared_ptr<OwnX11Connection> m_own;
+    Transfer m_transfer;
 };
 
 } // namespace platform

@@ -65,7 +65,9 @@ private:
     int m_left;
 };
 
-class DirectRepaintOnX11 : public WindowFixture {
+// Each test with the pixels put from memory shared with the server, and sent through the socket.
+class DirectRepaintOnX11 : public WindowFixture,
+                           public ::testing::WithParamInterface<platform::X11WindowSurface::Transfer> {
 protected:
     void SetUp() override
     {
@@ -148,12 +150,12 @@ protected:
         settle();
     }
 
-    platform::X11WindowSurface surface { platform::qtX11Display() };
+    platform::X11WindowSurface surface { platform::qtX11Display(), GetParam() };
     std::vector<QWidget *> shown;
     PaintCounter counter, greenCounter;
 };
 
-TEST_F(DirectRepaintOnX11, TheScreenShowsWhatTheToolkitPaintsForEveryColourWithoutAToolkitPaint)
+TEST_P(DirectRepaintOnX11, TheScreenShowsWhatTheToolkitPaintsForEveryColourWithoutAToolkitPaint)
 {
     DirectRepaint repaint(window.get(), surface);
     repaint.engage();
@@ -177,7 +179,7 @@ TEST_F(DirectRepaintOnX11, TheScreenShowsWhatTheToolkitPaintsForEveryColourWitho
     }
 }
 
-TEST_F(DirectRepaintOnX11, AnExposedWindowAndADisengagedOneShowTheCurrentColour)
+TEST_P(DirectRepaintOnX11, AnExposedWindowAndADisengagedOneShowTheCurrentColour)
 {
     DirectRepaint repaint(window.get(), surface);
     repaint.engage();
@@ -194,7 +196,7 @@ TEST_F(DirectRepaintOnX11, AnExposedWindowAndADisengagedOneShowTheCurrentColour)
     EXPECT_TRUE(showsWhatTheToolkitShows("exposed after disengaging"));
 }
 
-TEST_F(DirectRepaintOnX11, ABoxUnderAnOpaqueOrATranslucentWidgetShowsAsTheToolkitPaintsIt)
+TEST_P(DirectRepaintOnX11, ABoxUnderAnOpaqueOrATranslucentWidgetShowsAsTheToolkitPaintsIt)
 {
     // Over the red box's left half, an opaque panel; over the blue box's top, a label that
     // lets the box show through.
@@ -215,7 +217,7 @@ TEST_F(DirectRepaintOnX11, ABoxUnderAnOpaqueOrATranslucentWidgetShowsAsTheToolki
     }
 }
 
-TEST_F(DirectRepaintOnX11, WhereTheSurfaceCannotDrawTheToolkitPaintsEverything)
+TEST_P(DirectRepaintOnX11, WhereTheSurfaceCannotDrawTheToolkitPaintsEverything)
 {
     for (const int drawings : { 0, 1 }) {
         FailingSurface failing(surface, drawings);
@@ -231,5 +233,9 @@ TEST_F(DirectRepaintOnX11, WhereTheSurfaceCannotDrawTheToolkitPaintsEverything)
             showsWhatTheToolkitShows(drawings ? "a surface that failed after a drawing" : "a surface that fails"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Transfers, DirectRepaintOnX11,
+    ::testing::Values(
+        platform::X11WindowSurface::Transfer::SharedMemoryWherePossible, platform::X11WindowSurface::Transfer::Socket));
 
 } // namespace
