@@ -11,7 +11,6 @@
 //                           whose pid run-test.sh exports), which includes the other
 //                           program's pointer moves: work moved into the server is not saved.
 //                           --cpu gradient|flat|still runs that one alone (for a profiler).
-//                           --cpu gradient|flat|still runs that one alone (for a profiler).
 //   eyedropper_load --soak  10,000 sampled ticks, the pointer moved before each, the event
 //                           loop run after each; the resident memory along the way.
 //                           Goal: flat after the first 1,000 ticks (under 1 MiB of growth).

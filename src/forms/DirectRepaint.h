@@ -34,10 +34,12 @@ protected:
 };
 
 // While engaged on a window, the changes its text boxes and picture boxes would repaint
-// through the toolkit are shown straight on the display through a window surface: each box
-// rendered on its own (a plain colour only filled), and put where it shows. A pass of the
-// toolkit's repaint costs several times that drawing (its backing store waits for the display
-// at every pass), which the eyedropper pays for at every tick with a new colour.
+// through the toolkit are shown straight on the display through a window surface: a plain
+// colour filled by the display, the boxes painted by their own paint code on one canvas and
+// their parts put where they show. A pass of the toolkit's repaint costs several times that
+// drawing (its backing store waits for the display at every pass, on a connection whose
+// replies another thread reads), which the eyedropper pays for at every tick with a new
+// colour.
 //
 // What the display shows is what the toolkit would have painted: the same paint code renders
 // each box, only the part no other widget covers is drawn (the rest is repainted through the
@@ -65,9 +67,9 @@ public:
     static bool take(QWidget *widget, const QRegion &region);
     static bool takeFill(QWidget *widget, const QRegion &region, QRgb rgb);
 
-    // The changes taken are shown together at the next turn of the event loop, as the
-    // toolkit's own repaint would be.
-    // Shows the changes taken so far.
+    // Shows the changes taken so far. Run at the next turn of the event loop after a change
+    // is taken, as the toolkit's own repaint would be, so that the changes of one refresh are
+    // shown together.
     void present();
 
 protected:

@@ -580,6 +580,8 @@ bool X11WindowSurface::usable(QWindow *window)
 
 void X11WindowSurface::fill(QWindow *window, const QRegion &region, QRgb rgb)
 {
+    if (!m_own || !window)
+        return;
     OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
     if (t.depth && !region.isEmpty())
         m_own->fill(t, region, rgb);
@@ -592,6 +594,8 @@ QImage *X11WindowSurface::canvas(QSize size)
 
 void X11WindowSurface::put(QWindow *window, const QRect &source, QPoint at)
 {
+    if (!m_own || !window)
+        return;
     OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
     if (t.depth && !source.isEmpty())
         m_own->put(t, source, at);
