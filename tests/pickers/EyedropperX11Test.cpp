@@ -11,18 +11,22 @@
 #include "forms/ImageControl.h"
 #include "forms/TextBox.h"
 #include "platform/QtScreen.h"
+#include "platform/WindowSurface.h"
 #include "platform/X11Screen.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +148,37 @@ TEST_P(EyedropperEndingOnX11, APressOutsideTheWindowReachesTheViewportAndEndsPic
 }
 
 INSTANTIATE_TEST_SUITE_P(LeftMiddleAndRight, EyedropperEndingOnX11, ::testing::Values(1u, 2u, 3u));
+
+TEST_F(EyedropperOnX11, WhilePickingTheScreenShowsTheReadoutsAsTheWindowPaintsThemAfter)
+{
+    ASSERT_TRUE(screen.windowSurface);
+    const std::array<QWidget *, 6> readouts { window->picColor, window->txtR, window->txtG, window->txtB, window->txtVB,
+        window->Text1 };
+    // The readouts as the screen shows them, once the eyedropper's drawing has reached it.
+    const auto shots = [&] {
+        screen.windowSurface->finish();
+        std::vector<QImage> images;
+        for (const QWidget *w : readouts) {
+            const QPoint at = w->mapToGlobal(QPoint(0, 0));
+            images.push_back(w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage());
+        }
+        return images;
+    };
+    startPickingByClick();
+    for (const QPoint p : { QPoint(37, 51), QPoint(99, 3) }) {
+        ASSERT_TRUE(followsTo(p));
+        processEventsFor(100);
+        const std::vector<QImage> during = shots();
+        // Picking ends over the same pixel; then the window paints every readout itself.
+        click(paletteOrigin + p);
+        ASSERT_TRUE(waitUntil([&] { return !picking(); }));
+        for (QWidget *w : readouts)
+            w->update();
+        processEventsFor(150);
+        EXPECT_TRUE(during == shots()) << "at " << p.x() << "," << p.y();
+        startPickingByClick();
+    }
+}
 
 TEST_F(EyedropperOnX11, AClickOnTheButtonWhilePickingKeepsPickingAndTheCaptureWorking)
 {
