@@ -93,15 +93,6 @@ protected:
         window->Update_Readouts();
     }
 
-    // The device pixels the screen shows over `widget`.
-    static QImage onScreen(const QWidget *widget)
-    {
-        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-        return widget->screen()
-            ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
     // The screen over the readouts against what it shows once the toolkit has painted them
     // all again in the same state (disengaged for it, engaged again after).
     ::testing::AssertionResult showsWhatTheToolkitShows(const char *when, DirectRepaint *repaint = nullptr)

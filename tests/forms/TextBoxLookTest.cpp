@@ -54,16 +54,6 @@ protected:
 
     static void settle() { processEventsFor(150); }
 
-    // The device pixels the screen shows over `widget`.
-    static QImage onScreen(const QWidget *widget)
-    {
-        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-        return widget->screen()
-            ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
     // Each box, then a stock line edit in its place and state shown instead of it.
     struct Shots {
         std::vector<QImage> boxes, stock;

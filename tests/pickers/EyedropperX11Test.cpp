@@ -158,10 +158,8 @@ TEST_F(EyedropperOnX11, WhilePickingTheScreenShowsTheReadoutsAsTheWindowPaintsTh
     const auto shots = [&] {
         screen.windowSurface->finish();
         std::vector<QImage> images;
-        for (const QWidget *w : readouts) {
-            const QPoint at = w->mapToGlobal(QPoint(0, 0));
-            images.push_back(w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage());
-        }
+        for (const QWidget *w : readouts)
+            images.push_back(onScreen(w));
         return images;
     };
     startPickingByClick();

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "TestSupport.h"
 
+#include <QScreen>
+#include <QWidget>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -80,4 +83,13 @@ QRgb logicalPixel(const QImage &shot, QPoint p)
 QSize logicalSize(const QImage &shot)
 {
     return shot.deviceIndependentSize().toSize();
+}
+
+QImage onScreen(const QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }

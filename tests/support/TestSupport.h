@@ -34,6 +34,9 @@ void typeText(const QString &text);
 QRgb logicalPixel(const QImage &shot, QPoint p);
 // The picture's size in logical pixels.
 QSize logicalSize(const QImage &shot);
+// The device pixels the screen shows over `widget`, as the display holds them (not Qt's
+// backing store), in QImage::Format_RGB32.
+QImage onScreen(const QWidget *widget);
 
 // Lets GoogleTest print QStrings in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os)
