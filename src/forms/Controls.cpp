@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "forms/Controls.h"
-#include "forms/DirectRepaint.h"
 
+#include "forms/DirectRepaint.h"
 #include "forms/ImageControl.h"
 #include "forms/SystemColors.h"
 

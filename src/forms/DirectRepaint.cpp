@@ -226,6 +226,11 @@ void DirectRepaint::repaintByToolkit()
         if (c.widget)
             c.widget->update(c.region);
     m_changes.clear();
+    repaintStale();
+}
+
+void DirectRepaint::repaintStale()
+{
     for (const QPointer<QWidget> &widget : m_stale)
         if (widget)
             widget->update();
@@ -240,10 +245,7 @@ bool DirectRepaint::eventFilter(QObject *watched, QEvent *event)
         // The toolkit shows its backing store where the window is exposed, with the old
         // pixels of the boxes shown directly: they are painted first.
         m_toolkitPainted = true;
-        for (const QPointer<QWidget> &widget : m_stale)
-            if (widget)
-                widget->update();
-        m_stale.clear();
+        repaintStale();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -91,6 +91,7 @@ private:
     void paintBands(QWindow *handle, QSize size, int ratio);
     // The changes and the stale boxes, through the toolkit.
     void repaintByToolkit();
+    void repaintStale();
 
     static inline DirectRepaint *s_engaged = nullptr;
 

@@ -3,7 +3,6 @@
 #include "forms/TextBox.h"
 
 #include "forms/DirectRepaint.h"
-
 #include "forms/SystemColors.h"
 
 #include <QAccessible>

@@ -559,32 +559,37 @@ X11WindowSurface::X11WindowSurface(Display *display, Transfer transfer)
     : m_display(display), m_own(ownX11Connection(display)), m_transfer(transfer)
 { }
 
+namespace {
+
+// The window as the connection draws on it; null where it cannot.
+OwnX11Connection::Target *drawable(OwnX11Connection *own, QWindow *window)
+{
+    if (!own || !window || !own->usable())
+        return nullptr;
+    OwnX11Connection::Target &t = own->target(static_cast<xcb_window_t>(window->winId()));
+    return t.depth != 0 && !t.refused ? &t : nullptr;
+}
+
+} // namespace
+
 bool X11WindowSurface::accepts(QWindow *window)
 {
-    if (!m_own || !window || !window->handle() || !window->isExposed())
-        return false;
-    const OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
-    return t.depth != 0 && !t.refused && m_own->usable();
+    return window && window->handle() && window->isExposed() && drawable(m_own.get(), window);
 }
 
 bool X11WindowSurface::usable(QWindow *window)
 {
-    if (!m_own || !window || !m_own->usable())
-        return false;
-    OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
+    OwnX11Connection::Target *t = drawable(m_own.get(), window);
     // The refusals read so far belong to the window drawn on last: there is one at a time.
-    if (m_own->refusedSince())
-        t.refused = true;
-    return t.depth != 0 && !t.refused;
+    if (t && m_own->refusedSince())
+        t->refused = true;
+    return t && !t->refused;
 }
 
 void X11WindowSurface::fill(QWindow *window, const QRegion &region, QRgb rgb)
 {
-    if (!m_own || !window)
-        return;
-    OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
-    if (t.depth && !region.isEmpty())
-        m_own->fill(t, region, rgb);
+    if (OwnX11Connection::Target *t = drawable(m_own.get(), window); t && !region.isEmpty())
+        m_own->fill(*t, region, rgb);
 }
 
 QImage *X11WindowSurface::canvas(QSize size)
@@ -594,11 +599,8 @@ QImage *X11WindowSurface::canvas(QSize size)
 
 void X11WindowSurface::put(QWindow *window, const QRect &source, QPoint at)
 {
-    if (!m_own || !window)
-        return;
-    OwnX11Connection::Target &t = m_own->target(static_cast<xcb_window_t>(window->winId()));
-    if (t.depth && !source.isEmpty())
-        m_own->put(t, source, at);
+    if (OwnX11Connection::Target *t = drawable(m_own.get(), window); t && !source.isEmpty())
+        m_own->put(*t, source, at);
 }
 
 void X11WindowSurface::flush()
