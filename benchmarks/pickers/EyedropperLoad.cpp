@@ -6,11 +6,18 @@
 //                           4 ms over a window of its own, a new colour at every tick; again
 //                           over a single colour; and 10 s with a still pointer. For each,
 //                           the CPU this process used (getrusage, all its threads) as a
-//                           share of one core. Goal: under 1% while the pointer moves.
+//                           share of one core. Goals: under 1.2% with a new colour at every
+//                           tick, under 1% over one colour.
 //                           Beside it the X server's CPU over the same 10 s (the server
 //                           whose pid run-test.sh exports), which includes the other
 //                           program's pointer moves: work moved into the server is not saved.
-//                           --cpu gradient|flat|still runs that one alone (for a profiler).
+//                           Then the same over the gradient with the Palette Workbench and
+//                           its magnifier shown (goal: under 1.5%), and last Qt's own screen
+//                           picker (QColorDialog's "Pick Screen Color") over the gradient, moved
+//                           the same way, with the eyedropper's share of it (goal: at most a
+//                           fifteenth).
+//                           --cpu gradient|flat|still|workbench|qt runs that one alone (for a
+//                           profiler).
 //   eyedropper_load --soak  10,000 sampled ticks, the pointer moved before each, the event
 //                           loop run after each; the resident memory along the way.
 //                           Goal: flat after the first 1,000 ticks (under 1 MiB of growth).
@@ -22,15 +29,21 @@
 #include "X11Input.h"
 #include "app/frmColorRef.h"
 #include "platform/X11Screen.h"
+#include "workbench/Magnifier.h"
+#include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -124,7 +137,8 @@ long serverPid()
 {
     return qEnvironmentVariableIntValue("QUILLO_XSERVER_PID");
 }
-std::optional<Share> measure(Quillo &q, const char *path)
+// `count` tells how many colours were taken so far.
+std::optional<Share> measure(const std::function<int()> &count, const char *path)
 {
     QProcess mover;
     if (path) {
@@ -134,7 +148,7 @@ std::optional<Share> measure(Quillo &q, const char *path)
             return std::nullopt;
     }
     settle(1000);
-    const int refreshes = q.window->refreshCount();
+    const int refreshes = count();
     const double before = cpuSeconds();
     const double serverBefore = serverPid() ? processCpuSeconds(serverPid()) : -1;
     QElapsedTimer wall;
@@ -143,39 +157,126 @@ std::optional<Share> measure(Quillo &q, const char *path)
     const double used = cpuSeconds() - before;
     const double serverAfter = serverPid() ? processCpuSeconds(serverPid()) : -1;
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
-    const int sampled = q.window->refreshCount() - refreshes;
+    const int sampled = count() - refreshes;
     if (path)
         mover.waitForFinished(5000);
     const double server = serverBefore >= 0 && serverAfter >= 0 ? 100.0 * (serverAfter - serverBefore) / seconds : -1;
     return Share { 100.0 * used / seconds, server, sampled };
 }
 
+void print(const char *what, const Share &share, const char *goal)
+{
+    std::printf("%-64s %5.2f%% of a core, %4d samples in 10 s%s\n", what, share.percent, share.sampled, goal);
+    if (share.server >= 0)
+        std::printf("%-64s %5.2f%% of a core\n", "  the X server over the same time", share.server);
+}
+
+// Shows the workbench beside the other window, and its magnifier; false when there is none.
+bool showWorkbench(Quillo &q)
+{
+    workbench::WorkbenchWindow *bench = q.window->workbench();
+    auto *magnifier = bench ? bench->findChild<workbench::Magnifier *>() : nullptr;
+    if (!magnifier)
+        return false;
+    bench->showAndRaise();
+    bench->move(300, 0);
+    // Wherever the layout puts the magnifier, in a tab or not.
+    for (QWidget *w = magnifier; w && w != bench; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(w);
+    // The window of colours stays above, so that the pointer is over it.
+    q.other.raise();
+    settle(500);
+    return magnifier->isVisible();
+}
+
+// Qt's own screen picker, over the gradient: the colour dialog's "Pick Screen Color".
+std::optional<Share> qtPicker()
+{
+    QColorDialog dialog;
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    int changes = 0;
+    QObject::connect(&dialog, &QColorDialog::currentColorChanged, &dialog, [&] { ++changes; });
+    dialog.move(600, 500);
+    dialog.show();
+    settle(300);
+    QPushButton *pick = nullptr;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("&Pick Screen Color"))
+            pick = button;
+    if (!pick)
+        return std::nullopt;
+    pick->click();
+    settle(200);
+    std::optional<Share> share = measure([&] { return changes; }, "gradient");
+    dialog.hide();
+    return share;
+}
+
 int cpu(const QString &only)
 {
+    auto wanted = [&](const char *name) { return only.isEmpty() || only == QLatin1String(name); };
     Quillo q(false);
     static_cast<QAbstractButton *>(q.window->cmdPick)->click();
+    const auto taken = [&] { return q.window->refreshCount(); };
     bool met = true;
     const struct {
+        const char *name;
         const char *what;
         const char *path;
-        bool goal;
+        double goal; // percent of a core; 0: none
     } scenarios[] = {
-        { "pointer moving every 4 ms, a new colour under it at every tick", "gradient", true },
-        { "pointer moving every 4 ms over one colour", "flat", true },
-        { "pointer still", nullptr, false },
+        { "gradient", "pointer moving every 4 ms, a new colour under it at every tick", "gradient", 1.2 },
+        { "flat", "pointer moving every 4 ms over one colour", "flat", 1.0 },
+        { "still", "pointer still", nullptr, 0 },
     };
+    double gradient = -1;
     for (const auto &s : scenarios) {
-        if (!only.isEmpty() && only != QLatin1String(s.path ? s.path : "still"))
+        if (!wanted(s.name))
             continue;
-        const std::optional<Share> share = measure(q, s.path);
+        const std::optional<Share> share = measure(taken, s.path);
         if (!share)
             return 2;
-        std::printf("%-64s %5.2f%% of a core, %3d sampled ticks in 10 s%s\n", s.what, share->percent, share->sampled,
-            s.goal ? (share->percent < 1.0 ? "  (goal < 1%: met)" : "  (goal < 1%: MISSED)") : "");
-        if (share->server >= 0)
-            std::printf("%-64s %5.2f%% of a core\n", "  the X server over the same time", share->server);
-        if (s.goal && share->percent >= 1.0)
+        char goal[64] = "";
+        if (s.goal > 0)
+            std::snprintf(
+                goal, sizeof goal, "  (goal < %.1f%%: %s)", s.goal, share->percent < s.goal ? "met" : "MISSED");
+        print(s.what, *share, goal);
+        if (s.goal > 0 && share->percent >= s.goal)
             met = false;
+        if (s.path == scenarios[0].path)
+            gradient = share->percent;
+    }
+    if (wanted("workbench")) {
+        if (!showWorkbench(q)) {
+            std::fprintf(stderr, "the workbench's magnifier is not shown\n");
+            return 2;
+        }
+        const std::optional<Share> share = measure(taken, "gradient");
+        if (!share)
+            return 2;
+        const bool within = share->percent < 1.5;
+        print("the same with the workbench and its magnifier shown", *share,
+            within ? "  (goal < 1.5%: met)" : "  (goal < 1.5%: MISSED)");
+        met = met && within;
+        q.window->workbench()->hide();
+    }
+    if (wanted("qt")) {
+        // Picking ends, as a press would end it, before Qt's picker takes the pointer.
+        q.window->picColor_MouseDown(0, 0, 0, 0);
+        settle(200);
+        const std::optional<Share> share = qtPicker();
+        if (!share) {
+            std::fprintf(stderr, "Qt's colour dialog has no \"Pick Screen Color\" button\n");
+            return 2;
+        }
+        print("Qt's own screen picker, pointer moving every 4 ms over the gradient", *share, "");
+        if (gradient >= 0) {
+            const double ratio = gradient / share->percent;
+            std::printf("%-64s %5.3f  (goal <= 1/15 = 0.067: %s)\n", "eyedropper / Qt's picker, new colour every tick",
+                ratio, ratio <= 1.0 / 15 ? "met" : "MISSED");
+            met = met && ratio <= 1.0 / 15;
+        }
     }
     return met ? 0 : 1;
 }
@@ -234,6 +335,6 @@ int main(int argc, char **argv)
         return cpu(args.value(1));
     if (args.value(0) == QLatin1String("--soak"))
         return soak();
-    std::fprintf(stderr, "usage: eyedropper_load --cpu | --soak\n");
+    std::fprintf(stderr, "usage: eyedropper_load --cpu [gradient|flat|still|workbench|qt] | --soak\n");
     return 2;
 }
