@@ -13,7 +13,6 @@
 #include "app/frmColorRef.h"
 #include "platform/NeighbourhoodReader.h"
 #include "platform/QtScreen.h"
-#include "platform/WindowSurface.h"
 #include "platform/X11Screen.h"
 #include "workbench/Magnifier.h"
 
@@ -98,9 +97,6 @@ void repaintAndDraw()
 {
     QCoreApplication::processEvents();
     barex11::sync(g->display);
-    // What the eyedropper showed straight on the window, on a connection of its own.
-    if (g->screen.windowSurface)
-        g->screen.windowSurface->finish();
 }
 
 // The pointer alternates between the two halves of the other window between ticks (outside

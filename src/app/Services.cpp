@@ -10,5 +10,4 @@ void Services::lendScreen(const platform::ScreenServices &screen)
     screenReader = screen.screenReader.get();
     colorPortal = screen.colorPortal.get();
     neighbourhood = screen.neighbourhood;
-    windowSurface = screen.windowSurface.get();
 }

@@ -16,7 +16,6 @@ class NeighbourhoodReader;
 class Pointer;
 class ScreenReader;
 struct ScreenServices;
-class WindowSurface;
 } // namespace platform
 
 // What the window is given from outside: the real platform in main.cpp, fakes in tests.
@@ -32,9 +31,6 @@ struct Services {
     platform::ColorPortal *colorPortal = nullptr;
     // The screen around the pointer for the workbench's magnifier, where the screen can be read.
     platform::NeighbourhoodReader *neighbourhood = nullptr;
-    // Where the platform offers it, the eyedropper shows each sampled colour straight on the
-    // window through this.
-    platform::WindowSurface *windowSurface = nullptr;
 
     // Lends the eyedropper the session's screen services, which stay owned by `screen`.
     void lendScreen(const platform::ScreenServices &screen);

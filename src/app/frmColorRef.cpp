@@ -5,7 +5,6 @@
 #include "app/Fonts.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
-#include "forms/DirectRepaint.h"
 #include "forms/ImageControl.h"
 #include "forms/SystemColors.h"
 #include "forms/TextBox.h"

@@ -31,7 +31,6 @@ class EyedropperFeed;
 }
 
 namespace forms {
-class DirectRepaint;
 class ImageControl;
 class Label;
 class MultiLineTextBox;
@@ -164,11 +163,8 @@ public:
 private:
     void wireEyedropper();
     pickers::EyedropperFeed *m_eyedropperFeed = nullptr;
-    // While picking, each sampled colour is shown straight on the window where it can be.
-    std::unique_ptr<forms::DirectRepaint> m_directRepaint;
     void takePickedColor(ColorValue color);
     void pickThroughDesktop();
-    void endDirectRepaint();
     void tellNoColorPicker();
     bool m_toldNoColorPicker = false;
 

@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "forms/Controls.h"
 
-#include "forms/DirectRepaint.h"
 #include "forms/ImageControl.h"
 #include "forms/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QToolTip>
@@ -112,6 +112,17 @@ void drawSunkenEdge(QPainter &painter, const QRect &r, const QPalette &palette)
         fillRing(painter, r.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow), palette.color(QPalette::Midlight));
 }
 
+// Whether a widget paints every pixel of its rectangle, so that nothing beneath it shows.
+bool paintsEveryPixel(const QWidget *widget)
+{
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent) || widget->autoFillBackground())
+        return true;
+    // A scroll bar does unless the style draws it over the content (transient bars), though
+    // styles do not mark it opaque.
+    return qobject_cast<const QScrollBar *>(widget)
+        && !widget->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, widget);
+}
+
 } // namespace
 
 void PictureBox::setBackColor(ColorValue color)
@@ -125,13 +136,6 @@ void PictureBox::setBackColor(ColorValue color)
     QRegion shown(drawingArea());
     if (m_image)
         shown -= m_image->opaqueArea();
-    // Straight on the window while the eyedropper picks, which leaves out what other widgets
-    // cover; outside an opaque picture the drawing area shows the colour alone.
-    const bool plain
-        = !m_image || !m_image->Visible() || m_image->Picture().isNull() || !m_image->Picture().hasAlphaChannel();
-    if (plain ? DirectRepaint::takeFill(this, shown, toQColor(m_backColor, palette()).rgb())
-              : DirectRepaint::take(this, shown))
-        return;
     // Nor what an opaque sibling covers: repainting it repaints that sibling too (the
     // viewport's edges lie under the scroll bars), and that for every new colour.
     if (const QWidget *parent = parentWidget()) {

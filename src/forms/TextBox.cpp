@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "forms/TextBox.h"
 
-#include "forms/DirectRepaint.h"
 #include "forms/SystemColors.h"
 
 #include <QAccessible>
@@ -108,8 +107,7 @@ void TextBox::assignText(const QString &newText)
         m_keptText = cut;
         m_keptCaret = 0;
         m_keptLaidOut = false;
-        if (!DirectRepaint::take(this, rect()))
-            update();
+        update();
         emit Change();
         return;
     }
@@ -256,8 +254,7 @@ void TextBox::setBackColor(ColorValue color)
     // the box's colour: a repaint shows it, without the palette change (a tint per tick).
     if (m_colorsApplied && style() == panelStyle()) {
         m_base = toQColor(m_backColor, QPalette());
-        if (!DirectRepaint::take(this, rect()))
-            update();
+        update();
         return;
     }
     applyColors();
@@ -413,14 +410,6 @@ void TextBox::takeBeneathIfOld()
     if (m_beneath.isNull() || m_beneath.deviceIndependentSize() != QSizeF(size())
         || m_beneath.devicePixelRatio() != devicePixelRatioF())
         takeBeneath();
-}
-
-bool TextBox::paintDirectly(QPainter &painter)
-{
-    if (!testAttribute(Qt::WA_OpaquePaintEvent) || !m_kept || hasFocus())
-        return false;
-    takeBeneathIfOld();
-    return paintKeptText(&painter);
 }
 
 void TextBox::paintEvent(QPaintEvent *event)

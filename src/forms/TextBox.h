@@ -3,7 +3,6 @@
 #pragma once
 
 #include "color/ColorCodes.h"
-#include "forms/DirectRepaint.h"
 #include "forms/GlyphTable.h"
 #include "forms/PanelLook.h"
 
@@ -37,7 +36,7 @@ namespace forms {
 // neither the focus nor a selection keeps the text in the box alone, laid out once, and the box
 // draws it itself as the stock line edit would; the line edit takes the text (caret and all)
 // when anything needs it: the focus, a key, a press, a drop, a selection, or a call below.
-class TextBox final : public QLineEdit, public PaintsDirectly {
+class TextBox final : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget *parent = nullptr);
@@ -80,8 +79,6 @@ public:
     // Draws the frame of `option` and a background of `base` with `painter` without the style,
     // when it can do so exactly; false leaves them to `style`.
     bool drawPanel(const QStyleOptionFrame &option, const QColor &base, QPainter &painter, const QStyle &style);
-    // A kept text without the focus, as the paint event draws it.
-    bool paintDirectly(QPainter &painter) override;
 
 signals:
     void Change();

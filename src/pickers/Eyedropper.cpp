@@ -8,7 +8,6 @@
 #include "app/frmColorRef.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
-#include "forms/DirectRepaint.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/ScreenServices.h"
 
@@ -35,8 +34,6 @@ void frmColorRef::wireEyedropper()
 {
     setInterval(tmrPick, 0);
     m_eyedropperFeed = new pickers::EyedropperFeed(this);
-    if (m_services.windowSurface)
-        m_directRepaint = std::make_unique<forms::DirectRepaint>(this, *m_services.windowSurface);
     connect(static_cast<QToolButton *>(cmdPick), &QToolButton::clicked, this, &frmColorRef::cmdPick_Click);
     connect(tmrPick, &QTimer::timeout, this, &frmColorRef::tmrPick_Timer);
     connect(picColor, &forms::PictureBox::MouseDown, this, &frmColorRef::picColor_MouseDown);
@@ -56,8 +53,6 @@ void frmColorRef::cmdPick_Click()
     if (!m_services.pointer)
         return;
     m_services.pointer->capture(picColor);
-    if (m_directRepaint)
-        m_directRepaint->engage();
     setInterval(tmrPick, 50);
     m_eyedropperFeed->startPicking(m_services.pointer);
 }
@@ -86,12 +81,6 @@ void frmColorRef::tmrPick_Timer()
     m_eyedropperFeed->tellSampled(*at);
 }
 
-void frmColorRef::endDirectRepaint()
-{
-    if (m_directRepaint)
-        m_directRepaint->disengage();
-}
-
 void frmColorRef::pickThroughDesktop()
 {
     // A pixel of the screen could not be read: this display does not let programs read it
@@ -102,7 +91,6 @@ void frmColorRef::pickThroughDesktop()
     if (m_services.pointer)
         m_services.pointer->release();
     setInterval(tmrPick, 0);
-    endDirectRepaint();
     m_eyedropperFeed->endPicking();
     Update_Readouts();
     if (m_services.colorPortal)
@@ -118,7 +106,6 @@ void frmColorRef::picColor_MouseDown(Int16, Int16, float, float)
     if (m_services.pointer)
         m_services.pointer->release();
     setInterval(tmrPick, 0);
-    endDirectRepaint();
     m_eyedropperFeed->endPicking();
     Update_Readouts();
 }

@@ -6,7 +6,6 @@
 #include "platform/NeighbourhoodReader.h"
 #include "platform/QtScreen.h"
 #include "platform/Session.h"
-#include "platform/WindowSurface.h"
 #ifdef QUILLO_HAVE_X11
 #include "platform/X11Screen.h"
 #endif
@@ -62,7 +61,6 @@ ScreenServices ScreenServices::forThisSession()
     if (Display *display = qtX11Display()) {
         services.pointer = std::make_unique<X11Pointer>(display);
         shareReads(services, std::make_unique<X11ScreenReader>(display));
-        services.windowSurface = std::make_unique<X11WindowSurface>(display);
         return services;
     }
 #endif

@@ -62,7 +62,6 @@ inline ColorValue colorOfRgb(QRgb rgb)
 QImage unreadRegion(QSize size);
 
 class NeighbourhoodReader;
-class WindowSurface;
 
 /// The desktop's own colour picker, for sessions where the screen cannot be read directly.
 /// Each request ends in at most one signal: picked, or unavailable when no picker answered;
@@ -93,8 +92,6 @@ struct ScreenServices {
     /// The screen reader itself where there is one, as the reader that also reads the pixels
     /// around the eyedropper's pixel for a magnifier; null without a screen reader.
     NeighbourhoodReader *neighbourhood = nullptr;
-    /// Drawing straight onto the program's windows, where the platform offers it (X11).
-    std::unique_ptr<WindowSurface> windowSurface;
 
     ScreenServices();
     ScreenServices(ScreenServices &&) noexcept;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/QtScreen.h"
-#include "platform/WindowSurface.h"
 
 #include <memory>
 #include <vector>
@@ -67,30 +66,6 @@ private:
     Display *m_display;
     std::shared_ptr<OwnX11Connection> m_own;
     QtScreenReader m_fallback;
-};
-
-// Drawing straight onto a window on X11, on the program's own connection (no surface without
-// one): fills and images of the window's own visual, put by the server over what Qt's
-// connection drew before waitForToolkit().
-class X11WindowSurface final : public WindowSurface {
-public:
-    // How the pixels of a put reach the server: from memory shared with it where it can read
-    // this program's memory (a server on this machine with MIT-SHM), else through the socket.
-    enum class Transfer { SharedMemoryWherePossible, Socket };
-    explicit X11WindowSurface(Display *display, Transfer transfer = Transfer::SharedMemoryWherePossible);
-    bool accepts(QWindow *window) override;
-    bool usable(QWindow *window) override;
-    void fill(QWindow *window, const QRegion &region, QRgb rgb) override;
-    QImage *canvas(QSize size) override;
-    void put(QWindow *window, const QRect &source, QPoint at) override;
-    void flush() override;
-    void finish() override;
-    void waitForToolkit() override;
-
-private:
-    Display *m_display;
-    std::shared_ptr<OwnX11Connection> m_own;
-    Transfer m_transfer;
 };
 
 } // namespace platform

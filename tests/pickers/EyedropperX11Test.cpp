@@ -11,7 +11,6 @@
 #include "forms/ImageControl.h"
 #include "forms/TextBox.h"
 #include "platform/QtScreen.h"
-#include "platform/WindowSurface.h"
 #include "platform/X11Screen.h"
 #include "workbench/WorkbenchWindow.h"
 
@@ -151,12 +150,10 @@ INSTANTIATE_TEST_SUITE_P(LeftMiddleAndRight, EyedropperEndingOnX11, ::testing::V
 
 TEST_F(EyedropperOnX11, WhilePickingTheScreenShowsTheReadoutsAsTheWindowPaintsThemAfter)
 {
-    ASSERT_TRUE(screen.windowSurface);
     const std::array<QWidget *, 6> readouts { window->picColor, window->txtR, window->txtG, window->txtB, window->txtVB,
         window->Text1 };
-    // The readouts as the screen shows them, once the eyedropper's drawing has reached it.
+    // The readouts as the screen shows them (read on Qt's connection, after its drawing).
     const auto shots = [&] {
-        screen.windowSurface->finish();
         std::vector<QImage> images;
         for (const QWidget *w : readouts)
             images.push_back(onScreen(w));
