@@ -7,9 +7,11 @@
 #include "rom/RomEditor.h"
 #include "rom/WordText.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace cli {
 
@@ -19,6 +21,7 @@ constexpr const char *Usage = R"(Usage: quillo-palette COMMAND ...
 Finds, shows and changes colour words in SNES ROM files (.sfc .smc .swc .fig .bin).
 Offsets are ROM offsets without a copier header: 0x-prefixed hex, $-prefixed hex or decimal.
 WORD is $7FFF, 0x7FFF, 7FFF or a colour #RRGGBB (each channel's low three bits dropped).
+Every option that takes a value takes it as the next argument or after "=": --window=8.
 
   quillo-palette info ROM
       Title, mapping, speed, size, copier header yes/no, checksum stored and computed, ok or bad.
@@ -34,6 +37,7 @@ WORD is $7FFF, 0x7FFF, 7FFF or a colour #RRGGBB (each channel's low three bits d
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
       Writes the words from OFFSET, fixes the checksum, saves the ROM atomically (the copier
       header kept) and writes the patches asked for, from the ROM as it was.
+      -o is also spelled --output.
   quillo-palette fix-checksum ROM (-o OUT | --in-place)
       Stores the right checksum and complement.
   quillo-palette --help
@@ -47,6 +51,11 @@ struct Failure {
     int code;
     std::string message;
 };
+
+Failure usage(const std::string &what)
+{
+    return { ExitBadInput, what + "; see quillo-palette --help" };
+}
 
 std::optional<std::size_t> parseNumber(std::string_view text)
 {
@@ -65,6 +74,135 @@ std::optional<std::size_t> parseNumber(std::string_view text)
     return value;
 }
 
+// The commands, as bits, so that an option's row can say which commands take it.
+enum Command : unsigned {
+    Info = 1U << 0,
+    Find = 1U << 1,
+    Show = 1U << 2,
+    Set = 1U << 3,
+    FixChecksum = 1U << 4,
+};
+constexpr unsigned EveryCommand = Info | Find | Show | Set | FixChecksum;
+constexpr unsigned Writing = Set | FixChecksum;
+
+// Everything the options of a command line ask for, and its plain arguments in order.
+struct Settings {
+    bool help = false;
+    bool anyOrder = false;
+    bool ignoreBit15 = false;
+    std::size_t window = 16;
+    int tolerance = 0;
+    std::size_t atLeast = 0;
+    bool inPlace = false;
+    std::string output;
+    std::string ips;
+    std::string bps;
+    std::vector<std::string> plain;
+};
+
+// One option: its name, a short alias, the name of its value, the commands that take it, and
+// either the switch it raises or what it makes of its value (a message when the value will not
+// do). A new option is one more row.
+struct Option {
+    std::string_view name;
+    std::string_view alias;
+    std::string_view value; // empty for a switch
+    unsigned commands;
+    bool Settings::*flag = nullptr;
+    std::optional<std::string> (*take)(Settings &settings, std::string_view value) = nullptr;
+};
+
+std::optional<std::string> takeFileName(std::string &into, std::string_view value, std::string_view option)
+{
+    if (value.empty())
+        return std::string(option) + " takes a file name";
+    into = value;
+    return std::nullopt;
+}
+
+constexpr std::array Options {
+    Option { "--help", "-h", "", EveryCommand, &Settings::help },
+    Option { "--any-order", "", "", Find, &Settings::anyOrder },
+    Option { "--ignore-bit15", "", "", Find, &Settings::ignoreBit15 },
+    Option { "--window", "", "N", Find, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || (*n != 4 && *n != 8 && *n != 16 && *n != 256))
+                return "--window takes 4, 8, 16 or 256";
+            s.window = *n;
+            return std::nullopt;
+        } },
+    Option { "--tolerance", "", "T", Find, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || *n > 2)
+                return "--tolerance takes 0, 1 or 2";
+            s.tolerance = static_cast<int>(*n);
+            return std::nullopt;
+        } },
+    Option { "--at-least", "", "N", Find, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || *n == 0)
+                return "--at-least takes a number of words from 1";
+            s.atLeast = *n;
+            return std::nullopt;
+        } },
+    Option { "--output", "-o", "OUT", Writing, nullptr,
+        [](Settings &s, std::string_view v) { return takeFileName(s.output, v, "-o"); } },
+    Option { "--in-place", "", "", Writing, &Settings::inPlace },
+    Option { "--ips", "", "PATCH", Set, nullptr,
+        [](Settings &s, std::string_view v) { return takeFileName(s.ips, v, "--ips"); } },
+    Option { "--bps", "", "PATCH", Set, nullptr,
+        [](Settings &s, std::string_view v) { return takeFileName(s.bps, v, "--bps"); } },
+};
+
+// Reads the arguments after the command into settings: "--name", "--name=value", "--name value"
+// or the alias; "--" ends the options, and "-" alone is a plain argument.
+std::optional<Failure> parseArguments(
+    std::string_view commandName, unsigned command, const std::vector<std::string> &args, Settings &settings)
+{
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            settings.plain.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = a.starts_with("--") ? a.find('=') : std::string::npos;
+        const std::string_view name = std::string_view(a).substr(0, equals);
+        const Option *option = nullptr;
+        for (const Option &o : Options)
+            if (name == o.name || (!o.alias.empty() && name == o.alias))
+                option = &o;
+        if (!option)
+            return usage("unknown option \"" + std::string(name) + "\"");
+        if (!(option->commands & command))
+            return usage(std::string(option->name) + " is not an option of " + std::string(commandName));
+        std::string_view value;
+        if (option->flag) {
+            if (equals != std::string::npos)
+                return usage(std::string(option->name) + " takes no value");
+            settings.*option->flag = true;
+            continue;
+        }
+        if (equals != std::string::npos) {
+            value = std::string_view(a).substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return usage(std::string(name) + " takes " + std::string(option->value));
+        }
+        if (std::optional<std::string> why = option->take(settings, value))
+            return usage(*why);
+    }
+    return std::nullopt;
+}
+
 class Tool {
 public:
     Tool(std::ostream &out, std::ostream &err) : m_out(out), m_err(err) { }
@@ -75,25 +213,24 @@ public:
             m_err << "quillo-palette: no command given; see quillo-palette --help\n";
             return ExitBadInput;
         }
-        const std::string &command = args[0];
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
-        std::optional<Failure> failure;
-        if (command == "--help" || command == "-h" || command == "help") {
+        const std::string &name = args[0];
+        if (name == "--help" || name == "-h" || name == "help") {
             m_out << Usage;
             return ExitOk;
         }
-        if (command == "info")
-            failure = info(rest);
-        else if (command == "find")
-            failure = find(rest);
-        else if (command == "show")
-            failure = show(rest);
-        else if (command == "set")
-            failure = set(rest);
-        else if (command == "fix-checksum")
-            failure = fixChecksum(rest);
+        std::optional<Failure> failure;
+        const CommandRow *command = commandNamed(name);
+        Settings settings;
+        if (!command)
+            failure = Failure { ExitBadInput, "unknown command \"" + name + "\"; see quillo-palette --help" };
         else
-            failure = Failure { ExitBadInput, "unknown command \"" + command + "\"; see quillo-palette --help" };
+            failure = parseArguments(name, command->bit, { args.begin() + 1, args.end() }, settings);
+        if (!failure && settings.help) {
+            m_out << Usage;
+            return ExitOk;
+        }
+        if (!failure)
+            failure = (this->*command->run)(settings);
         if (!failure)
             return ExitOk;
         m_err << "quillo-palette: " << failure->message << "\n";
@@ -101,7 +238,26 @@ public:
     }
 
 private:
-    static Failure usage(const std::string &what) { return { ExitBadInput, what + "; see quillo-palette --help" }; }
+    struct CommandRow {
+        std::string_view name;
+        unsigned bit;
+        std::optional<Failure> (Tool::*run)(const Settings &);
+    };
+    // The commands, one row each: a new command is one more row and its function.
+    static const CommandRow *commandNamed(std::string_view name)
+    {
+        static constexpr std::array<CommandRow, 5> Commands { {
+            { "info", Info, &Tool::info },
+            { "find", Find, &Tool::find },
+            { "show", Show, &Tool::show },
+            { "set", Set, &Tool::set },
+            { "fix-checksum", FixChecksum, &Tool::fixChecksum },
+        } };
+        for (const CommandRow &row : Commands)
+            if (name == row.name)
+                return &row;
+        return nullptr;
+    }
 
     std::optional<Failure> open(const std::string &path)
     {
@@ -128,11 +284,11 @@ private:
                   << "\" has no internal header that scores as LoROM, HiROM or ExHiROM: offsets only\n";
     }
 
-    std::optional<Failure> info(const std::vector<std::string> &args)
+    std::optional<Failure> info(const Settings &s)
     {
-        if (args.size() != 1)
+        if (s.plain.size() != 1)
             return usage("info takes one ROM");
-        if (auto f = open(args[0]))
+        if (auto f = open(s.plain[0]))
             return f;
         const rom::RomImage &r = image();
         const rom::HeaderInfo &h = r.header;
@@ -158,56 +314,26 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Failure> find(const std::vector<std::string> &args)
+    std::optional<Failure> find(const Settings &s)
     {
-        rom::SearchOptions options;
-        options.ignoreBit15 = false;
-        std::vector<std::string> plain;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string &a = args[i];
-            const auto value = [&]() -> std::optional<std::size_t> {
-                if (i + 1 >= args.size())
-                    return std::nullopt;
-                return parseNumber(args[++i]);
-            };
-            if (a == "--any-order") {
-                options.anyOrder = true;
-            } else if (a == "--ignore-bit15") {
-                options.ignoreBit15 = true;
-            } else if (a == "--window") {
-                const std::optional<std::size_t> n = value();
-                if (!n || (*n != 4 && *n != 8 && *n != 16 && *n != 256))
-                    return usage("--window takes 4, 8, 16 or 256");
-                options.window = *n;
-            } else if (a == "--tolerance") {
-                const std::optional<std::size_t> n = value();
-                if (!n || *n > 2)
-                    return usage("--tolerance takes 0, 1 or 2");
-                options.tolerance = static_cast<int>(*n);
-            } else if (a == "--at-least") {
-                const std::optional<std::size_t> n = value();
-                if (!n || *n == 0)
-                    return usage("--at-least takes a number of words from 1");
-                options.minimumMatched = *n;
-            } else if (a.starts_with("--")) {
-                return usage("unknown option \"" + a + "\"");
-            } else {
-                plain.push_back(a);
-            }
-        }
-        if (plain.size() < 2)
+        const rom::SearchOptions options { .anyOrder = s.anyOrder,
+            .window = s.window,
+            .tolerance = s.tolerance,
+            .ignoreBit15 = s.ignoreBit15,
+            .minimumMatched = s.atLeast };
+        if (s.plain.size() < 2)
             return usage("find takes a ROM and at least one WORD");
         std::vector<std::uint16_t> picks;
-        for (std::size_t i = 1; i < plain.size(); ++i) {
-            const std::optional<std::uint16_t> w = rom::parseWord(plain[i]);
+        for (std::size_t i = 1; i < s.plain.size(); ++i) {
+            const std::optional<std::uint16_t> w = rom::parseWord(s.plain[i]);
             if (!w)
                 return Failure { ExitBadInput,
-                    "\"" + plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
+                    "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
             picks.push_back(*w);
         }
         if (options.anyOrder && options.minimumMatched > picks.size())
             return usage("--at-least asks for more words than were given");
-        if (auto f = open(plain[0]))
+        if (auto f = open(s.plain[0]))
             return f;
         noteNoHeader();
         const rom::SearchResult found = rom::searchPalette(image().data, picks, options);
@@ -220,21 +346,21 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Failure> show(const std::vector<std::string> &args)
+    std::optional<Failure> show(const Settings &s)
     {
-        if (args.size() < 2 || args.size() > 3)
+        if (s.plain.size() < 2 || s.plain.size() > 3)
             return usage("show takes a ROM, an OFFSET and an optional COUNT");
-        const std::optional<std::size_t> offset = parseNumber(args[1]);
+        const std::optional<std::size_t> offset = parseNumber(s.plain[1]);
         if (!offset)
-            return usage("\"" + args[1] + "\" is not an offset");
+            return usage("\"" + s.plain[1] + "\" is not an offset");
         std::size_t count = 16;
-        if (args.size() == 3) {
-            const std::optional<std::size_t> n = parseNumber(args[2]);
+        if (s.plain.size() == 3) {
+            const std::optional<std::size_t> n = parseNumber(s.plain[2]);
             if (!n || *n == 0)
-                return usage("\"" + args[2] + "\" is not a count of words");
+                return usage("\"" + s.plain[2] + "\" is not a count of words");
             count = *n;
         }
-        if (auto f = open(args[0]))
+        if (auto f = open(s.plain[0]))
             return f;
         const std::size_t size = image().data.size();
         if (*offset >= size || (size - *offset) / 2 < count)
@@ -250,63 +376,33 @@ private:
         return std::nullopt;
     }
 
-    // Parses the output choice (-o OUT | --in-place) and the patch options out of `args`.
-    struct Output {
-        std::string path;
-        std::string ips;
-        std::string bps;
-        std::vector<std::string> plain;
-    };
-    std::optional<Failure> parseOutput(const std::vector<std::string> &args, bool patches, Output &o)
+    // The output choice (-o OUT | --in-place) and the patch names, checked.
+    std::optional<Failure> checkOutput(const Settings &s, std::string &path)
     {
-        bool inPlace = false;
-        bool outGiven = false;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string &a = args[i];
-            const auto next = [&]() -> std::optional<std::string> {
-                if (i + 1 >= args.size())
-                    return std::nullopt;
-                return args[++i];
-            };
-            if (a == "--in-place") {
-                inPlace = true;
-            } else if (a == "-o" || (patches && (a == "--ips" || a == "--bps"))) {
-                const std::optional<std::string> v = next();
-                if (!v || v->empty())
-                    return usage(a + " takes a file name");
-                (a == "-o" ? o.path : a == "--ips" ? o.ips : o.bps) = *v;
-                outGiven |= a == "-o";
-            } else if (a.size() > 1 && a[0] == '-' && !rom::parseWord(a) && !parseNumber(a)) {
-                return usage("unknown option \"" + a + "\"");
-            } else {
-                o.plain.push_back(a);
-            }
-        }
-        if (inPlace == outGiven)
+        if (s.inPlace == !s.output.empty())
             return usage("give either -o OUT or --in-place");
-        if (o.plain.empty())
+        if (s.plain.empty())
             return usage("no ROM given");
-        if (inPlace)
-            o.path = o.plain[0];
-        if (!o.ips.empty() && rom::patchKindOf(o.ips) != rom::PatchKind::Ips)
+        path = s.inPlace ? s.plain[0] : s.output;
+        if (!s.ips.empty() && rom::patchKindOf(s.ips) != rom::PatchKind::Ips)
             return usage("--ips takes a file name ending in .ips");
-        if (!o.bps.empty() && rom::patchKindOf(o.bps) != rom::PatchKind::Bps)
+        if (!s.bps.empty() && rom::patchKindOf(s.bps) != rom::PatchKind::Bps)
             return usage("--bps takes a file name ending in .bps");
         return std::nullopt;
     }
 
-    std::optional<Failure> saveAndPatch(const Output &o)
+    std::optional<Failure> saveAndPatch(const Settings &s, const std::string &path)
     {
         // The patches first: they are made from the edited bytes with the checksum as the save
         // stores it, and a patch that cannot be written leaves the ROM as it was.
-        for (const std::string &patch : { o.ips, o.bps }) {
+        for (const std::string &patch : { s.ips, s.bps }) {
             if (patch.empty())
                 continue;
             const rom::SaveResult written = m_editor->exportPatch(patch);
             if (!written.saved)
                 return Failure { ExitBadInput, written.message };
         }
-        const rom::RomEditor::Saved saved = m_editor->save(o.path);
+        const rom::RomEditor::Saved saved = m_editor->save(path);
         if (!saved.result.saved)
             return Failure { ExitBadInput, saved.result.message };
         if (!saved.checksumWritten)
@@ -314,25 +410,25 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Failure> set(const std::vector<std::string> &args)
+    std::optional<Failure> set(const Settings &s)
     {
-        Output o;
-        if (auto f = parseOutput(args, true, o))
+        std::string path;
+        if (auto f = checkOutput(s, path))
             return f;
-        if (o.plain.size() < 3)
+        if (s.plain.size() < 3)
             return usage("set takes a ROM, an OFFSET and at least one WORD");
-        const std::optional<std::size_t> offset = parseNumber(o.plain[1]);
+        const std::optional<std::size_t> offset = parseNumber(s.plain[1]);
         if (!offset)
-            return usage("\"" + o.plain[1] + "\" is not an offset");
+            return usage("\"" + s.plain[1] + "\" is not an offset");
         std::vector<std::uint16_t> words;
-        for (std::size_t i = 2; i < o.plain.size(); ++i) {
-            const std::optional<std::uint16_t> w = rom::parseWord(o.plain[i]);
+        for (std::size_t i = 2; i < s.plain.size(); ++i) {
+            const std::optional<std::uint16_t> w = rom::parseWord(s.plain[i]);
             if (!w)
                 return Failure { ExitBadInput,
-                    "\"" + o.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
+                    "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
             words.push_back(*w);
         }
-        if (auto f = open(o.plain[0]))
+        if (auto f = open(s.plain[0]))
             return f;
         for (std::size_t i = 0; i < words.size(); ++i) {
             const std::optional<std::uint16_t> old = m_editor->wordAt(*offset + 2 * i);
@@ -345,23 +441,23 @@ private:
             return Failure { ExitBadInput,
                 std::to_string(words.size()) + " words from " + rom::offsetText(*offset)
                     + " run past the end of the ROM (" + std::to_string(image().data.size()) + " bytes)" };
-        return saveAndPatch(o);
+        return saveAndPatch(s, path);
     }
 
-    std::optional<Failure> fixChecksum(const std::vector<std::string> &args)
+    std::optional<Failure> fixChecksum(const Settings &s)
     {
-        Output o;
-        if (auto f = parseOutput(args, false, o))
+        std::string path;
+        if (auto f = checkOutput(s, path))
             return f;
-        if (o.plain.size() != 1)
+        if (s.plain.size() != 1)
             return usage("fix-checksum takes one ROM");
-        if (auto f = open(o.plain[0]))
+        if (auto f = open(s.plain[0]))
             return f;
         if (image().header.mapping == rom::Mapping::None)
             return Failure { ExitBadInput,
                 "\"" + m_path
                     + "\" has no internal header that scores as LoROM, HiROM or ExHiROM: no checksum to fix" };
-        if (auto f = saveAndPatch(o))
+        if (auto f = saveAndPatch(s, path))
             return f;
         char hex[16];
         std::snprintf(hex, sizeof hex, "$%04X", image().header.storedChecksum);

@@ -253,4 +253,38 @@ TEST_F(PaletteTool, AFailedSaveIsToldAndTheRomStaysWhole)
     EXPECT_EQ(asBytes(*readBytes(folder / "lo.smc")), loFile);
 }
 
+// Every option that takes a value takes it as the next argument or after "=", and the two
+// spellings give the same output.
+TEST_F(PaletteTool, EveryOptionTakesItsValueAfterAnEqualsSignToo)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> spellings {
+        { { "find", path("lo.smc"), "#F0F0F0", "$18C6", "--any-order", "--window", "8", "--tolerance", "1",
+              "--at-least", "1" },
+            { "find", path("lo.smc"), "#F0F0F0", "$18C6", "--any-order", "--window=8", "--tolerance=1",
+                "--at-least=1" } },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("a.smc"), "--ips", path("a.ips"), "--bps",
+              path("a.bps") },
+            { "set", path("lo.smc"), "0x12342", "7FFF", "--output=" + path("b.smc"), "--ips=" + path("b.ips"),
+                "--bps=" + path("b.bps") } },
+    };
+    for (const auto &[spaced, joined] : spellings) {
+        const ToolRun a = runTool(folder, spaced);
+        const ToolRun b = runTool(folder, joined);
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(b.status, 0) << b.err;
+        EXPECT_EQ(a.out, b.out);
+        EXPECT_FALSE(a.out.empty());
+    }
+    for (const char *name : { ".smc", ".ips", ".bps" })
+        EXPECT_EQ(readBytes(folder / (std::string("a") + name)), readBytes(folder / (std::string("b") + name))) << name;
+    // A switch takes no value, and a value option needs one.
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> {
+             { "find", path("lo.smc"), "7FFF", "--any-order=yes" }, { "find", path("lo.smc"), "7FFF", "--window=" },
+             { "find", path("lo.smc"), "7FFF", "--window" }, { "show", path("lo.smc"), "0x10", "--window=8" } }) {
+        const ToolRun run = runTool(folder, args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+    }
+}
+
 } // namespace
