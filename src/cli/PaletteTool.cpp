@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -20,29 +21,36 @@ namespace {
 constexpr const char *Usage = R"(Usage: quillo-palette COMMAND ...
 Finds, shows and changes colour words in SNES ROM files (.sfc .smc .swc .fig .bin).
 Offsets are ROM offsets without a copier header: 0x-prefixed hex, $-prefixed hex or decimal.
-WORD is $7FFF, 0x7FFF, 7FFF or a colour #RRGGBB (each channel's low three bits dropped).
+WORD is a 15-bit colour word $7FFF, 0x7FFF or 7FFF, or a colour #RRGGBB (each channel's low
+three bits dropped). A word above $7FFF is refused unless --keep-bit15 is given.
 Every option that takes a value takes it as the next argument or after "=": --window=8.
 
   quillo-palette info ROM
       Title, mapping, speed, size, copier header yes/no, checksum stored and computed, ok or bad.
   quillo-palette find ROM WORD... [--any-order] [--window N] [--tolerance T] [--ignore-bit15]
-                 [--at-least N]
+                 [--at-least N] [--keep-bit15]
       One line per hit, best first: offset, SNES address, words matched. In order by default
       (the words one after the other); --any-order finds them in any order inside a window of
       N words (4, 8, 16 or 256; 16 by default), at least N of them with --at-least. Both byte
       alignments, even first. --tolerance allows T levels (0, 1 or 2) per 5-bit channel.
-      At most 1000 hits are listed; their total is told.
+      A ROM word's bit 15 must be clear (or as a --keep-bit15 word has it) unless
+      --ignore-bit15. At most 1000 hits are listed; their total is told.
   quillo-palette show ROM OFFSET [COUNT]
       COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
+                 [--keep-bit15] [--no-checksum]
       Writes the words from OFFSET, fixes the checksum, saves the ROM atomically (the copier
-      header kept) and writes the patches asked for, from the ROM as it was.
-      -o is also spelled --output.
+      header kept) and writes the patches asked for, from the ROM as it was; then prints
+      "offset old -> new" for each word. -o is also spelled --output. OUT and the patches
+      may not be the ROM or each other, by any name. A file whose internal header scores
+      nowhere has no checksum to fix and is written only with --no-checksum.
   quillo-palette fix-checksum ROM (-o OUT | --in-place)
       Stores the right checksum and complement.
   quillo-palette --help
       This text.
 
+Nothing is printed on standard output unless the command succeeds; each failure is one line
+on standard error.
 Exit status: 0 success, 1 not found, 2 bad usage or input.
 )";
 
@@ -93,6 +101,8 @@ struct Settings {
     std::size_t window = 16;
     int tolerance = 0;
     std::size_t atLeast = 0;
+    bool keepBit15 = false;
+    bool noChecksum = false;
     bool inPlace = false;
     std::string output;
     std::string ips;
@@ -148,6 +158,8 @@ constexpr std::array Options {
             s.atLeast = *n;
             return std::nullopt;
         } },
+    Option { "--keep-bit15", "", "", Find | Set, &Settings::keepBit15 },
+    Option { "--no-checksum", "", "", Set, &Settings::noChecksum },
     Option { "--output", "-o", "OUT", Writing, nullptr,
         [](Settings &s, std::string_view v) { return takeFileName(s.output, v, "-o"); } },
     Option { "--in-place", "", "", Writing, &Settings::inPlace },
@@ -203,6 +215,56 @@ std::optional<Failure> parseArguments(
     return std::nullopt;
 }
 
+// Where a name leads: symbolic links followed, also a dangling one, and the rest of the path
+// made absolute and plain ("." and ".." gone).
+std::filesystem::path placeOf(std::filesystem::path path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(path, ec); ++hops) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    const fs::path place = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? path.lexically_normal() : place;
+}
+
+// Whether two names reach one file: the same file on disk (by its identity, so also through
+// another spelling, a symbolic link or a hard link), or for files not there yet, one place.
+bool sameFile(const std::string &a, const std::string &b)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool aThere = fs::exists(a, ec);
+    const bool bThere = fs::exists(b, ec);
+    if (aThere && bThere)
+        return fs::equivalent(a, b, ec);
+    return !aThere && !bThere && placeOf(a) == placeOf(b);
+}
+
+// A message as one line: control characters (a line break in a file's name) written as escapes.
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\t')
+            line += "\\t";
+        else if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            line += hex;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 class Tool {
 public:
     Tool(std::ostream &out, std::ostream &err) : m_out(out), m_err(err) { }
@@ -210,7 +272,7 @@ public:
     int run(const std::vector<std::string> &args)
     {
         if (args.empty()) {
-            m_err << "quillo-palette: no command given; see quillo-palette --help\n";
+            tell("no command given; see quillo-palette --help");
             return ExitBadInput;
         }
         const std::string &name = args[0];
@@ -231,13 +293,23 @@ public:
         }
         if (!failure)
             failure = (this->*command->run)(settings);
-        if (!failure)
-            return ExitOk;
-        m_err << "quillo-palette: " << failure->message << "\n";
-        return failure->code;
+        if (failure) {
+            tell(failure->message);
+            return failure->code;
+        }
+        // Standard output only once the whole command succeeded: a script reads nothing from a
+        // command that failed, and a change's lines only once it is saved.
+        for (const std::string &line : m_lines)
+            m_out << line << "\n";
+        return ExitOk;
     }
 
 private:
+    // One line on standard error.
+    void tell(std::string_view message) { m_err << "quillo-palette: " << oneLine(message) << "\n"; }
+    // One line for standard output, printed once the command has succeeded.
+    void print(std::string line) { m_lines.push_back(std::move(line)); }
+
     struct CommandRow {
         std::string_view name;
         unsigned bit;
@@ -277,11 +349,35 @@ private:
         return address ? rom::snesAddressText(*address) : "-";
     }
 
-    void noteNoHeader()
+    std::string noHeaderText() const
     {
-        if (image().header.mapping == rom::Mapping::None)
-            m_err << "quillo-palette: \"" << m_path
-                  << "\" has no internal header that scores as LoROM, HiROM or ExHiROM: offsets only\n";
+        return "\"" + m_path + "\" has no internal header that scores as LoROM, HiROM or ExHiROM";
+    }
+
+    // The words given from `first` on: each a colour word, none above $7FFF unless asked for.
+    std::optional<Failure> collectWords(const Settings &s, std::size_t first, std::vector<std::uint16_t> &words) const
+    {
+        for (std::size_t i = first; i < s.plain.size(); ++i) {
+            const std::optional<std::uint16_t> w = rom::parseWord(s.plain[i]);
+            if (!w)
+                return Failure { ExitBadInput,
+                    "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
+            words.push_back(*w);
+        }
+        if (!s.keepBit15)
+            for (const std::uint16_t w : words)
+                if (w > 0x7FFF)
+                    return Failure { ExitBadInput,
+                        rom::wordText(w)
+                            + " has bit 15 set, which is not part of a colour; give --keep-bit15 to use it as it is" };
+        return std::nullopt;
+    }
+
+    static std::string hex4(std::uint16_t value)
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "$%04X", static_cast<unsigned>(value));
+        return text;
     }
 
     std::optional<Failure> info(const Settings &s)
@@ -293,24 +389,21 @@ private:
         const rom::RomImage &r = image();
         const rom::HeaderInfo &h = r.header;
         const bool found = h.mapping != rom::Mapping::None;
-        char hex[16];
-        m_out << "title: " << (found ? h.title : "-") << "\n";
-        m_out << "mapping: " << rom::mappingName(h.mapping) << "\n";
-        m_out << "speed: " << (found ? (h.fastRom ? "FastROM (3.58 MHz)" : "SlowROM (2.68 MHz)") : "-") << "\n";
-        m_out << "size: " << r.data.size() << " bytes\n";
-        m_out << "copier header: " << (r.copierHeader.empty() ? "no" : "yes") << "\n";
+        print("title: " + (found ? h.title : "-"));
+        print(std::string("mapping: ") + rom::mappingName(h.mapping));
+        print(std::string("speed: ") + (found ? (h.fastRom ? "FastROM (3.58 MHz)" : "SlowROM (2.68 MHz)") : "-"));
+        print("size: " + std::to_string(r.data.size()) + " bytes");
+        print(std::string("copier header: ") + (r.copierHeader.empty() ? "no" : "yes"));
         if (found) {
-            std::snprintf(hex, sizeof hex, "$%04X", h.storedChecksum);
-            m_out << "checksum stored: " << hex;
-            std::snprintf(hex, sizeof hex, "$%04X", h.storedComplement);
-            m_out << " (complement " << hex << ")\n";
-            std::snprintf(hex, sizeof hex, "$%04X", r.computedChecksum());
-            m_out << "checksum computed: " << hex << "\n";
-            m_out << "checksum: " << (r.checksumIsRight() ? "ok" : "bad") << "\n";
+            print("checksum stored: " + hex4(h.storedChecksum) + " (complement " + hex4(h.storedComplement) + ")");
+            print("checksum computed: " + hex4(r.computedChecksum()));
+            print(std::string("checksum: ") + (r.checksumIsRight() ? "ok" : "bad"));
         } else {
-            m_out << "checksum stored: -\nchecksum computed: -\nchecksum: -\n";
+            print("checksum stored: -");
+            print("checksum computed: -");
+            print("checksum: -");
+            tell(noHeaderText() + ": offsets only");
         }
-        noteNoHeader();
         return std::nullopt;
     }
 
@@ -324,25 +417,19 @@ private:
         if (s.plain.size() < 2)
             return usage("find takes a ROM and at least one WORD");
         std::vector<std::uint16_t> picks;
-        for (std::size_t i = 1; i < s.plain.size(); ++i) {
-            const std::optional<std::uint16_t> w = rom::parseWord(s.plain[i]);
-            if (!w)
-                return Failure { ExitBadInput,
-                    "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
-            picks.push_back(*w);
-        }
+        if (auto f = collectWords(s, 1, picks))
+            return f;
         if (options.anyOrder && options.minimumMatched > picks.size())
             return usage("--at-least asks for more words than were given");
         if (auto f = open(s.plain[0]))
             return f;
-        noteNoHeader();
         const rom::SearchResult found = rom::searchPalette(image().data, picks, options);
         if (found.total == 0)
             return Failure { ExitNotFound, "not found" };
         for (const rom::SearchHit &hit : found.hits)
-            m_out << rom::offsetText(hit.offset) << " " << addressOf(hit.offset) << " " << hit.matched << "\n";
+            print(rom::offsetText(hit.offset) + " " + addressOf(hit.offset) + " " + std::to_string(hit.matched));
         if (found.total > found.hits.size())
-            m_err << "quillo-palette: " << found.total << " hits; the best " << found.hits.size() << " are listed\n";
+            tell(std::to_string(found.total) + " hits; the best " + std::to_string(found.hits.size()) + " are listed");
         return std::nullopt;
     }
 
@@ -370,13 +457,14 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = *offset + 2 * i;
             const std::uint16_t w = *m_editor->wordAt(at);
-            m_out << rom::offsetText(at) << " " << rom::wordText(w) << " " << rom::wordBytesText(w) << " "
-                  << rom::colorText(palette::colorOf(w)) << "\n";
+            print(rom::offsetText(at) + " " + rom::wordText(w) + " " + rom::wordBytesText(w) + " "
+                + rom::colorText(palette::colorOf(w)));
         }
         return std::nullopt;
     }
 
-    // The output choice (-o OUT | --in-place) and the patch names, checked.
+    // The output choice (-o OUT | --in-place) and the patch names, checked: no two of the ROM,
+    // the output and the patches may be one file, whatever names reach it.
     std::optional<Failure> checkOutput(const Settings &s, std::string &path)
     {
         if (s.inPlace == !s.output.empty())
@@ -388,6 +476,32 @@ private:
             return usage("--ips takes a file name ending in .ips");
         if (!s.bps.empty() && rom::patchKindOf(s.bps) != rom::PatchKind::Bps)
             return usage("--bps takes a file name ending in .bps");
+        const std::array<std::pair<std::string_view, const std::string *>, 4> files { {
+            { "the ROM", &s.plain[0] },
+            { "-o", s.inPlace ? nullptr : &s.output },
+            { "--ips", s.ips.empty() ? nullptr : &s.ips },
+            { "--bps", s.bps.empty() ? nullptr : &s.bps },
+        } };
+        for (std::size_t i = 0; i < files.size(); ++i)
+            for (std::size_t j = i + 1; j < files.size(); ++j)
+                if (files[i].second && files[j].second && sameFile(*files[i].second, *files[j].second))
+                    return usage(std::string(files[j].first) + " and " + std::string(files[i].first)
+                        + " name the same file, \"" + *files[j].second + "\""
+                        + (i == 0 && j == 1 ? "; to change the ROM itself give --in-place" : ""));
+        return std::nullopt;
+    }
+
+    // A checksum is fixed on every save; a file without a header is written only when asked.
+    std::optional<Failure> checkChecksum(const Settings &s) const
+    {
+        const bool hasHeader = image().header.mapping != rom::Mapping::None;
+        if (!hasHeader && !s.noChecksum)
+            return Failure { ExitBadInput,
+                noHeaderText() + ", so no checksum can be fixed; give --no-checksum to write it without one" };
+        if (hasHeader && s.noChecksum)
+            return Failure { ExitBadInput,
+                "--no-checksum is for a file without an internal header; \"" + m_path + "\" has a "
+                    + rom::mappingName(image().header.mapping) + " header, whose checksum every save fixes" };
         return std::nullopt;
     }
 
@@ -395,18 +509,18 @@ private:
     {
         // The patches first: they are made from the edited bytes with the checksum as the save
         // stores it, and a patch that cannot be written leaves the ROM as it was.
+        std::string written;
         for (const std::string &patch : { s.ips, s.bps }) {
             if (patch.empty())
                 continue;
-            const rom::SaveResult written = m_editor->exportPatch(patch);
-            if (!written.saved)
-                return Failure { ExitBadInput, written.message };
+            const rom::SaveResult result = m_editor->exportPatch(patch);
+            if (!result.saved)
+                return Failure { ExitBadInput, result.message + written };
+            written += (written.empty() ? " (written: \"" : ", \"") + patch + "\"";
         }
         const rom::RomEditor::Saved saved = m_editor->save(path);
         if (!saved.result.saved)
-            return Failure { ExitBadInput, saved.result.message };
-        if (!saved.checksumWritten)
-            m_err << "quillo-palette: no checksum was written: \"" << m_path << "\" has no internal header\n";
+            return Failure { ExitBadInput, saved.result.message + (written.empty() ? "" : written + ")") };
         return std::nullopt;
     }
 
@@ -421,21 +535,17 @@ private:
         if (!offset)
             return usage("\"" + s.plain[1] + "\" is not an offset");
         std::vector<std::uint16_t> words;
-        for (std::size_t i = 2; i < s.plain.size(); ++i) {
-            const std::optional<std::uint16_t> w = rom::parseWord(s.plain[i]);
-            if (!w)
-                return Failure { ExitBadInput,
-                    "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
-            words.push_back(*w);
-        }
+        if (auto f = collectWords(s, 2, words))
+            return f;
         if (auto f = open(s.plain[0]))
+            return f;
+        if (auto f = checkChecksum(s))
             return f;
         for (std::size_t i = 0; i < words.size(); ++i) {
             const std::optional<std::uint16_t> old = m_editor->wordAt(*offset + 2 * i);
             if (!old)
                 break;
-            m_out << rom::offsetText(*offset + 2 * i) << " " << rom::wordText(*old) << " -> " << rom::wordText(words[i])
-                  << "\n";
+            print(rom::offsetText(*offset + 2 * i) + " " + rom::wordText(*old) + " -> " + rom::wordText(words[i]));
         }
         if (!m_editor->writeWords(*offset, words))
             return Failure { ExitBadInput,
@@ -454,19 +564,16 @@ private:
         if (auto f = open(s.plain[0]))
             return f;
         if (image().header.mapping == rom::Mapping::None)
-            return Failure { ExitBadInput,
-                "\"" + m_path
-                    + "\" has no internal header that scores as LoROM, HiROM or ExHiROM: no checksum to fix" };
+            return Failure { ExitBadInput, noHeaderText() + ": no checksum to fix" };
         if (auto f = saveAndPatch(s, path))
             return f;
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "$%04X", image().header.storedChecksum);
-        m_out << "checksum: " << hex << "\n";
+        print("checksum: " + hex4(image().header.storedChecksum));
         return std::nullopt;
     }
 
     std::ostream &m_out;
     std::ostream &m_err;
+    std::vector<std::string> m_lines;
     std::string m_path;
     std::optional<rom::RomEditor> m_editor;
 };

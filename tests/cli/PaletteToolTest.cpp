@@ -68,6 +68,12 @@ Bytes asBytes(const std::string &s)
     return Bytes(s.begin(), s.end());
 }
 
+// A file's bytes; none for a file that is not there.
+Bytes bytesOf(const std::filesystem::path &file)
+{
+    return asBytes(readBytes(file).value_or(""));
+}
+
 // A 1.5 MiB LoROM (FastROM) with a copier header and a sprite palette at 0x12340; a HiROM
 // with a wrong checksum; a file without a header.
 class PaletteTool : public testing::Test {
@@ -183,9 +189,9 @@ TEST_F(PaletteTool, SetWritesTheWordsFixesTheChecksumAndWritesBothPatches)
             path("p.bps") });
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines(run.out), (std::vector<std::string> { "0x012342 $14A5 -> $7FFF", "0x012344 $18C6 -> $001F" }));
-    const Bytes out = asBytes(*readBytes(folder / "out.smc"));
+    const Bytes out = bytesOf(folder / "out.smc");
     EXPECT_EQ(getWord(out, 512 + 0x12342), 0x7FFF);
-    EXPECT_EQ(asBytes(*readBytes(folder / "lo.smc")), loFile); // -o leaves the ROM alone
+    EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile); // -o leaves the ROM alone
     EXPECT_EQ(applyIps(loFile, asBytes(*readBytes(folder / "p.ips"))), out);
     EXPECT_EQ(applyBps(loFile, asBytes(*readBytes(folder / "p.bps"))), out);
     const ToolRun info = runTool(folder, { "info", path("out.smc") });
@@ -236,7 +242,7 @@ TEST_F(PaletteTool, BadUsageAndBadInputExitWith2AndOneLine)
         EXPECT_EQ(lines(run.err).size(), 1u) << shown << ": " << run.err;
         EXPECT_EQ(run.err.rfind("quillo-palette: ", 0), 0u) << run.err;
     }
-    EXPECT_EQ(asBytes(*readBytes(folder / "lo.smc")), loFile);
+    EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
     const ToolRun help = runTool(folder, { "--help" });
     EXPECT_EQ(help.status, 0);
     for (const char *command : { "info ROM", "find ROM WORD...", "show ROM OFFSET", "set ROM OFFSET WORD...",
@@ -250,7 +256,7 @@ TEST_F(PaletteTool, AFailedSaveIsToldAndTheRomStaysWhole)
     const ToolRun run = runTool(folder, { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place" });
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("lo.smc\" was not saved: the file is read-only"), std::string::npos) << run.err;
-    EXPECT_EQ(asBytes(*readBytes(folder / "lo.smc")), loFile);
+    EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
 }
 
 // Every option that takes a value takes it as the next argument or after "=", and the two
@@ -285,6 +291,144 @@ TEST_F(PaletteTool, EveryOptionTakesItsValueAfterAnEqualsSignToo)
         EXPECT_EQ(run.status, 2) << args.back();
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
     }
+}
+
+// A set whose save or patch fails says nothing on standard output: its lines tell what was saved.
+TEST_F(PaletteTool, SetPrintsItsLinesOnlyOnceTheChangeIsSaved)
+{
+    std::filesystem::create_directory(folder / "dir.bps");
+    const std::vector<std::vector<std::string>> cases {
+        { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("missing/out.smc") },
+        { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc"), "--ips", path("missing/p.ips") },
+        { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc"), "--bps", path("dir.bps") },
+        { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place", "--bps", path("dir.bps") },
+    };
+    for (const std::vector<std::string> &args : cases) {
+        const ToolRun run = runTool(folder, args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_EQ(run.out, "") << args.back();
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+    }
+    EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.smc"));
+}
+
+// An output or patch that is the ROM itself, or another output, by any name: refused before
+// anything is written.
+TEST_F(PaletteTool, AnOutputNamingTheRomOrAnotherOutputIsRefused)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory(folder / "sub");
+    fs::create_symlink(folder / "lo.smc", folder / "link.smc");
+    fs::create_hard_link(folder / "lo.smc", folder / "hard.smc");
+    fs::create_symlink(folder / "lo.smc", folder / "rom.ips");
+    writeBytes(folder / "old.ips", "PATCHEOF");
+    fs::create_symlink(folder / "old.ips", folder / "old.bps");
+    const std::string dotted = folder.path().string() + "/./lo.smc";
+    const std::string upAndBack = folder.path().string() + "/sub/../lo.smc";
+    const std::vector<std::vector<std::string>> cases {
+        { "-o", path("lo.smc") },
+        { "-o", dotted },
+        { "-o", upAndBack },
+        { "-o", path("link.smc") },
+        { "-o", path("hard.smc") },
+        { "--output=" + path("link.smc") },
+        { "-o", path("x.ips"), "--ips", path("x.ips") },
+        { "-o", path("new.ips"), "--ips", folder.path().string() + "/sub/../new.ips" },
+        { "--in-place", "--ips", path("rom.ips") },
+        { "-o", path("out.smc"), "--ips", path("old.ips"), "--bps", path("old.bps") },
+    };
+    for (const std::vector<std::string> &outputs : cases) {
+        std::vector<std::string> args { "set", path("lo.smc"), "0x12342", "7FFF" };
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        const ToolRun run = runTool(folder, args);
+        std::string shown;
+        for (const std::string &a : outputs)
+            shown += a + " ";
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_EQ(lines(run.err).size(), 1u) << shown << ": " << run.err;
+        EXPECT_NE(run.err.find("same file"), std::string::npos) << shown << ": " << run.err;
+        EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile) << shown;
+        EXPECT_FALSE(fs::exists(folder / "x.ips")) << shown;
+        EXPECT_FALSE(fs::exists(folder / "new.ips")) << shown;
+        EXPECT_FALSE(fs::exists(folder / "out.smc")) << shown;
+        EXPECT_EQ(readBytes(folder / "old.ips"), "PATCHEOF") << shown;
+    }
+    // fix-checksum: the same rule.
+    const ToolRun fix = runTool(folder, { "fix-checksum", path("hi.sfc"), "-o", folder.path().string() + "/./hi.sfc" });
+    EXPECT_EQ(fix.status, 2);
+    EXPECT_NE(fix.err.find("same file"), std::string::npos) << fix.err;
+}
+
+// Words are 15-bit: one with bit 15 set is taken only when asked for, from every source.
+TEST_F(PaletteTool, WordsAboveTheFifteenBitsNeedKeepBit15)
+{
+    for (const std::vector<std::string> &args :
+        std::vector<std::vector<std::string>> { { "set", path("lo.smc"), "0x12342", "$8000", "-o", path("out.smc") },
+            { "set", path("lo.smc"), "0x12342", "7FFF", "0xFFFF", "--in-place" },
+            { "find", path("lo.smc"), "$94A5" } }) {
+        const ToolRun run = runTool(folder, args);
+        EXPECT_EQ(run.status, 2) << args[3];
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find("--keep-bit15"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.smc"));
+    EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
+
+    const ToolRun kept
+        = runTool(folder, { "set", path("lo.smc"), "0x12342", "$94A5", "--keep-bit15", "-o", path("out.smc") });
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(lines(kept.out), (std::vector<std::string> { "0x012342 $14A5 -> $94A5" }));
+    EXPECT_EQ(getWord(bytesOf(folder / "out.smc"), 512 + 0x12342), 0x94A5);
+    // Found only with the bit, or with it ignored.
+    EXPECT_EQ(runTool(folder, { "find", path("out.smc"), "$94A5", "$18C6", "--keep-bit15" }).status, 0);
+    EXPECT_EQ(runTool(folder, { "find", path("out.smc"), "$14A5", "$18C6" }).status, 1);
+    EXPECT_EQ(runTool(folder, { "find", path("out.smc"), "$14A5", "$18C6", "--ignore-bit15" }).status, 0);
+}
+
+// A file whose header scores nowhere has no checksum to fix: writing it needs --no-checksum.
+TEST_F(PaletteTool, AFileWithoutAHeaderIsWrittenOnlyWithNoChecksum)
+{
+    const std::string blank(0x10000, '\0');
+    const ToolRun refused = runTool(folder, { "set", path("blank.bin"), "0x10", "7FFF", "--in-place" });
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(lines(refused.err).size(), 1u) << refused.err;
+    EXPECT_NE(refused.err.find("no internal header"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--no-checksum"), std::string::npos) << refused.err;
+    EXPECT_EQ(readBytes(folder / "blank.bin"), blank);
+
+    const ToolRun written
+        = runTool(folder, { "set", path("blank.bin"), "0x10", "7FFF", "--in-place", "--no-checksum" });
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, "");
+    EXPECT_EQ(lines(written.out), (std::vector<std::string> { "0x000010 $0000 -> $7FFF" }));
+    std::string expected = blank;
+    expected[0x10] = '\xFF';
+    expected[0x11] = '\x7F';
+    EXPECT_EQ(readBytes(folder / "blank.bin"), expected);
+
+    // A ROM with a header always has its checksum fixed: the option does not apply there.
+    const ToolRun withHeader
+        = runTool(folder, { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place", "--no-checksum" });
+    EXPECT_EQ(withHeader.status, 2);
+    EXPECT_EQ(lines(withHeader.err).size(), 1u) << withHeader.err;
+    EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
+
+    // find there: one line on standard error, the failure's or the total's.
+    EXPECT_EQ(runTool(folder, { "find", path("blank.bin"), "1234" }).err, "quillo-palette: not found\n");
+    EXPECT_EQ(lines(runTool(folder, { "find", path("blank.bin"), "7FFF" }).err).size(), 0u);
+}
+
+// A failure is one line on standard error, whatever the file's name holds.
+TEST_F(PaletteTool, AFailureIsOneLineEvenForANameWithALineBreak)
+{
+    const ToolRun run = runTool(folder, { "info", path("two\nlines.sfc") });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("two\\nlines.sfc"), std::string::npos) << run.err;
 }
 
 } // namespace
