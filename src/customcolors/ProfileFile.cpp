@@ -4,20 +4,8 @@
 #include "files/AtomicSave.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <system_error>
 #include <vector>
-
-// POSIX for what the standard library cannot do: checked writes, fsync, and the reason of a
-// failure as errno.
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -153,47 +141,31 @@ std::string_view withoutQuotes(std::string_view value)
     return value;
 }
 
-std::string reasonOf(int error)
-{
-    return std::generic_category().message(error);
-}
-
 SaveResult failure(const fs::path &file, const std::string &reason)
 {
     return { false, "The settings file \"" + file.string() + "\" could not be saved: " + reason + "." };
 }
 
-// The whole file, or nothing when it does not exist; errno's reason when it cannot be read.
+// A settings file is a few lines; one this large is not one, and is not read whole.
+constexpr std::size_t LargestSettingsFile = 1024 * 1024;
+
+// The whole file, or nothing when it does not exist; the failure when it cannot be read.
 struct Contents {
     bool exists = false;
     std::string bytes;
-    int error = 0;
+    files::Failure failure;
 };
 
 Contents readAll(const fs::path &file)
 {
     Contents c;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            c.error = errno;
+    files::ReadResult read = files::readFile(file, LargestSettingsFile);
+    if (read.failure.fault == files::Fault::NotFound)
         return c;
-    }
     c.exists = true;
-    char chunk[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            c.error = errno;
-            break;
-        }
-        if (n == 0)
-            break;
-        c.bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    c.failure = read.failure;
+    if (read.bytes)
+        c.bytes = std::move(*read.bytes);
     return c;
 }
 
@@ -260,26 +232,14 @@ bool hasLineBreakOrNul(std::string_view s)
 
 fs::path SettingsLocation(std::string_view bareName)
 {
-    fs::path base;
-    const char *xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else {
-        const char *home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd *pw = ::getpwuid(::getuid());
-            home = pw ? pw->pw_dir : "/";
-        }
-        base = fs::path(home) / ".config";
-    }
-    return base / "quillo" / fs::path(std::string(bareName));
+    return files::platformFiles().settingsFolder() / fs::path(std::string(bareName));
 }
 
 std::string ReadIniString(
     const fs::path &file, std::string_view section, std::string_view key, std::string_view defaultValue)
 {
     const Contents c = readAll(file);
-    if (c.exists && c.error == 0) {
+    if (c.exists && !c.failure) {
         const std::vector<Line> lines = splitLines(c.bytes);
         const Found found = find(c.bytes, lines, section, key);
         if (found.keyLine) {
@@ -296,38 +256,18 @@ SaveResult WriteIniString(const fs::path &given, std::string_view section, std::
     if (hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value))
         return failure(given, "the text to store holds a line break");
 
-    // A symbolic link stays a link: the file it points to is the one replaced.
-    std::error_code ec;
-    fs::path file = given;
-    if (fs::is_symlink(given, ec)) {
-        const fs::path target = fs::weakly_canonical(given, ec);
-        if (!ec)
-            file = target;
-    }
-
-    const fs::path folder = file.parent_path();
+    const fs::path folder = given.parent_path();
     if (!folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec)
-            return failure(given, "its folder could not be made (" + ec.message() + ")");
+        if (const files::Failure f = files::platformFiles().makeFolders(folder))
+            return failure(given, "its folder could not be made (" + files::describe(f, true) + ")");
     }
-
-    struct stat old { };
-    const bool exists = ::stat(file.c_str(), &old) == 0;
-    if (exists) {
-        // A file without any write permission is read-only, for the owner and root alike.
-        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return failure(given, "the file is read-only");
-        if (::access(file.c_str(), W_OK) != 0)
-            return failure(given, reasonOf(errno));
-    }
-    const Contents c = readAll(file);
-    if (c.error != 0)
-        return failure(given, "the file could not be read (" + reasonOf(c.error) + ")");
-
-    if (const int error = files::saveAtomically(
-            file, withValue(c.bytes, section, key, value), exists ? static_cast<int>(old.st_mode & 07777) : -1))
-        return failure(given, reasonOf(error));
+    // The other lines of the file stay as they are, so it is read first (a link followed).
+    const Contents c = readAll(given);
+    if (c.failure)
+        return failure(given, "the file could not be read (" + files::describe(c.failure, false) + ")");
+    const files::SaveOutcome saved = files::saveFile(given, withValue(c.bytes, section, key, value));
+    if (!saved.saved)
+        return failure(given, files::describe(saved.failure, true));
     return {};
 }
 

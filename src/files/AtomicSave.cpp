@@ -2,15 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "files/AtomicSave.h"
 
-#include <atomic>
-#include <cerrno>
-#include <string>
-
-// POSIX for what the standard library cannot do: checked writes, fsync, and the reason of a
-// failure as errno.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <charconv>
 
 namespace fs = std::filesystem;
 
@@ -18,64 +10,156 @@ namespace files {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes)
+constexpr std::string_view TemporaryMark = ".tmp-";
+constexpr std::string_view BackupMark = ".old-";
+
+std::string litterName(const fs::path &target, std::string_view mark, std::uint64_t processId, unsigned serial)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+    return "." + target.filename().string() + std::string(mark) + std::to_string(processId) + "-"
+        + std::to_string(serial);
+}
+
+// Removes what killed saves of `target` left beside it: temporaries, and with `backupsToo` the
+// copies of old bytes of interrupted in-place saves (only once the file is whole again).
+void sweepLitter(const fs::path &target, const FileAccess &access, bool backupsToo)
+{
+    const fs::path folder = target.parent_path();
+    const std::string temporaryStart = "." + target.filename().string() + std::string(TemporaryMark);
+    for (const std::string &name : access.namesIn(folder.empty() ? fs::path(".") : folder)) {
+        const std::optional<std::uint64_t> writer = writerOfLitter(target, name);
+        if (!writer || *writer == access.processId() || access.processRuns(*writer))
+            continue;
+        if (!backupsToo && !name.starts_with(temporaryStart))
+            continue;
+        access.remove(folder / name);
     }
-    return true;
+}
+
+SaveOutcome failed(Failure failure)
+{
+    SaveOutcome outcome;
+    outcome.failure = std::move(failure);
+    return outcome;
 }
 
 } // namespace
 
-int saveAtomically(const fs::path &file, std::string_view bytes, int keptMode)
+std::string temporaryName(const fs::path &target, std::uint64_t processId, unsigned serial)
 {
-    static std::atomic<unsigned> counter { 0 };
-    const fs::path folder = file.parent_path();
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder
-            / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return errno;
+    return litterName(target, TemporaryMark, processId, serial);
+}
 
-    auto fail = [&](int error) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        return error;
-    };
-    // The new file keeps the old one's permissions.
-    if (keptMode >= 0 && ::fchmod(fd, static_cast<mode_t>(keptMode)) != 0)
-        return fail(errno);
-    if (!writeAll(fd, bytes))
-        return fail(errno);
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return fail(errno);
-    if (::rename(temp.c_str(), file.c_str()) != 0)
-        return fail(errno);
-    // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+std::string backupName(const fs::path &target, std::uint64_t processId, unsigned serial)
+{
+    return litterName(target, BackupMark, processId, serial);
+}
+
+std::optional<std::uint64_t> writerOfLitter(const fs::path &target, std::string_view name)
+{
+    const std::string start = "." + target.filename().string();
+    if (!name.starts_with(start))
+        return std::nullopt;
+    name.remove_prefix(start.size());
+    if (name.starts_with(TemporaryMark))
+        name.remove_prefix(TemporaryMark.size());
+    else if (name.starts_with(BackupMark))
+        name.remove_prefix(BackupMark.size());
+    else
+        return std::nullopt;
+    // PID-N, both decimal.
+    std::uint64_t processId = 0;
+    const auto [afterId, idError] = std::from_chars(name.data(), name.data() + name.size(), processId);
+    if (idError != std::errc() || afterId == name.data() || afterId == name.data() + name.size() || *afterId != '-')
+        return std::nullopt;
+    unsigned serial = 0;
+    const char *end = name.data() + name.size();
+    const auto [afterSerial, serialError] = std::from_chars(afterId + 1, end, serial);
+    if (serialError != std::errc() || afterSerial != end || afterSerial == afterId + 1)
+        return std::nullopt;
+    return processId;
+}
+
+SaveOutcome saveFile(const fs::path &file, std::string_view bytes, const FileAccess &access)
+{
+    fs::path target;
+    if (Failure f = access.resolveLinks(file, target))
+        return failed(std::move(f));
+    FileFacts old;
+    if (Failure f = access.inspect(target, old))
+        return failed(std::move(f));
+    if (old.exists) {
+        if (!old.regular)
+            return failed({ Fault::NotAFile, {} });
+        // No write bit at all is the user's protection, for root too.
+        if (!old.anyWriteBit)
+            return failed({ Fault::ReadOnlyFile, {} });
+        if (old.writeFault != Fault::None)
+            return failed({ old.writeFault, {} });
     }
-    return 0;
+    // Temporaries of killed saves go first: on a full disk they may be what takes the room.
+    sweepLitter(target, access, false);
+
+    std::unique_ptr<PendingFile> pending;
+    Failure begun = old.exists && old.links > 1 ? access.beginInPlace(target, pending)
+                                                : access.beginReplacement(target, old, pending);
+    if (begun)
+        return failed(std::move(begun));
+    if (Failure f = pending->write(bytes))
+        return failed(std::move(f));
+    if (Failure f = pending->commit())
+        return failed(std::move(f));
+    SaveOutcome outcome;
+    outcome.saved = true;
+    outcome.notes = pending->notes();
+    pending.reset();
+    sweepLitter(target, access, true);
+    return outcome;
+}
+
+ReadResult readFile(const fs::path &file, std::size_t limit, const FileAccess &access)
+{
+    return access.read(file, limit);
+}
+
+std::string describe(const Failure &failure, bool saving)
+{
+    std::string text;
+    switch (failure.fault) {
+    case Fault::None:
+        return {};
+    case Fault::NotFound:
+        text = saving ? "its folder does not exist" : "it does not exist";
+        break;
+    case Fault::NotAFile:
+        text = "it is not a regular file";
+        break;
+    case Fault::TooLarge:
+        text = "it is too large";
+        break;
+    case Fault::NotPermitted:
+        text = saving ? "you may not write to it" : "you may not read it";
+        break;
+    case Fault::ReadOnlyFile:
+        text = "the file is read-only";
+        break;
+    case Fault::ReadOnlyDisk:
+        text = "it is on a read-only disk";
+        break;
+    case Fault::DanglingLink:
+        text = "it is a symbolic link to a file that does not exist";
+        break;
+    case Fault::DiskFull:
+        text = "the disk is full";
+        break;
+    case Fault::Busy:
+        text = "another program is using it";
+        break;
+    case Fault::Other:
+        return failure.reason.empty() ? std::string("the system gave no reason") : failure.reason;
+    }
+    if (!failure.reason.empty())
+        text += " (" + failure.reason + ")";
+    return text;
 }
 
 } // namespace files

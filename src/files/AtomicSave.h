@@ -2,16 +2,42 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
-#include <filesystem>
-#include <string_view>
+#include "files/FileAccess.h"
 
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The one save and the one reader that every file of Quillo's goes through, over the platform's
+// file service. The decisions are made here, the same on every platform.
 namespace files {
 
-// Replaces `file` with `bytes`: a temporary file beside it is written, flushed to the disk and
-// renamed over the old one, then the folder is flushed, so a failure at any point leaves the
-// old file whole. The new file takes the permission bits `keptMode` (an old file's), or the
-// usual ones for a new file when it is negative. Returns 0, or the errno of the step that
-// failed.
-int saveAtomically(const std::filesystem::path &file, std::string_view bytes, int keptMode = -1);
+struct SaveOutcome {
+    bool saved = false;
+    Failure failure; // why not; the file on disk is then as it was
+    // Losses of a save that succeeded, for the user: an owner or group that could not be kept.
+    std::vector<std::string> notes;
+};
+
+// Replaces `file` with `bytes` so that a failure at any point leaves the old file whole:
+// - a file the user may not write, or that has no write permission at all, is refused before
+//   anything is written (a rename would replace it regardless, its folder being writable);
+// - a symbolic link stays a link: the file at the end of the chain is replaced, and a link to
+//   nothing is refused;
+// - a file with several hard links is written in place so that every name sees the new bytes
+//   (not atomic: a copy of the old bytes is kept beside it until the new ones are on the disk);
+// - any other file is replaced by a new one, complete and flushed before it is renamed over the
+//   old, keeping the old one's permissions and, where the user may, its owner and group;
+// - temporaries and copies left beside the file by killed saves of this program are removed.
+SaveOutcome saveFile(
+    const std::filesystem::path &file, std::string_view bytes, const FileAccess &access = platformFiles());
+
+// Reads a whole regular file of at most `limit` bytes (see FileAccess::read).
+ReadResult readFile(const std::filesystem::path &file, std::size_t limit, const FileAccess &access = platformFiles());
+
+// The failure as a clause for a message ("the disk is full"); `saving` tells a save's failure
+// from a read's.
+std::string describe(const Failure &failure, bool saving);
 
 } // namespace files

@@ -3,12 +3,13 @@
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
 
+#include "files/AtomicSave.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -418,27 +419,23 @@ PaletteReadResult parsePalette(std::string_view bytes, std::string_view fileName
 
 PaletteReadResult readPaletteFile(const fs::path &file)
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (ec || !fs::exists(status))
+    files::ReadResult read = files::readFile(file, MaxPaletteFileBytes);
+    switch (read.failure.fault) {
+    case files::Fault::None:
+        return parsePalette(*read.bytes, file.filename().string());
+    case files::Fault::NotFound:
         return refused(PaletteFileKind::RawRgb, "The file does not exist or cannot be reached.");
-    if (!fs::is_regular_file(status))
+    case files::Fault::NotAFile:
         return refused(PaletteFileKind::RawRgb, "It is not a regular file.");
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > MaxPaletteFileBytes)
+    case files::Fault::TooLarge:
         return refused(PaletteFileKind::RawRgb,
-            "It holds " + std::to_string(size) + " bytes, more than the " + std::to_string(MaxPaletteFileBytes)
-                + " a palette file may have.");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return refused(PaletteFileKind::RawRgb, "It cannot be read (no permission?).");
-    // One byte past the limit tells a file that grew since its size was asked.
-    std::string bytes(MaxPaletteFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
-        return refused(PaletteFileKind::RawRgb, "Reading it failed.");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return parsePalette(bytes, file.filename().string());
+            "It holds " + std::to_string(read.stamp.size) + " bytes, more than the "
+                + std::to_string(MaxPaletteFileBytes) + " a palette file may have.");
+    case files::Fault::NotPermitted:
+        return refused(PaletteFileKind::RawRgb, "It cannot be read: you may not read it.");
+    default:
+        return refused(PaletteFileKind::RawRgb, "Reading it failed: " + files::describe(read.failure, false) + ".");
+    }
 }
 
 std::vector<PaletteFileKind> kindsForFileName(std::string_view fileName)

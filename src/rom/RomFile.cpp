@@ -4,12 +4,6 @@
 
 #include "files/AtomicSave.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace rom {
 
 namespace {
@@ -27,30 +21,6 @@ std::string sizeText(std::size_t bytes)
         return std::to_string(bytes / 1024) + " KiB";
     return std::to_string(bytes) + " bytes";
 }
-
-// Closes a descriptor on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    // Closes now, reporting the failure a delayed write error can give.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -107,43 +77,21 @@ RomParse readRomFile(const std::filesystem::path &path)
 {
     const std::string name = path.string();
     RomParse result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.message = quoted(name) + " cannot be read: " + std::strerror(errno) + ".";
-        return result;
-    }
-    Descriptor file(fd);
-    struct stat st { };
-    if (::fstat(fd, &st) != 0) {
-        result.message = quoted(name) + " cannot be read: " + std::strerror(errno) + ".";
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    files::ReadResult read = files::readFile(path, MaximumRomSize + CopierHeaderSize);
+    switch (read.failure.fault) {
+    case files::Fault::None:
+        return parseRom(Bytes(read.bytes->begin(), read.bytes->end()), name);
+    case files::Fault::NotAFile:
         result.message = quoted(name) + " cannot be a ROM: it is not a file.";
-        return result;
+        break;
+    case files::Fault::TooLarge:
+        result.message = quoted(name) + " cannot be a ROM: it is over the 16 MiB of the largest ROM.";
+        break;
+    default:
+        result.message = quoted(name) + " cannot be read: " + files::describe(read.failure, false) + ".";
+        break;
     }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    if (size > MaximumRomSize + CopierHeaderSize) {
-        result.message
-            = quoted(name) + " cannot be a ROM: it holds " + sizeText(size) + ", over the 16 MiB of the largest ROM.";
-        return result;
-    }
-    Bytes bytes(size);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            result.message = quoted(name) + " cannot be read: " + std::strerror(errno) + ".";
-            return result;
-        }
-        if (n == 0)
-            break; // shrank while being read: take what is there
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return parseRom(std::move(bytes), name);
+    return result;
 }
 
 bool fixChecksum(RomImage &rom)
@@ -162,42 +110,19 @@ bool fixChecksum(RomImage &rom)
     return true;
 }
 
-SaveResult saveFileAtomically(const std::filesystem::path &requested, const Bytes &bytes)
+SaveResult saveFileAtomically(const std::filesystem::path &path, const Bytes &bytes)
 {
     SaveResult result;
-    std::filesystem::path path = requested;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const std::filesystem::path target = std::filesystem::canonical(path, ec);
-        if (!ec)
-            path = target;
-    }
-    const std::string name = requested.string();
-    const auto fail = [&](const std::string &why) {
-        result.message = quoted(name) + " was not saved: " + why + ". The file on disk is unchanged.";
-        return result;
-    };
-
-    int keptMode = -1;
-    struct stat old { };
-    if (::stat(path.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode))
-            return fail("it is not a file");
-        // A rename replaces a read-only file as readily as any other: keep the user's protection.
-        if ((old.st_mode & 0222) == 0)
-            return fail("the file is read-only");
-        keptMode = static_cast<int>(old.st_mode & 07777);
-    } else if (errno != ENOENT) {
-        return fail(std::strerror(errno));
-    }
-
     const std::string_view content(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-    if (const int error = files::saveAtomically(path, content, keptMode)) {
-        if (error == EACCES || error == EROFS)
-            return fail("its folder is read-only");
-        return fail(error == ENOSPC ? std::string("the disk is full") : std::strerror(error));
+    const files::SaveOutcome outcome = files::saveFile(path, content);
+    if (!outcome.saved) {
+        result.message = quoted(path.string()) + " was not saved: " + files::describe(outcome.failure, true)
+            + ". The file on disk is unchanged.";
+        return result;
     }
     result.saved = true;
+    for (const std::string &note : outcome.notes)
+        result.message += (result.message.empty() ? "" : " ") + note;
     return result;
 }
 

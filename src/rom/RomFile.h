@@ -48,13 +48,12 @@ bool fixChecksum(RomImage &rom);
 
 struct SaveResult {
     bool saved = false;
-    std::string message; // why not, naming the file
+    // Why not, naming the file; after a save, what it could not keep (an owner), else empty.
+    std::string message;
 };
 
-// Replaces `path` with `bytes` atomically: a temporary file beside it, written, flushed to disk,
-// given the old file's permissions, renamed over it, and the folder flushed. On any failure the
-// temporary file is removed and the old file is left whole. A file without write permission is
-// refused: the rename would otherwise replace it regardless. A symbolic link is followed.
+// Replaces `path` with `bytes` through the one atomic save (files::saveFile): refused before
+// writing when the user may not write it, the old file whole after any failure.
 SaveResult saveFileAtomically(const std::filesystem::path &path, const Bytes &bytes);
 
 } // namespace rom

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "viewer/PictureLoader.h"
 
+#include "files/AtomicSave.h"
 #include "viewer/PcxDecoder.h"
 #include "viewer/PictureChecks.h"
 
@@ -12,14 +13,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <span>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace viewer {
 
@@ -221,68 +218,31 @@ LoadResult loadPicture(const QString &path)
 {
     if (path.isEmpty())
         return LoadResult::failure(LoadError::NotFound, QStringLiteral("No file name was given."));
-    const QByteArray native = QFile::encodeName(path);
-    // Not blocking, so that a named pipe cannot hang the program; checked to be a plain file
-    // on the open descriptor itself, so nothing can be swapped in between.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        switch (errno) {
-        case ENOENT:
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-            return LoadResult::failure(LoadError::NotFound, QStringLiteral("The file does not exist."));
-        case EACCES:
-        case EPERM:
-            return LoadResult::failure(LoadError::PermissionDenied, QStringLiteral("The file may not be read."));
-        case EISDIR:
+    const std::filesystem::path file(path.toStdU16String());
+    files::ReadResult read = files::readFile(file, static_cast<std::size_t>(MaxFileBytes));
+    switch (read.failure.fault) {
+    case files::Fault::None:
+        break;
+    case files::Fault::NotFound:
+    case files::Fault::DanglingLink:
+        return LoadResult::failure(LoadError::NotFound, QStringLiteral("The file does not exist."));
+    case files::Fault::NotPermitted:
+        return LoadResult::failure(LoadError::PermissionDenied, QStringLiteral("The file may not be read."));
+    case files::Fault::NotAFile: {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec))
             return LoadResult::failure(LoadError::NotAFile, QStringLiteral("This is a directory, not a file."));
-        default:
-            return LoadResult::failure(LoadError::ReadError,
-                QStringLiteral("The file cannot be opened (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
-        }
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer { fd };
-
-    struct stat info { };
-    if (::fstat(fd, &info) != 0)
-        return LoadResult::failure(LoadError::ReadError, QStringLiteral("The file cannot be read."));
-    if (S_ISDIR(info.st_mode))
-        return LoadResult::failure(LoadError::NotAFile, QStringLiteral("This is a directory, not a file."));
-    if (!S_ISREG(info.st_mode))
         return LoadResult::failure(LoadError::NotAFile, QStringLiteral("This is not a plain file."));
-    if (info.st_size > MaxFileBytes)
-        return LoadResult::failure(
-            LoadError::TooLarge, QStringLiteral("The file is larger than the program can hold."));
-
-    QByteArray data;
-    data.resize(static_cast<qsizetype>(info.st_size));
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == data.size()) {
-            // The file may have grown since fstat; read on in steps, up to the limit.
-            if (data.size() >= MaxFileBytes + 1)
-                break;
-            data.resize(qMin(data.size() + 64 * 1024, MaxFileBytes + 1));
-        }
-        const ssize_t got = ::read(fd, data.data() + filled, static_cast<std::size_t>(data.size() - filled));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return LoadResult::failure(LoadError::ReadError,
-                QStringLiteral("The file cannot be read (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
-        }
-        if (got == 0)
-            break;
-        filled += got;
     }
-    if (filled > MaxFileBytes)
+    case files::Fault::TooLarge:
         return LoadResult::failure(
             LoadError::TooLarge, QStringLiteral("The file is larger than the program can hold."));
-    data.truncate(filled);
+    default:
+        return LoadResult::failure(LoadError::ReadError,
+            QStringLiteral("The file cannot be read (%1).")
+                .arg(QString::fromStdString(files::describe(read.failure, false))));
+    }
+    const QByteArray data = QByteArray::fromStdString(*read.bytes);
     return decodePicture(data, QFileInfo(path).suffix().toLower());
 }
 

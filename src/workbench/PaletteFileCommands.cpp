@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/PaletteFileCommands.h"
 
+#include "files/AtomicSave.h"
+#include "workbench/LocalPath.h"
+
 #include <algorithm>
 
 #include <QColor>
@@ -17,7 +20,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace workbench {
@@ -87,14 +89,11 @@ QString wordsText(const std::vector<ColorValue> &row)
 // The system's reason as a sentence of the message.
 QString sentence(QString why)
 {
+    if (!why.isEmpty())
+        why[0] = why[0].toUpper();
     if (!why.isEmpty() && !why.endsWith(QLatin1Char('.')))
         why += QLatin1Char('.');
     return why;
-}
-
-std::filesystem::path localPath(const QString &path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 } // namespace
@@ -247,18 +246,13 @@ std::optional<QString> savePaletteRow(
         return refuse(QStringLiteral("A ") + QString::fromStdString(std::string(palette::paletteKindName(*kind)))
             + QStringLiteral(" cannot hold ") + QString::number(colors.size()) + QStringLiteral(" colors."));
 
-    // A temporary file beside the old one, renamed over it once it is complete.
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly))
-        return refuse(sentence(file.errorString()));
-    const auto size = static_cast<qint64>(bytes->size());
-    if (file.write(bytes->data(), size) != size) {
-        const QString why = sentence(file.errorString());
-        file.cancelWriting();
-        return refuse(why + QStringLiteral(" Any earlier file of that name is as it was."));
-    }
-    if (!file.commit())
-        return refuse(sentence(file.errorString()) + QStringLiteral(" Any earlier file of that name is as it was."));
+    const files::SaveOutcome saved = files::saveFile(localPath(*path), *bytes);
+    if (!saved.saved)
+        return refuse(sentence(QString::fromStdString(files::describe(saved.failure, true)))
+            + QStringLiteral(" Any earlier file of that name is as it was."));
+    if (!saved.notes.empty())
+        dialogs.messageBox(
+            parent, QString::fromStdString(saved.notes.front()), SaveTitle, forms::Dialogs::Icon::Warning);
     return *path;
 }
 

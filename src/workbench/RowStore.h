@@ -3,19 +3,23 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "files/FileAccess.h"
 
 #include <QString>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace workbench {
 
 // Where the workbench's row lives between runs, in the user's state folder; written whole and
-// atomically on every change, so that it survives however the program ends.
+// atomically on every change, so that it survives however the program ends. Several programs
+// may share it: each change is made under a lock, on the row as the file holds it then.
 class RowStore {
 public:
     explicit RowStore(QString path) : m_path(std::move(path)) { }
-    // $XDG_STATE_HOME/quillo/palette-row.txt when XDG_STATE_HOME is an absolute path, else
-    // ~/.local/state/quillo/palette-row.txt.
+    // palette-row.txt in the program's state folder ($XDG_STATE_HOME/quillo when XDG_STATE_HOME
+    // is an absolute path, else ~/.local/state/quillo).
     static QString defaultPath();
 
     const QString &path() const { return m_path; }
@@ -26,13 +30,40 @@ public:
         QString problem;
     };
     // A missing file is an empty row. A damaged one is an empty row and a problem; the damaged
-    // file is kept beside, as palette-row.txt.damaged, so that the next save does not destroy it.
+    // file is kept beside, as palette-row.txt.damaged (or .damaged-2 and on, so that no earlier
+    // copy is lost), so that the next save does not destroy it.
     Loaded load();
+
+    // A change in progress: the lock on the row file, and the row as the file holds it now when
+    // another program saved it since this one last read or wrote it.
+    struct Change {
+        std::unique_ptr<files::FileLock> lock;
+        std::optional<std::vector<ColorValue>> theirs;
+        QString problem; // the row could not be locked or re-read: what was done instead
+    };
+    // Takes the lock and re-reads the file; the caller applies `theirs`, makes its change and
+    // calls save() before the Change ends.
+    Change beginChange();
+    // The row as another program saved it since this one last read or wrote it (no lock taken):
+    // for showing, when the window comes back to the front.
+    std::optional<std::vector<ColorValue>> theirs();
+
     // An empty text when saved, else the reason for the user.
-    QString save(const std::vector<ColorValue> &colors) const;
+    QString save(const std::vector<ColorValue> &colors);
 
 private:
+    struct Read {
+        bool exists = false;
+        std::optional<std::vector<ColorValue>> colors;
+        QString reason; // why the file cannot be used, when it exists and colors is empty
+    };
+    Read read() const;
+    // Sets a damaged file aside without replacing an earlier one; the name it got, or nothing.
+    std::optional<QString> setAside();
+
     QString m_path;
+    // The row as this program last read or wrote the file.
+    std::optional<std::vector<ColorValue>> m_known;
     // Set when a damaged file could not be set aside: saving would destroy it.
     bool m_saveRefused = false;
 };

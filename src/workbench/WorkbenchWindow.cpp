@@ -58,10 +58,7 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
 
     RowStore::Loaded loaded = m_store.load();
     m_loadProblem = loaded.problem;
-    // A row of a newer or edited file may not fit; what fits is kept.
-    if (loaded.colors.size() > palette::PaletteRow::Capacity)
-        loaded.colors.resize(palette::PaletteRow::Capacity);
-    m_row.replace(loaded.colors);
+    adoptRow(std::move(loaded.colors));
     m_row.resetHistory();
 
     connect(&m_host, &ColorHost::currentColorChanged, this, &WorkbenchWindow::showCurrentColor);
@@ -400,12 +397,43 @@ void WorkbenchWindow::copyText(const std::string &text)
 
 bool WorkbenchWindow::change(const std::function<bool(palette::PaletteRow &)> &edit)
 {
-    if (!edit(m_row))
+    // Another Quillo may have changed the row since: the change is made on the row as saved.
+    RowStore::Change held = m_store.beginChange();
+    const bool theirs = adoptRow(held.theirs);
+    if (!held.problem.isEmpty())
+        m_dialogs.messageBox(this, held.problem, Title, forms::Dialogs::Icon::Warning);
+    if (!edit(m_row)) {
+        if (theirs) {
+            rowHasChanged();
+            emit rowChanged();
+        }
         return false;
+    }
     rowHasChanged();
     save();
     emit rowChanged();
     return true;
+}
+
+bool WorkbenchWindow::adoptRow(std::optional<std::vector<ColorValue>> colors)
+{
+    if (!colors)
+        return false;
+    // A row of a newer or edited file may not fit; what fits is kept.
+    if (colors->size() > palette::PaletteRow::Capacity)
+        colors->resize(palette::PaletteRow::Capacity);
+    m_row.replace(*colors);
+    return true;
+}
+
+void WorkbenchWindow::changeEvent(QEvent *event)
+{
+    // Back at the front: show what another Quillo saved meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && adoptRow(m_store.theirs())) {
+        rowHasChanged();
+        emit rowChanged();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void WorkbenchWindow::rowHasChanged()

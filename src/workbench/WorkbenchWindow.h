@@ -115,6 +115,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createActions();
@@ -125,6 +126,8 @@ private:
     // Runs one change of the row; when it changed anything, everything that shows the row
     // follows and the row is saved.
     bool change(const std::function<bool(palette::PaletteRow &)> &edit);
+    // Takes another program's row as this one's (an undoable step); false for nothing.
+    bool adoptRow(std::optional<std::vector<ColorValue>> colors);
     void rowHasChanged();
     void showCurrentColor();
     void showChosen();

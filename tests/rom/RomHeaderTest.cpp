@@ -182,7 +182,8 @@ TEST(RomFileRefusal, NamesTheFileAndSaysWhy)
     }
     const rom::RomParse missing = rom::readRomFile(folder / "missing.sfc");
     EXPECT_FALSE(missing.rom);
-    EXPECT_NE(missing.message.find("missing.sfc\" cannot be read: No such file"), std::string::npos) << missing.message;
+    EXPECT_NE(missing.message.find("missing.sfc\" cannot be read: it does not exist"), std::string::npos)
+        << missing.message;
     const rom::RomParse dir = rom::readRomFile(folder.path());
     EXPECT_FALSE(dir.rom);
     EXPECT_NE(dir.message.find("not a file"), std::string::npos) << dir.message;

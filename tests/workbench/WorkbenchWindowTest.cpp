@@ -228,10 +228,12 @@ TEST_F(Workbench, TheRowComesBackAtTheNextStartAsItWasPicked)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(Workbench, ADamagedRowFileGivesAnEmptyRowAndAMessageAndIsKept)
+TEST_F(Workbench, ADamagedRowFileGivesAnEmptyRowAndAMessageAndIsKeptBesideEarlierOnes)
 {
-    for (const QByteArray &damage : { QByteArray("Quillo palette row 1\nFF80\n"), QByteArray("\x89PNG\r\n"),
-             QByteArray(""), QByteArray(100 * 1024, 'F') }) {
+    const QList<QByteArray> damages { QByteArray("Quillo palette row 1\nFF80\n"), QByteArray("\x89PNG\r\n"),
+        QByteArray(""), QByteArray(100 * 1024, 'F') };
+    for (int i = 0; i < damages.size(); ++i) {
+        const QByteArray &damage = damages[i];
         SCOPED_TRACE(damage.left(20).toStdString());
         dialogs.messages.clear();
         writeFile(rowPath(), damage);
@@ -241,8 +243,14 @@ TEST_F(Workbench, ADamagedRowFileGivesAnEmptyRowAndAMessageAndIsKept)
         window->tellLoadProblem(nullptr);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_TRUE(dialogs.messages[0].prompt.startsWith(QStringLiteral("The saved palette row could not be read")));
-        EXPECT_TRUE(dialogs.messages[0].prompt.contains(rowPath() + QStringLiteral(".damaged")));
-        EXPECT_EQ(fileText(rowPath() + QStringLiteral(".damaged")), damage);
+        // Each damaged file gets a name of its own: an earlier copy is never replaced.
+        const QString aside
+            = rowPath() + QStringLiteral(".damaged") + (i == 0 ? QString() : QStringLiteral("-%1").arg(i + 1));
+        EXPECT_TRUE(dialogs.messages[0].prompt.contains(aside)) << dialogs.messages[0].prompt.toStdString();
+        for (int earlier = 0; earlier <= i; ++earlier)
+            EXPECT_EQ(fileText(rowPath() + QStringLiteral(".damaged")
+                          + (earlier == 0 ? QString() : QStringLiteral("-%1").arg(earlier + 1))),
+                damages[earlier]);
         // The next change saves a good row beside the kept one.
         add({ rgb(8, 8, 8) });
         EXPECT_EQ(fileText(rowPath()), QByteArray("Quillo palette row 1\n080808\n"));

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The platform's file service: every file Quillo reads or writes goes through it. The core
+// calls this interface only; one backend per platform implements it (PosixFileAccess.cpp,
+// and a Windows one), chosen by CMake. What a save decides (what it refuses, when it writes
+// in place, when it sweeps litter) is in AtomicSave.cpp, shared by every backend; a backend
+// only carries out the steps, each of them checked.
+namespace files {
+
+/// Why a file operation failed, in terms every backend can tell apart.
+enum class Fault {
+    None,
+    NotFound, ///< the file, or a folder on its path, does not exist
+    NotAFile, ///< a folder, a device, a named pipe, a socket: not a regular file
+    TooLarge, ///< larger than the limit the reader gave
+    NotPermitted, ///< the user may not read (or, for a save, write) this file or its folder
+    ReadOnlyFile, ///< the file has no write permission for anyone: kept as the user's protection
+    ReadOnlyDisk, ///< the file system is mounted read-only
+    DanglingLink, ///< a symbolic link that points to nothing
+    DiskFull, ///< no room left (or the user's quota is reached)
+    Busy, ///< another program holds the lock
+    Other, ///< anything else; the reason carries the system's words
+};
+
+/// A failure: its kind, and the system's own words for it (empty where the refusal is the
+/// program's own, such as a file that is not a regular one).
+struct Failure {
+    Fault fault = Fault::None;
+    std::string reason;
+    explicit operator bool() const { return fault != Fault::None; }
+};
+
+/// What identifies a file's state on disk: it changes whenever another program replaces or
+/// rewrites the file (links followed).
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0; ///< the file index on Windows
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0; ///< the modification time, nanoseconds since the epoch
+    bool operator==(const FileStamp &) const = default;
+};
+
+/// Facts about a path, a symbolic link followed to its end.
+struct FileFacts {
+    bool exists = false;
+    bool regular = false;
+    std::uint32_t links = 0; ///< hard links (names) of the file
+    /// None when the user may write the file, checked with the effective ids (faccessat with
+    /// AT_EACCESS on POSIX); else NotPermitted or ReadOnlyDisk.
+    Fault writeFault = Fault::None;
+    bool anyWriteBit = false; ///< some write permission bit is set (false: read-only for all)
+    FileStamp stamp;
+};
+
+/// The contents of a file read whole, or why not.
+struct ReadResult {
+    std::optional<std::string> bytes;
+    Failure failure;
+    FileStamp stamp; ///< of the file as it was read (also for TooLarge: its size)
+};
+
+/// A file being written: either a temporary one beside the target, linked in by commit(), or
+/// the target itself written in place. Destroying it before commit() leaves the target as it
+/// was and removes what was written.
+class PendingFile {
+public:
+    virtual ~PendingFile() = default;
+    /// Appends bytes; every byte is written or the failure is returned.
+    virtual Failure write(std::string_view bytes) = 0;
+    /// Flushes the bytes to the disk and puts the file in place of the target (for a
+    /// replacement: permissions, owner and group of the old file are kept where the user may,
+    /// then the file is renamed over the target and the folder flushed). After a failure the
+    /// target is as it was.
+    virtual Failure commit() = 0;
+    /// Notes for the user about a committed save that succeeded with a loss (an owner that
+    /// could not be kept); empty normally.
+    virtual std::vector<std::string> notes() const = 0;
+};
+
+/// An exclusive lock, held until the object is destroyed.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
+/// The platform's file service. Every path is a std::filesystem::path (wide on Windows).
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+
+    /// Reads a whole file of at most `limit` bytes. Opens it without blocking (a named pipe
+    /// cannot hang the caller) and refuses anything that is not a regular file before reading a
+    /// byte; a file larger than `limit`, or growing past it while read, is TooLarge.
+    virtual ReadResult read(const std::filesystem::path &file, std::size_t limit) const = 0;
+
+    /// The facts of a path, a symbolic link followed; exists is false when nothing is there.
+    /// Failure for anything else that prevents the answer (a folder that may not be searched).
+    virtual Failure inspect(const std::filesystem::path &file, FileFacts &facts) const = 0;
+
+    /// Follows a chain of symbolic links to the path that a save must replace; the path itself
+    /// when it is no link. DanglingLink when the last link points to nothing.
+    virtual Failure resolveLinks(const std::filesystem::path &file, std::filesystem::path &target) const = 0;
+
+    /// Starts a replacement of `target`: a new file beside it, unnamed where the file system
+    /// allows it (so a killed save leaves nothing), else named by temporaryName(). `old` is the
+    /// target's facts, whose permissions, owner and group the new file takes on commit.
+    virtual Failure beginReplacement(
+        const std::filesystem::path &target, const FileFacts &old, std::unique_ptr<PendingFile> &pending) const = 0;
+
+    /// Starts a save of `target` in place (for a file with several hard links, which a rename
+    /// would split): commit() first writes a full copy of the old bytes beside it under
+    /// backupName() and flushes it, then overwrites the file, flushes it and removes the copy.
+    /// Should the overwrite fail, the old bytes are written back; only if that fails too, the
+    /// copy stays and its name is in the failure's reason.
+    virtual Failure beginInPlace(const std::filesystem::path &target, std::unique_ptr<PendingFile> &pending) const = 0;
+
+    /// The names in `folder` (file names only).
+    virtual std::vector<std::string> namesIn(const std::filesystem::path &folder) const = 0;
+    /// Whether the process of that id still runs on this machine (a writer of a temporary).
+    virtual bool processRuns(std::uint64_t processId) const = 0;
+    /// This process's id, as temporaryName() records it.
+    virtual std::uint64_t processId() const = 0;
+    /// Removes a file; a missing one is no failure.
+    virtual Failure remove(const std::filesystem::path &file) const = 0;
+    /// Renames `from` to `to` only if `to` does not exist yet (Fault::Other with an empty reason
+    /// when it does).
+    virtual Failure renameNoReplace(const std::filesystem::path &from, const std::filesystem::path &to) const = 0;
+    /// Makes a folder and its parents where they are missing.
+    virtual Failure makeFolders(const std::filesystem::path &folder) const = 0;
+
+    /// Takes an exclusive lock named after `file` (on a lock file beside it, which stays), waiting
+    /// up to `waitMs`; Busy when another program holds it longer.
+    virtual Failure lock(const std::filesystem::path &file, int waitMs, std::unique_ptr<FileLock> &held) const = 0;
+
+    /// Where the user's settings live (a folder; may not exist yet).
+    virtual std::filesystem::path settingsFolder() const = 0;
+    /// Where the program's state between runs lives (the palette row).
+    virtual std::filesystem::path stateFolder() const = 0;
+};
+
+/// The backend of the platform this program was built for.
+const FileAccess &platformFiles();
+
+/// The name of a save's temporary file beside `target`: ".NAME.tmp-PID-N".
+std::string temporaryName(const std::filesystem::path &target, std::uint64_t processId, unsigned serial);
+/// The name of an in-place save's copy of the old bytes: ".NAME.old-PID-N".
+std::string backupName(const std::filesystem::path &target, std::uint64_t processId, unsigned serial);
+/// The process id in a name made by temporaryName() or backupName() for `target`; nothing for
+/// any other name.
+std::optional<std::uint64_t> writerOfLitter(const std::filesystem::path &target, std::string_view name);
+
+} // namespace files
