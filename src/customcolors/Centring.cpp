@@ -31,4 +31,27 @@ WindowPos CentredOver(const WindowRect &o, const WindowRect &d)
     return { modMisc::NearestInt32(ow / 2.0 + o.left - dw / 2.0), modMisc::NearestInt32(oh / 2.0 + o.top - dh / 2.0) };
 }
 
+namespace {
+
+// The start of a span of `length` that lies within [from, to), moved as little as needed; the
+// span's start wins over its end when it cannot fit.
+std::int64_t keptStart(std::int64_t start, std::int64_t length, std::int64_t from, std::int64_t to)
+{
+    if (start + length > to)
+        start = to - length;
+    if (start < from)
+        start = from;
+    return start;
+}
+
+} // namespace
+
+WindowPos KeptWithin(const WindowRect &w, const WindowRect &area)
+{
+    // In 64 bits: the rectangles' extents may use the whole 32-bit range.
+    const std::int64_t x = keptStart(w.left, std::int64_t { w.right } - w.left, area.left, area.right);
+    const std::int64_t y = keptStart(w.top, std::int64_t { w.bottom } - w.top, area.top, area.bottom);
+    return { static_cast<std::int32_t>(x), static_cast<std::int32_t>(y) };
+}
+
 } // namespace modColorDialog

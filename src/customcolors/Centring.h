@@ -12,6 +12,7 @@ struct WindowRect {
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+    friend bool operator==(const WindowRect &, const WindowRect &) = default;
 };
 
 struct WindowPos {
@@ -24,5 +25,10 @@ struct WindowPos {
 // - (d width) / 2), y likewise; the halves are exact in double, so only the final rounding
 // (a half to the even neighbour) is inexact. OverflowError beyond the 32-bit range.
 WindowPos CentredOver(const WindowRect &owner, const WindowRect &dialog);
+
+// Where `window` goes to lie within `area`, moved only as far as needed: its top-left corner
+// unchanged when it lies inside already. A window larger than the area keeps its left or top
+// edge on the area's, so that its title bar and its first controls stay reachable.
+WindowPos KeptWithin(const WindowRect &window, const WindowRect &area);
 
 } // namespace modColorDialog

@@ -5,6 +5,7 @@
 #include "color/ColorCodes.h"
 
 #include <QObject>
+#include <QRect>
 
 namespace workbench {
 
@@ -20,6 +21,10 @@ public:
     /// Makes `color` the main window's current colour, as a click on a blend cell does: the
     /// readouts refresh.
     virtual void makeCurrent(ColorValue color) = 0;
+    /// Where the main window stands, in the screen's logical pixels: its frame (the window
+    /// manager's decorations included) and its client area; empty where there is none.
+    virtual QRect hostFrame() const { return {}; }
+    virtual QRect hostGeometry() const { return {}; }
 
 signals:
     /// After the current colour changed, by any means.

@@ -28,4 +28,14 @@ void MainColorHost::makeCurrent(ColorValue color)
     m_window.Update_Readouts();
 }
 
+QRect MainColorHost::hostFrame() const
+{
+    return m_window.isVisible() ? m_window.frameGeometry() : QRect();
+}
+
+QRect MainColorHost::hostGeometry() const
+{
+    return m_window.isVisible() ? m_window.geometry() : QRect();
+}
+
 } // namespace workbench

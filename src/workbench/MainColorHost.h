@@ -17,6 +17,8 @@ public:
 
     ColorValue currentColor() const override;
     void makeCurrent(ColorValue color) override;
+    QRect hostFrame() const override;
+    QRect hostGeometry() const override;
 
 private:
     frmColorRef &m_window;

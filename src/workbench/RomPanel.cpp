@@ -113,12 +113,19 @@ void RomPanel::buildActions()
 
 void RomPanel::buildLayout()
 {
-    const auto button = [this](QAction *action) {
-        auto *b = new QToolButton(this);
+    m_findPage = new QWidget(this);
+    m_palettePage = new QWidget(this);
+    auto *pages = new QVBoxLayout(this);
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->addWidget(m_findPage, 1);
+    pages->addWidget(m_palettePage);
+    QWidget *page = m_findPage;
+    const auto button = [&page](QAction *action) {
+        auto *b = new QToolButton(page);
         b->setDefaultAction(action);
         return b;
     };
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(m_findPage);
 
     auto *file = new QHBoxLayout;
     for (QAction *a : { m_open, m_save, m_saveAs, m_exportPatch })
@@ -126,13 +133,13 @@ void RomPanel::buildLayout()
     file->addStretch();
     layout->addLayout(file);
 
-    m_info = new QLabel(this);
+    m_info = new QLabel(m_findPage);
     m_info->setObjectName(QStringLiteral("romInfo"));
     m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_info->setWordWrap(true);
     layout->addWidget(m_info);
 
-    auto *findBox = new QGroupBox(QStringLiteral("Find"), this);
+    auto *findBox = new QGroupBox(QStringLiteral("Find"), m_findPage);
     auto *findLayout = new QHBoxLayout(findBox);
     m_picks = new QListWidget(findBox);
     m_picks->setObjectName(QStringLiteral("romPicks"));
@@ -163,10 +170,10 @@ void RomPanel::buildLayout()
     connect(m_order, &QComboBox::currentIndexChanged, this, [this](int index) { m_window->setEnabled(index == 0); });
     layout->addWidget(findBox);
 
-    m_hitCount = new QLabel(this);
+    m_hitCount = new QLabel(m_findPage);
     m_hitCount->setObjectName(QStringLiteral("romHitCount"));
     layout->addWidget(m_hitCount);
-    m_hits = new QTreeWidget(this);
+    m_hits = new QTreeWidget(m_findPage);
     m_hits->setObjectName(QStringLiteral("romHits"));
     m_hits->setRootIsDecorated(false);
     m_hits->setUniformRowHeights(true);
@@ -176,7 +183,8 @@ void RomPanel::buildLayout()
     connect(m_hits, &QTreeWidget::currentItemChanged, this, &RomPanel::hitChosen);
     layout->addWidget(m_hits, 1);
 
-    auto *paletteBox = new QGroupBox(QStringLiteral("Palette"), this);
+    page = m_palettePage;
+    QWidget *paletteBox = m_palettePage;
     auto *paletteLayout = new QVBoxLayout(paletteBox);
     m_paletteLabel = new QLabel(paletteBox);
     m_paletteLabel->setObjectName(QStringLiteral("romPaletteLabel"));
@@ -193,7 +201,7 @@ void RomPanel::buildLayout()
                 = m_editor ? m_editor->wordAt(m_paletteStart + 2 * i) : std::nullopt)
                 m_host.makeCurrent(palette::colorOf(*w));
         });
-        swatches->addWidget(swatch, 0, i);
+        swatches->addWidget(swatch, i / 8, i % 8);
         m_swatches[static_cast<std::size_t>(i)] = swatch;
     }
     paletteLayout->addLayout(swatches);
@@ -213,10 +221,16 @@ void RomPanel::buildLayout()
         moves->addWidget(b);
     }
     moves->addStretch();
-    for (QAction *a : { m_setFromCurrent, m_writeRow, m_undo, m_redo })
-        moves->addWidget(button(a));
     paletteLayout->addLayout(moves);
-    layout->addWidget(paletteBox);
+    auto *edits = new QGridLayout;
+    int place = 0;
+    for (QAction *a : { m_setFromCurrent, m_writeRow, m_undo, m_redo }) {
+        edits->addWidget(button(a), place / 2, place % 2);
+        ++place;
+    }
+    edits->setColumnStretch(2, 1);
+    paletteLayout->addLayout(edits);
+    paletteLayout->addStretch();
 }
 
 QList<QAction *> RomPanel::romActions() const

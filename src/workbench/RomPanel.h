@@ -79,6 +79,11 @@ public:
     // The row's colours as the picks of the next Find, all chosen.
     void refreshRow();
 
+    // The panel's two pages, for the window's sections: the ROM file with the search and its
+    // hits, and the palette at the chosen place. Both stand in the panel until taken.
+    QWidget *findPage() const { return m_findPage; }
+    QWidget *palettePage() const { return m_palettePage; }
+
     // What the panel shows, for the window and the tests.
     const rom::SearchResult &searchResult() const { return m_result; }
     std::size_t paletteStart() const { return m_paletteStart; }
@@ -89,6 +94,8 @@ public:
 signals:
     // After the title text changed: another ROM, Save As, or edits made, undone or saved.
     void titleChanged(const QString &title);
+    // What a command just did, for the window's status bar.
+    void told(const QString &text);
 
 private:
     void buildActions();
@@ -137,6 +144,8 @@ private:
     QAction *m_saveAs = nullptr;
     QAction *m_exportPatch = nullptr;
 
+    QWidget *m_findPage = nullptr;
+    QWidget *m_palettePage = nullptr;
     QLabel *m_info = nullptr;
     QListWidget *m_picks = nullptr;
     QComboBox *m_order = nullptr;

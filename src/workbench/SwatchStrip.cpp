@@ -16,11 +16,19 @@ namespace workbench {
 
 namespace {
 
-// A slot in pixels: the index on top, the swatch, the word and the mark below it.
-constexpr int SlotWidth = 64;
+// A slot in pixels: the index on top, the swatch, the word and the mark below it. Slots share
+// the strip's width, at least LeastSlotWidth each; the row is one line of 16 where that fits,
+// else two lines of 8, as palettes are read.
+constexpr int LeastSlotWidth = 44;
+constexpr int WideSlotWidth = 64;
 constexpr int SlotHeight = 92;
 constexpr int Gap = 4;
 constexpr int Slots = static_cast<int>(palette::PaletteRow::Capacity);
+
+constexpr int lineWidth(int columns, int slotWidth)
+{
+    return columns * (slotWidth + Gap) - Gap;
+}
 
 QColor qColor(ColorValue c)
 {
@@ -87,13 +95,14 @@ void SwatchStrip::setChosen(std::optional<int> first, std::optional<int> second)
 
 int SwatchStrip::columns(int width) const
 {
-    return std::clamp((width + Gap) / (SlotWidth + Gap), 1, Slots);
+    return width >= lineWidth(Slots, LeastSlotWidth) ? Slots : Slots / 2;
 }
 
 QRect SwatchStrip::slotRect(int index) const
 {
     const int perLine = columns(width());
-    return { (index % perLine) * (SlotWidth + Gap), (index / perLine) * (SlotHeight + Gap), SlotWidth, SlotHeight };
+    const int slotWidth = std::max(LeastSlotWidth, (width() + Gap) / perLine - Gap);
+    return { (index % perLine) * (slotWidth + Gap), (index / perLine) * (SlotHeight + Gap), slotWidth, SlotHeight };
 }
 
 std::optional<int> SwatchStrip::swatchAt(QPoint at) const
@@ -107,19 +116,21 @@ std::optional<int> SwatchStrip::swatchAt(QPoint at) const
 int SwatchStrip::dropIndexAt(QPoint at) const
 {
     const int perLine = columns(width());
-    const int column = std::clamp(at.x() / (SlotWidth + Gap), 0, perLine - 1);
+    const int column = std::clamp(at.x() / (slotRect(0).width() + Gap), 0, perLine - 1);
     const int line = std::max(0, at.y() / (SlotHeight + Gap));
     return std::clamp(line * perLine + column, 0, std::max(0, static_cast<int>(m_swatches.size()) - 1));
 }
 
 QSize SwatchStrip::sizeHint() const
 {
-    return { 8 * (SlotWidth + Gap) - Gap, heightForWidth(8 * (SlotWidth + Gap) - Gap) };
+    const int width = lineWidth(Slots / 2, WideSlotWidth);
+    return { width, heightForWidth(width) };
 }
 
 QSize SwatchStrip::minimumSizeHint() const
 {
-    return { 2 * (SlotWidth + Gap) - Gap, SlotHeight };
+    const int width = lineWidth(Slots / 2, LeastSlotWidth);
+    return { width, heightForWidth(width) };
 }
 
 int SwatchStrip::heightForWidth(int width) const

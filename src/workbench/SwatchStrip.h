@@ -18,8 +18,8 @@ QString exactnessSentence(ColorValue color);
 QString snesText(ColorValue color);
 
 // The row as 16 slots in order, each filled one showing its colour, its index, its SNES colour
-// text and whether it is exact; empty slots show the room left. The slots flow into as many
-// lines as the width needs. A click on a swatch, and a drag of one onto another place, are
+// text and whether it is exact; empty slots show the room left. The slots stand in one line of
+// 16 where the width allows, else in two lines of 8. A click on a swatch, and a drag of one onto another place, are
 // reported; the strip changes nothing itself.
 class SwatchStrip final : public QWidget {
     Q_OBJECT

@@ -8,18 +8,22 @@
 #include "workbench/PaletteFileCommands.h"
 #include "workbench/RomPanel.h"
 #include "workbench/SwatchStrip.h"
+#include "workbench/WindowKeeper.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QGroupBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +59,9 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
     createMenus();
     createControls();
     addPaletteFilesAndRom();
+    m_keeper = new WindowKeeper(
+        *this, m_host, QFileInfo(m_store.path()).absolutePath() + QStringLiteral("/workbench-window.txt"),
+        [this] { return shownSection(); }, [this](const QString &title) { showSection(title); });
 
     RowStore::Loaded loaded = m_store.load();
     m_loadProblem = loaded.problem;
@@ -64,10 +71,16 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
     connect(&m_host, &ColorHost::currentColorChanged, this, &WorkbenchWindow::showCurrentColor);
     rowHasChanged();
     showCurrentColor();
-    resize(sizeHint());
+    if (const QString problem = m_keeper->load(); !problem.isEmpty())
+        tell(problem);
 }
 
-WorkbenchWindow::~WorkbenchWindow() = default;
+WorkbenchWindow::~WorkbenchWindow()
+{
+    // The program may end with the window shown, without hiding it first.
+    if (isVisible())
+        m_keeper->save();
+}
 
 void WorkbenchWindow::createActions()
 {
@@ -131,7 +144,10 @@ void WorkbenchWindow::createMenus()
 
 void WorkbenchWindow::createControls()
 {
-    auto *central = new QWidget(this);
+    sections = new QTabWidget(this);
+    sections->setObjectName(QStringLiteral("sections"));
+    sections->setDocumentMode(true);
+    auto *central = new QWidget(sections);
     auto *layout = new QVBoxLayout(central);
 
     strip = new SwatchStrip(central);
@@ -147,16 +163,19 @@ void WorkbenchWindow::createControls()
     rowLine->addWidget(buttonFor(actRemove, central));
     rowLine->addWidget(buttonFor(actClear, central));
     rowLine->addStretch();
+    layout->addLayout(rowLine);
+    auto *blendLine = new QHBoxLayout;
     auto *stepsLabel = new QLabel(QStringLiteral("&Steps:"), central);
     blendSteps = new QSpinBox(central);
     blendSteps->setRange(0, static_cast<int>(palette::PaletteRow::Capacity) - 2);
     blendSteps->setValue(1);
     blendSteps->setToolTip(QStringLiteral("How many colors the blend puts between the two chosen swatches"));
     stepsLabel->setBuddy(blendSteps);
-    rowLine->addWidget(stepsLabel);
-    rowLine->addWidget(blendSteps);
-    rowLine->addWidget(buttonFor(actBlend, central));
-    layout->addLayout(rowLine);
+    blendLine->addWidget(stepsLabel);
+    blendLine->addWidget(blendSteps);
+    blendLine->addWidget(buttonFor(actBlend, central));
+    blendLine->addStretch();
+    layout->addLayout(blendLine);
 
     auto *searchRow = new QHBoxLayout;
     auto *searchLabel = new QLabel(QStringLiteral("Search string:"), central);
@@ -188,14 +207,17 @@ void WorkbenchWindow::createControls()
     chosenLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(chosenLabel);
 
-    m_panels = new QVBoxLayout;
-    layout->addLayout(m_panels);
-
-    statusLabel = new QLabel(central);
-    statusLabel->setWordWrap(true);
-    layout->addWidget(statusLabel);
+    m_magnifierPlace = new QVBoxLayout;
+    layout->addLayout(m_magnifierPlace);
     layout->addStretch();
-    setCentralWidget(central);
+    sections->addTab(central, QStringLiteral("Row"));
+    setCentralWidget(sections);
+
+    // What was told last; a long text is cut rather than widen the window.
+    statusLabel = new QLabel(statusBar());
+    statusLabel->setObjectName(QStringLiteral("workbenchStatus"));
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addWidget(statusLabel, 1);
 }
 
 void WorkbenchWindow::addPaletteFilesAndRom()
@@ -211,8 +233,12 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     addFileAction(actOpenPalette);
     addFileAction(actSavePalette);
 
-    romPanel = new RomPanel(m_host, m_dialogs, [this] { return rowColors(); });
-    addPanel(romPanel, QStringLiteral("ROM"));
+    romPanel = new RomPanel(
+        m_host, m_dialogs, [this] { return rowColors(); }, this);
+    romPanel->hide();
+    addPanel(romPanel->findPage(), QStringLiteral("ROM"));
+    addPanel(romPanel->palettePage(), QStringLiteral("Palette"));
+    connect(romPanel, &RomPanel::told, this, &WorkbenchWindow::tell);
     connect(this, &WorkbenchWindow::rowChanged, romPanel, &RomPanel::refreshRow);
     connect(romPanel, &RomPanel::titleChanged, this, &WorkbenchWindow::showTitle);
     m_romMenu = new QMenu(QStringLiteral("R&OM"), this);
@@ -237,10 +263,33 @@ void WorkbenchWindow::addFileAction(QAction *action)
 
 void WorkbenchWindow::addPanel(QWidget *panel, const QString &title)
 {
-    auto *frame = new QGroupBox(title, centralWidget());
-    auto *inside = new QVBoxLayout(frame);
-    inside->addWidget(panel);
-    m_panels->addWidget(frame);
+    sections->addTab(panel, title);
+}
+
+void WorkbenchWindow::setMagnifier(QWidget *magnifier)
+{
+    m_magnifierPlace->addWidget(magnifier, 0, Qt::AlignLeft);
+}
+
+QString WorkbenchWindow::shownSection() const
+{
+    return sections->tabText(sections->currentIndex()).remove(QLatin1Char('&'));
+}
+
+void WorkbenchWindow::showSection(const QString &title)
+{
+    for (int i = 0; i < sections->count(); ++i)
+        if (sections->tabText(i).remove(QLatin1Char('&')) == title)
+            sections->setCurrentIndex(i);
+}
+
+void WorkbenchWindow::tell(const QString &text)
+{
+    // A failing save of the row stays in sight until a save succeeds.
+    const QString shown
+        = m_saveFailure.isEmpty() || text == m_saveFailure ? text : text + QStringLiteral(" ") + m_saveFailure;
+    statusLabel->setText(shown);
+    statusLabel->setToolTip(shown);
 }
 
 void WorkbenchWindow::addLeaveGuard(std::function<bool()> guard)
@@ -263,6 +312,29 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
     showCurrentColor();
 }
 
+void WorkbenchWindow::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        keepPlace();
+}
+
+bool WorkbenchWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_frameCheckPending) {
+        m_frameCheckPending = false;
+        m_keeper->checkFrameSoon();
+    }
+    return QMainWindow::event(event);
+}
+
+void WorkbenchWindow::keepPlace()
+{
+    const QString failure = m_keeper->save();
+    if (!failure.isEmpty())
+        tell(failure);
+}
+
 void WorkbenchWindow::closeEvent(QCloseEvent *event)
 {
     if (m_programEnds || confirmLeave())
@@ -283,6 +355,12 @@ void WorkbenchWindow::showAndRaise()
 {
     if (isMinimized())
         showNormal();
+    if (!isVisible()) {
+        const bool maximized = m_keeper->placeBeforeShow();
+        m_frameCheckPending = !maximized;
+        if (maximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
     show();
     raise();
     activateWindow();
@@ -324,8 +402,7 @@ bool WorkbenchWindow::blendChosen()
 {
     if (!m_chosen || !m_otherEnd) {
         m_dialogs.beep();
-        statusLabel->setText(
-            QStringLiteral("Choose two swatches to blend between: click one, then Shift+click the other."));
+        tell(QStringLiteral("Choose two swatches to blend between: click one, then Shift+click the other."));
         return false;
     }
     const int low = std::min(*m_chosen, *m_otherEnd);
@@ -335,7 +412,7 @@ bool WorkbenchWindow::blendChosen()
     const auto &colors = m_row.colors();
     if (static_cast<int>(m_row.size()) - between + steps > static_cast<int>(palette::PaletteRow::Capacity)) {
         m_dialogs.beep();
-        statusLabel->setText(
+        tell(
             QStringLiteral("The row has no room for %1 steps between colors %2 and %3.").arg(steps).arg(low).arg(high));
         return false;
     }
@@ -453,11 +530,12 @@ void WorkbenchWindow::rowHasChanged()
 void WorkbenchWindow::save()
 {
     const QString failure = m_store.save(m_row.colors());
-    statusLabel->setText(failure);
     // Told once while saving keeps failing, then shown in the window until a save succeeds.
     if (!failure.isEmpty() && !m_saveFailing)
         m_dialogs.messageBox(this, failure, Title, forms::Dialogs::Icon::Warning);
     m_saveFailing = !failure.isEmpty();
+    m_saveFailure = failure;
+    tell(failure);
 }
 
 void WorkbenchWindow::showCurrentColor()

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
+class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -27,11 +28,13 @@ namespace workbench {
 
 class RomPanel;
 class SwatchStrip;
+class WindowKeeper;
 
 // The Palette Workbench: a row of up to 16 picked colours with their SNES words, the search
 // string for a hex editor, colours pasted back, the exact-colour check and blends in the
 // console's levels. It owns its row and sees the main window only through a ColorHost; the row
-// is saved on every change.
+// is saved on every change. Its sections are tabs; its place, size and shown section are kept
+// in a state file beside the row's.
 class WorkbenchWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -55,8 +58,15 @@ public:
     void addFileAction(QAction *action);
     QMenu *editMenu() const { return m_editMenu; }
     QMenu *rowMenu() const { return m_rowMenu; }
-    // Adds a panel of another part (below the row's own controls), in a titled frame.
+    // Adds a section of another part, as a tab of its own after the workbench's.
     void addPanel(QWidget *panel, const QString &title);
+    // Puts the magnifier in the row's section, beside what it is picked for.
+    void setMagnifier(QWidget *magnifier);
+    // Tells the user what just happened, in the status bar; kept until the next thing is told.
+    void tell(const QString &text);
+    // The section shown, by its tab's title; showSection shows one (an unknown title, none).
+    QString shownSection() const;
+    void showSection(const QString &title);
 
     // Asked before the program ends and before this window closes; returns whether leaving may
     // go on. The row itself is always saved; each guard added asks about work of its own (unsaved
@@ -102,7 +112,11 @@ public:
     QSpinBox *blendSteps = nullptr;
     QLabel *currentLabel = nullptr;
     QLabel *chosenLabel = nullptr;
+    // The status bar's text: what was told last.
     QLabel *statusLabel = nullptr;
+    QTabWidget *sections = nullptr;
+    // Where the window's place and layout are kept.
+    WindowKeeper *keeper() const { return m_keeper; }
     // The ROM whose palettes the row is searched in and written to; its commands are in the
     // ROM menu.
     RomPanel *romPanel = nullptr;
@@ -116,6 +130,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void createActions();
@@ -133,6 +149,7 @@ private:
     void showChosen();
     void copyText(const std::string &text);
     void save();
+    void keepPlace();
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
@@ -151,7 +168,10 @@ private:
     QMenu *m_editMenu = nullptr;
     QMenu *m_rowMenu = nullptr;
     QMenu *m_romMenu = nullptr;
-    QVBoxLayout *m_panels = nullptr;
+    QVBoxLayout *m_magnifierPlace = nullptr;
+    WindowKeeper *m_keeper = nullptr;
+    QString m_saveFailure;
+    bool m_frameCheckPending = false;
 };
 
 } // namespace workbench

@@ -48,7 +48,7 @@ void frmColorRef::wireWorkbench()
     if (m_services.neighbourhood) {
         auto *magnifier = new workbench::Magnifier(*m_services.neighbourhood);
         magnifier->follow(eyedropperFeed());
-        m_workbench->addPanel(magnifier, QStringLiteral("Magnifier"));
+        m_workbench->setMagnifier(magnifier);
     }
     if (!m_workbench->loadProblem().isEmpty())
         installEventFilter(new FirstShow(this, [this] { m_workbench->tellLoadProblem(this); }));

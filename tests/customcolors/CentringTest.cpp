@@ -37,3 +37,28 @@ TEST(CentredOver, ASizeBeyondThe32BitRangeOverflows)
 {
     EXPECT_THROW(CentredOver({ INT32_MIN, 0, INT32_MAX, 10 }, { 0, 0, 10, 10 }), OverflowError);
 }
+
+TEST(KeptWithin, MovesAWindowOnlyAsFarAsItsAreaNeeds)
+{
+    struct Case {
+        WindowRect window;
+        WindowRect area;
+        WindowPos expected;
+    };
+    for (const Case &c : {
+             // Inside already: where it stands.
+             Case { { 100, 100, 300, 200 }, { 0, 0, 1366, 768 }, { 100, 100 } },
+             // Past the right edge by 50 and the bottom by 10: back by just that much.
+             Case { { 1216, 668, 1416, 778 }, { 0, 0, 1366, 768 }, { 1166, 658 } },
+             // Past the left and top of an area that does not start at 0 (a panel above, a
+             // second screen to the right).
+             Case { { 1900, 10, 2100, 110 }, { 1920, 30, 3840, 1080 }, { 1920, 30 } },
+             // Larger than the area: its top-left corner on the area's.
+             Case { { 500, 500, 2000, 1500 }, { 0, 30, 1280, 720 }, { 0, 30 } },
+             // Extents that use the whole 32-bit range do not overflow.
+             Case { { INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX }, { 0, 0, 10, 10 }, { 0, 0 } },
+         }) {
+        SCOPED_TRACE(testing::Message() << c.window.left << "," << c.window.top);
+        EXPECT_EQ(KeptWithin(c.window, c.area), c.expected);
+    }
+}

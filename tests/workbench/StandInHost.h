@@ -16,6 +16,8 @@ public:
         made.push_back(c);
         set(c);
     }
+    QRect hostFrame() const override { return frame; }
+    QRect hostGeometry() const override { return frame; }
     void set(ColorValue c)
     {
         color = c;
@@ -24,4 +26,6 @@ public:
 
     ColorValue color = 0;
     std::vector<ColorValue> made;
+    // Where the main window stands; none unless a test says.
+    QRect frame;
 };

@@ -7,11 +7,12 @@
 
 #include <QAction>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
 
 using workbench::SwatchStrip;
 
@@ -289,11 +290,15 @@ TEST_F(Workbench, OtherPartsReadAndReplaceTheRowAddPanelsMenusAndLeaveGuards)
     EXPECT_TRUE(row().empty());
     EXPECT_EQ(changes, 2);
 
+    // A section of another part is a tab of its own, shown by its title.
     auto *panel = new QLabel(QStringLiteral("ROM"));
-    window->addPanel(panel, QStringLiteral("ROM Palettes"));
-    auto *frame = qobject_cast<QGroupBox *>(panel->parentWidget());
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->title(), QStringLiteral("ROM Palettes"));
+    window->addPanel(panel, QStringLiteral("Screen Colors"));
+    const int tab = window->sections->indexOf(panel);
+    ASSERT_GE(tab, 0);
+    EXPECT_EQ(window->sections->tabText(tab), QStringLiteral("Screen Colors"));
+    window->showSection(QStringLiteral("Screen Colors"));
+    EXPECT_EQ(window->sections->currentWidget(), panel);
+    EXPECT_EQ(window->shownSection(), QStringLiteral("Screen Colors"));
     EXPECT_TRUE(window->isAncestorOf(panel));
 
     auto *other = new QAction(QStringLiteral("Other Command"), window.get());
@@ -323,4 +328,47 @@ TEST_F(Workbench, OtherPartsReadAndReplaceTheRowAddPanelsMenusAndLeaveGuards)
     stay = false;
     EXPECT_TRUE(window->close());
     EXPECT_EQ(asked, (std::vector<int> { 1, 1, 2 }));
+}
+
+TEST_F(Workbench, ItsPlaceSizeAndSectionComeBackAtTheNextStartWhereTheyAreOnAScreen)
+{
+    const QString statePath = folder.filePath(QStringLiteral("state/workbench-window.txt"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    host.frame = QRect(screen.center() - QPoint(196, 131), QSize(392, 263));
+    // Opened the first time: wholly on the screen, beside the main window where there is room.
+    showActive();
+    // The frame is known once the window is framed; the window keeps within the screen then.
+    EXPECT_TRUE(waitUntil([&] { return screen.contains(window->frameGeometry()); }));
+    window->move(screen.topLeft() + QPoint(30, 40));
+    window->resize(window->minimumSizeHint() + QSize(20, 10));
+    const QSize size = window->size();
+    window->showSection(QStringLiteral("ROM"));
+    window->close();
+    EXPECT_TRUE(fileText(statePath).contains("section ROM\n")) << fileText(statePath).toStdString();
+
+    open();
+    EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
+    showActive();
+    EXPECT_EQ(window->pos(), screen.topLeft() + QPoint(30, 40));
+    EXPECT_EQ(window->size(), size);
+    window->close();
+
+    // A place kept from a screen that is gone is not used; the window comes up on this one.
+    struct Case {
+        QByteArray file;
+        bool told;
+    };
+    for (const Case &c : { Case { "Quillo workbench window 1\nplace 5000 5000 400 500\nmaximized 0\n", false },
+             Case { "Quillo workbench window 1\nplace -900 40 400 500\n", false }, Case { "\x89PNG\r\n", true } }) {
+        SCOPED_TRACE(c.file.toStdString());
+        writeFile(statePath, c.file);
+        open();
+        EXPECT_EQ(window->statusLabel->text().contains(QStringLiteral("was not used")), c.told)
+            << window->statusLabel->text().toStdString();
+        showActive();
+        EXPECT_TRUE(waitUntil([&] { return screen.contains(window->frameGeometry()); }));
+        window->close();
+        // Closing replaced the file with a good one.
+        EXPECT_TRUE(fileText(statePath).startsWith("Quillo workbench window 1\nplace "));
+    }
 }
