@@ -2,9 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The ROM engine beside the floors it stands on, over an 8 MiB ROM: an any-order search of four
 // words with a tolerance of one level, at both alignments, against one memmem of a single
-// 2-byte word (absent, so that memmem reads the whole buffer); and opening the ROM (read, score
-// the header places, checksum) against reading the file into memory.
+// 2-byte word (absent, so that memmem reads the whole buffer); opening the ROM (read, score
+// the header places, checksum) against reading the file into memory; the scan for every
+// palette of a picture of 256 distinct words against opening the ROM; and finding the screen
+// curve of a 512 x 448 picture (counting its colours, trying each curve) against one plain pass
+// over its pixels, with the time it takes.
 #include "TimeCollector.h"
+#include "palette/PictureColors.h"
+#include "rom/PaletteScan.h"
 #include "rom/PaletteSearch.h"
 #include "rom/RomFile.h"
 
@@ -127,6 +132,87 @@ void ReadFileIntoMemory(benchmark::State &state)
 }
 BENCHMARK(ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
 
+// 256 distinct words of 16 palettes, 16 of them written into the ROM among its random bytes.
+const std::vector<palette::WordCount> &pictureWords()
+{
+    static const std::vector<palette::WordCount> words = [] {
+        std::vector<palette::WordCount> w;
+        for (std::uint32_t k = 0; k < 256; ++k)
+            w.push_back({ static_cast<std::uint16_t>((k * 2654435761u >> 17) & 0x7FFF), 100 + k });
+        return w;
+    }();
+    return words;
+}
+
+void ScanAgainst256Words(benchmark::State &state)
+{
+    rom::Bytes data = romBytes();
+    const std::vector<palette::WordCount> &words = pictureWords();
+    for (std::size_t p = 0; p < 16; ++p) {
+        for (std::size_t k = 0; k < 16; ++k) {
+            const std::uint16_t w = words[16 * p + k].word;
+            const std::size_t at = 0x100000 + 0x40000 * p + 2 * k;
+            data[at] = static_cast<std::uint8_t>(w & 0xFF);
+            data[at + 1] = static_cast<std::uint8_t>(w >> 8);
+        }
+    }
+    for (auto _ : state) {
+        rom::ScanResult result = rom::scanPalettes(data, words, {});
+        benchmark::DoNotOptimize(result);
+        if (result.total < 16)
+            state.SkipWithError("the scan missed palettes written into the ROM");
+    }
+}
+BENCHMARK(ScanAgainst256Words)->Unit(benchmark::kMillisecond);
+
+// A 512 x 448 screenshot through the gamma ramp: blocks of 256 colours, a few off every curve.
+const std::vector<std::uint32_t> &screenshot()
+{
+    static const std::vector<std::uint32_t> pixels = [] {
+        const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+        std::vector<std::uint32_t> p(512 * 448);
+        for (std::size_t y = 0; y < 448; ++y) {
+            for (std::size_t x = 0; x < 512; ++x) {
+                const std::size_t k = (y / 28) * 16 + x / 32;
+                const ColorValue c = gamma.colorOf(static_cast<std::uint16_t>((k * 2654435761u >> 17) & 0x7FFF));
+                std::uint32_t argb = 0xFF000000u | static_cast<std::uint32_t>((c & 0xFF) << 16) | (c & 0xFF00)
+                    | static_cast<std::uint32_t>((c >> 16) & 0xFF);
+                if ((x * 7 + y * 13) % 101 == 0)
+                    argb ^= 0x010101; // a filtered pixel
+                p[y * 512 + x] = argb;
+            }
+        }
+        return p;
+    }();
+    return pixels;
+}
+
+void DetectCurve512x448(benchmark::State &state)
+{
+    const std::vector<std::uint32_t> &pixels = screenshot();
+    const palette::PixelView view { pixels.data(), 512, 448, 512 };
+    for (auto _ : state) {
+        const std::vector<palette::ColorCount> counts = palette::countColors(view);
+        const palette::CurveGuess guess = palette::guessCurve(palette::colorsOf(counts));
+        benchmark::DoNotOptimize(guess);
+        if (guess.curve != palette::BuiltInCurve::Gamma)
+            state.SkipWithError("the gamma ramp was not found");
+    }
+}
+BENCHMARK(DetectCurve512x448)->Unit(benchmark::kMillisecond);
+
+void SumPixels512x448(benchmark::State &state)
+{
+    const std::vector<std::uint32_t> &pixels = screenshot();
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (const std::uint32_t p : pixels)
+            sum += p & 0xFFFFFF;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(SumPixels512x448)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,14 +224,21 @@ int main(int argc, char **argv)
     std::filesystem::remove(romFile());
     if (collector.errors)
         return 1;
-    const char *names[] = { "AnyOrderSearchFourWordsToleranceOne", "MemmemOfOneWord", "OpenRom", "ReadFileIntoMemory" };
+    const char *names[] = { "AnyOrderSearchFourWordsToleranceOne", "MemmemOfOneWord", "OpenRom", "ReadFileIntoMemory",
+        "ScanAgainst256Words", "DetectCurve512x448", "SumPixels512x448" };
     for (const char *name : names) {
         if (!collector.has(name))
             return 0; // a filtered run: nothing to compare
     }
     const double search = collector.real["AnyOrderSearchFourWordsToleranceOne"] / collector.real["MemmemOfOneWord"];
     const double open = collector.real["OpenRom"] / collector.real["ReadFileIntoMemory"];
+    const double scan = collector.real["ScanAgainst256Words"] / collector.real["OpenRom"];
+    const double detect = collector.real["DetectCurve512x448"] / collector.real["SumPixels512x448"];
     std::printf("\nany-order search of 4 words, tolerance 1 / memmem of one word: %.2f (goal <= 10)\n", search);
     std::printf("opening the ROM (read, score, checksum) / reading the file:     %.2f (goal <= 3)\n", open);
-    return search <= 10.0 && open <= 3.0 ? 0 : 1;
+    std::printf("scan for the palettes of 256 words / opening the ROM:           %.2f (goal <= 5)\n", scan);
+    std::printf("curve of a 512 x 448 picture / one pass over its pixels:        %.2f\n", detect);
+    std::printf("curve of a 512 x 448 picture:                                   %.3f ms (goal < 5 ms)\n",
+        collector.real["DetectCurve512x448"]);
+    return search <= 10.0 && open <= 3.0 && scan <= 5.0 ? 0 : 1;
 }

@@ -103,10 +103,62 @@ void searchInOrder(
     }
 }
 
+// A maximum matching between the distinct picks and the ROM words at some places: each word
+// stands for at most one pick and each pick for at most one word, as a tolerance or an ignored
+// bit 15 can let one word match several picks. The buffers are kept from one call to the next.
+class PickMatcher {
+public:
+    PickMatcher(const std::vector<std::uint16_t> &picks, const SearchOptions &options)
+        : m_picks(picks), m_options(options)
+    { }
+
+    // The size of a maximum matching of the picks to `words`.
+    std::size_t match(const std::uint16_t *words, std::size_t count)
+    {
+        m_words = words;
+        m_count = count;
+        m_pickOf.assign(count, None);
+        std::size_t matched = 0;
+        for (std::size_t p = 0; p < m_picks.size() && matched < count; ++p) {
+            m_visited.assign(count, 0);
+            if (augment(p))
+                ++matched;
+        }
+        return matched;
+    }
+
+private:
+    static constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+
+    // Kuhn's augmenting path from pick `p`; the depth is bounded by the picks.
+    bool augment(std::size_t p)
+    {
+        for (std::size_t q = 0; q < m_count; ++q) {
+            if (m_visited[q] || !wordMatches(m_words[q], m_picks[p], m_options))
+                continue;
+            m_visited[q] = 1;
+            if (m_pickOf[q] == None || augment(m_pickOf[q])) {
+                m_pickOf[q] = p;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const std::vector<std::uint16_t> &m_picks;
+    const SearchOptions &m_options;
+    const std::uint16_t *m_words = nullptr;
+    std::size_t m_count = 0;
+    std::vector<std::size_t> m_pickOf;
+    std::vector<std::uint8_t> m_visited;
+};
+
 // The any-order state of one byte alignment: word indices count words of that alignment.
 struct AlignmentScan {
-    static constexpr std::size_t Never = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> lastSeen; // per distinct pick, the word index where it last matched
+    // The words of the last window that match some pick, oldest first, and their indices.
+    std::vector<std::uint16_t> words;
+    std::vector<std::size_t> indices;
+    std::size_t first = 0; // the oldest still inside the window
     bool pending = false;
     std::size_t pendingStart = 0; // word index
     std::size_t pendingEnd = 0;
@@ -126,10 +178,9 @@ void searchAnyOrder(ByteView data, std::vector<std::uint16_t> picks, const Searc
     WordFilter filter;
     for (const std::uint16_t pick : picks)
         filter.add(pick, options);
+    PickMatcher matcher(picks, options);
 
     std::array<AlignmentScan, 2> scans;
-    for (AlignmentScan &scan : scans)
-        scan.lastSeen.assign(picks.size(), AlignmentScan::Never);
     const auto emit = [&](std::size_t alignment, const AlignmentScan &scan) {
         hits.add({ alignment + 2 * scan.pendingStart, scan.pendingEnd - scan.pendingStart + 1, scan.pendingMatched });
     };
@@ -143,22 +194,33 @@ void searchAnyOrder(ByteView data, std::vector<std::uint16_t> picks, const Searc
         const std::size_t alignment = i & 1;
         const std::size_t end = i >> 1;
         AlignmentScan &scan = scans[alignment];
-        for (std::size_t p = 0; p < picks.size(); ++p) {
-            if (wordMatches(word, picks[p], options))
-                scan.lastSeen[p] = end;
-        }
-        // The tightest run ending here that holds every pick seen within the window.
         const std::size_t earliest = end + 1 >= window ? end + 1 - window : 0;
-        std::size_t matched = 0;
-        std::size_t start = end;
-        for (const std::size_t seen : scan.lastSeen) {
-            if (seen != AlignmentScan::Never && seen >= earliest) {
-                ++matched;
-                start = std::min(start, seen);
-            }
+        while (scan.first < scan.indices.size() && scan.indices[scan.first] < earliest)
+            ++scan.first;
+        if (scan.first > 4 * window) {
+            scan.words.erase(scan.words.begin(), scan.words.begin() + static_cast<std::ptrdiff_t>(scan.first));
+            scan.indices.erase(scan.indices.begin(), scan.indices.begin() + static_cast<std::ptrdiff_t>(scan.first));
+            scan.first = 0;
         }
+        scan.words.push_back(word);
+        scan.indices.push_back(end);
+        const std::size_t count = scan.words.size() - scan.first;
+        const std::uint16_t *inWindow = scan.words.data() + scan.first;
+        const std::size_t matched = matcher.match(inWindow, count);
         if (matched < minimum)
             continue;
+        // The tightest run ending here that keeps the whole matching: the matching only shrinks
+        // as the run's start moves on, so the latest start that keeps it is found by halving.
+        std::size_t low = 0; // keeps it
+        std::size_t high = count - 1; // the word here alone
+        while (low < high) {
+            const std::size_t mid = (low + high + 1) / 2;
+            if (matcher.match(inWindow + mid, count - mid) == matched)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        const std::size_t start = scan.indices[scan.first + low];
         if (scan.pending && start <= scan.pendingEnd) {
             const SearchHit held { 0, scan.pendingEnd - scan.pendingStart + 1, scan.pendingMatched };
             const SearchHit here { 0, end - start + 1, matched };

@@ -28,7 +28,7 @@ struct SearchOptions {
 struct SearchHit {
     std::size_t offset = 0; // ROM offset of the first matched word
     std::size_t span = 0; // words from the first matched word to the last
-    std::size_t matched = 0;
+    std::size_t matched = 0; // picks matched one to one, never more than the span
 };
 
 inline constexpr std::size_t HitListLimit = 1000;
@@ -44,8 +44,10 @@ bool wordMatches(std::uint16_t word, std::uint16_t pick, const SearchOptions &op
 
 // Searches `data` for `picks`. In order, a hit is every place where the picks stand one after
 // the other. In any order, a hit is the tightest run of words, no longer than the window, that
-// holds the most distinct picks (at least the minimum); of runs that overlap only the best is a
-// hit. Even offsets are searched first, then odd ones. The list holds the best HitListLimit.
+// holds the most distinct picks (at least the minimum), each ROM word counted for one pick at
+// most and each pick once (a maximum matching, so a word that a tolerance or an ignored bit 15
+// lets match several picks counts once); of runs that overlap only the best is a hit. Even offsets are searched first,
+// then odd ones. The list holds the best HitListLimit.
 SearchResult searchPalette(ByteView data, const std::vector<std::uint16_t> &picks, const SearchOptions &options);
 
 // True when `hit` is listed before `other`.

@@ -158,6 +158,48 @@ TEST(PaletteSearch, RanksMostMatchedThenTightestThenEvenThenLowest)
     EXPECT_EQ(rom::searchPalette(data, { 1, 2, 3, 4 }, anyOrder()).total, 3u);
 }
 
+TEST(PaletteSearch, AnyOrderCountsEachRomWordForOnePickAtMost)
+{
+    // One word, $1234, in a ROM of zeros: picks that a tolerance or an ignored bit 15 lets it
+    // match all stand for that one word.
+    Bytes lone(0x20000, 0x00);
+    putWord(lone, 0x10000, 0x1234);
+    struct Case {
+        std::vector<std::uint16_t> picks;
+        std::size_t window;
+        int tolerance;
+        bool ignoreBit15;
+    };
+    for (const Case &c : {
+             Case { { 0x1234, 0x1233, 0x1235, 0x1232, 0x1236 }, 4, 2, false }, // red 18 to 22
+             Case { { 0x1234, 0x9234 }, 16, 0, true },
+             Case { { 0x1234, 0x1254, 0x9235 }, 256, 1, true }, // green and red one off, bit 15
+         }) {
+        rom::SearchOptions o = anyOrder(c.window, c.tolerance);
+        o.ignoreBit15 = c.ignoreBit15;
+        o.minimumMatched = 1;
+        const rom::SearchResult found = rom::searchPalette(lone, c.picks, o);
+        ASSERT_EQ(found.total, 1u) << c.picks.size() << " picks";
+        EXPECT_EQ(found.hits[0].offset, 0x10000u);
+        EXPECT_EQ(found.hits[0].matched, 1u);
+        EXPECT_EQ(found.hits[0].span, 1u);
+        // All of them asked for: not there.
+        o.minimumMatched = 0;
+        EXPECT_EQ(rom::searchPalette(lone, c.picks, o).total, 0u);
+    }
+
+    // A maximum matching, not the first fit: pick $0421 matches both words within a level, pick
+    // $0000 only the first; taking $0421 for the first word would leave $0000 without one.
+    Bytes two(0x100, 0xEE);
+    putWords(two, 0x40, { 0x0000, 0x0842 });
+    rom::SearchOptions o = anyOrder(4, 1);
+    const rom::SearchResult both = rom::searchPalette(two, { 0x0421, 0x0000 }, o);
+    ASSERT_EQ(both.total, 1u);
+    EXPECT_EQ(both.hits[0].offset, 0x40u);
+    EXPECT_EQ(both.hits[0].matched, 2u);
+    EXPECT_EQ(both.hits[0].span, 2u);
+}
+
 TEST(PaletteSearch, ListsTheBestThousandAndCountsEveryHit)
 {
     // A word that stands at every even offset of 64 KiB, and at odd ones too: 65,535 hits.

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// Every palette of a picture at once: screenshots drawn through each screen curve, their curve
+// found again, and a ROM holding their palettes among decoys scanned for them.
+#include "rom/PaletteScan.h"
+#include "../palette/ScreenPictures.h"
+#include "RomMaker.h"
+#include "rom/PaletteSearch.h"
+
+#include <bit>
+#include <gtest/gtest.h>
+
+using namespace romtest;
+using namespace screentest;
+
+namespace {
+
+// A 1 MiB ROM holding the game screen's three palettes (the sprite's at an odd offset) and two
+// decoys: six of the background's words in another order among words the screen does not show,
+// and a palette that shares three words with the screen.
+struct GameRom {
+    static constexpr std::size_t BackgroundAt = 0x20000;
+    static constexpr std::size_t SpriteAt = 0x30001;
+    static constexpr std::size_t ScoreAt = 0x40000;
+    static constexpr std::size_t ShuffledAt = 0x50000;
+    static constexpr std::size_t SharingAt = 0x60000;
+    Bytes data = makeRom({ Map::Lo, 0x100000 });
+
+    static std::uint16_t unshown(int k) { return static_cast<std::uint16_t>(0x4000 | (k * 0x0123)); }
+
+    GameRom()
+    {
+        const Words bg = GameScreen::background();
+        putWords(data, BackgroundAt, bg);
+        putWords(data, SpriteAt, GameScreen::sprite());
+        putWords(data, ScoreAt, GameScreen::score());
+        Words shuffled { 0x0000 };
+        for (int k = 1; k < 16; ++k)
+            shuffled.push_back(k % 2 == 0 && k <= 12 ? bg[static_cast<std::size_t>(13 - k)] : unshown(k));
+        putWords(data, ShuffledAt, shuffled);
+        Words sharing { 0x0000 };
+        for (int k = 1; k < 16; ++k)
+            sharing.push_back(unshown(k + 20));
+        sharing[4] = bg[9];
+        sharing[9] = GameScreen::sprite()[3];
+        sharing[12] = GameScreen::score()[2];
+        putWords(data, SharingAt, sharing);
+    }
+};
+
+rom::ScanResult scanScreen(
+    const Screen &screen, const palette::ScreenCurve &curve, const rom::ScanOptions &options = {})
+{
+    const std::vector<palette::ColorCount> counts = palette::countColors(screen.view());
+    const palette::PictureWords words = palette::wordsUnder(curve, counts);
+    return rom::scanPalettes(GameRom().data, words.words, options);
+}
+
+} // namespace
+
+TEST(PictureColors, CountsEachShownColourOnceWithItsPixels)
+{
+    // Two rows of three pixels in a buffer four wide; the fourth column lies outside the picture.
+    const std::vector<std::uint32_t> pixels { 0xFF102030, 0xFF102030, 0x00FFFFFF, 0xFF000000, //
+        0x80102030, 0xFFFFFFFF, 0xFF102030, 0xFF000000 };
+    const palette::PixelView view { pixels.data(), 3, 2, 4 };
+    const std::vector<palette::ColorCount> counts = palette::countColors(view);
+    // Colour values 0x00BBGGRR in order; the fully transparent pixel is not shown, the half
+    // transparent one is.
+    const std::vector<palette::ColorCount> expected { { 0x302010, 4 }, { 0xFFFFFF, 1 } };
+    EXPECT_EQ(counts, expected);
+
+    // Colours that a curve reads as one word are one word with all their pixels.
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const std::vector<palette::ColorCount> near { { 0x000000, 5 }, { 0x030303, 2 }, { 0x080808, 1 } };
+    const palette::PictureWords words = palette::wordsUnder(replicate, near);
+    const std::vector<palette::WordCount> expectedWords { { 0x0000, 7 }, { 0x0421, 1 } };
+    EXPECT_EQ(words.words, expectedWords);
+    EXPECT_EQ(words.pixels, 8u);
+}
+
+TEST(PaletteScan, EveryBuiltInCurveIsFoundFromItsScreenshot)
+{
+    for (const palette::BuiltInCurve which : palette::BuiltInCurves) {
+        const Screen screen = GameScreen::draw(palette::builtInCurve(which));
+        const std::vector<palette::ColorCount> counts = palette::countColors(screen.view());
+        const palette::CurveGuess guess = palette::guessCurve(palette::colorsOf(counts));
+        EXPECT_EQ(guess.curve, which) << palette::builtInCurveName(which);
+        EXPECT_DOUBLE_EQ(guess.share(), 1.0);
+        EXPECT_EQ(guess.colors, 15u + 8u + 3u);
+    }
+}
+
+TEST(PaletteScan, FindsEveryPaletteTheScreenShowsUnderEachCurveBestFirst)
+{
+    struct Expected {
+        std::size_t offset;
+        std::size_t matched;
+        std::size_t distinct;
+    };
+    // The background and the score's few colours are all shown (a share of 1); the sprite shows
+    // 8 of its 15; the decoys 6 and 3 of 15.
+    const std::vector<Expected> order {
+        { GameRom::BackgroundAt, 15, 15 },
+        { GameRom::ScoreAt, 3, 3 },
+        { GameRom::SpriteAt, 8, 15 },
+        { GameRom::ShuffledAt, 6, 15 },
+        { GameRom::SharingAt, 3, 15 },
+    };
+    for (const palette::BuiltInCurve which : palette::BuiltInCurves) {
+        SCOPED_TRACE(palette::builtInCurveName(which));
+        const palette::ScreenCurve &curve = palette::builtInCurve(which);
+        const rom::ScanResult found = scanScreen(GameScreen::draw(curve), curve);
+        ASSERT_EQ(found.total, order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            EXPECT_EQ(found.hits[k].offset, order[k].offset) << k;
+            EXPECT_EQ(found.hits[k].matched, order[k].matched) << k;
+            EXPECT_EQ(found.hits[k].distinct, order[k].distinct) << k;
+        }
+        // The background's bands cover the screen but for the sprite's and the score's pixels.
+        EXPECT_EQ(found.hits[0].pixels, 256u * 224u - 16u * 32u - 3u * 35u);
+        EXPECT_EQ(found.hits[1].pixels, 3u * 35u);
+        EXPECT_EQ(found.hits[2].pixels, 16u * 32u);
+        EXPECT_EQ(found.hits[0].matchedMask, 0xFFFEu);
+        EXPECT_EQ(found.hits[2].matchedMask, 0x01FEu);
+    }
+}
+
+TEST(PaletteScan, ACorrectedScreenshotReadWithoutItsCurveFindsLittle)
+{
+    // Read as if bit replication had shown it, the gamma ramp's dark levels fall to other words:
+    // the background's palette is not whole in any hit.
+    const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+    const rom::ScanResult wrong
+        = scanScreen(GameScreen::draw(gamma), palette::builtInCurve(palette::BuiltInCurve::BitReplication));
+    for (const rom::ScanHit &hit : wrong.hits)
+        EXPECT_LT(hit.matched, 15u) << hit.offset;
+
+    // Four picks from the corrected screenshot find the background's palette in any order once
+    // read through the curve, as picks from a plain one do.
+    const Screen screen = GameScreen::draw(gamma);
+    std::vector<std::uint16_t> picks;
+    for (const int row : { 20, 95, 140, 200 })
+        picks.push_back(gamma.wordOf(static_cast<ColorValue>(((screen.pixels[row * 256 + 50] & 0xFF) << 16)
+            | (screen.pixels[row * 256 + 50] & 0xFF00) | ((screen.pixels[row * 256 + 50] >> 16) & 0xFF))));
+    rom::SearchOptions options;
+    options.anyOrder = true;
+    const rom::SearchResult hits = rom::searchPalette(GameRom().data, picks, options);
+    ASSERT_GE(hits.total, 1u);
+    EXPECT_GE(hits.hits[0].offset, GameRom::BackgroundAt);
+    EXPECT_LT(hits.hits[0].offset, GameRom::BackgroundAt + 32);
+}
+
+TEST(PaletteScan, SmallWindowsAndTheLeastWordsAsked)
+{
+    const palette::ScreenCurve &curve = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const Screen screen = GameScreen::draw(curve);
+    // Windows of 4 for 2-bit graphics: the score's palette is one (words 0 to 3), all of it
+    // shown; the background's 15 colours fill windows of three, no word in two of them (the
+    // best first, so two words between them may be left);
+    // the sprite's 8 shown ones two (with the unshown colour 9 beside 7 and 8, a third holds too
+    // few); the decoys none.
+    rom::ScanOptions four;
+    four.window = 4;
+    const rom::ScanResult small = scanScreen(screen, curve, four);
+    std::size_t background = 0;
+    std::uint32_t backgroundWords = 0;
+    std::size_t sprite = 0;
+    std::size_t score = 0;
+    for (const rom::ScanHit &hit : small.hits) {
+        EXPECT_EQ(hit.matched, 3u) << hit.offset;
+        if (hit.offset >= GameRom::BackgroundAt && hit.offset < GameRom::BackgroundAt + 32) {
+            ++background;
+            const std::uint32_t words = hit.matchedMask << ((hit.offset - GameRom::BackgroundAt) / 2);
+            EXPECT_EQ(backgroundWords & words, 0u) << hit.offset;
+            backgroundWords |= words;
+        } else if (hit.offset >= GameRom::SpriteAt && hit.offset < GameRom::SpriteAt + 32) {
+            ++sprite;
+        } else {
+            EXPECT_EQ(hit.offset, GameRom::ScoreAt);
+            ++score;
+        }
+    }
+    EXPECT_GE(background, 4u);
+    EXPECT_GE(std::popcount(backgroundWords), 12);
+    EXPECT_EQ(sprite, 2u);
+    EXPECT_EQ(score, 1u);
+    // Asking for 9 words leaves the background alone; the limit shortens the list, not the count.
+    rom::ScanOptions many;
+    many.atLeast = 9;
+    const rom::ScanResult nine = scanScreen(screen, curve, many);
+    ASSERT_EQ(nine.total, 1u);
+    EXPECT_EQ(nine.hits[0].offset, GameRom::BackgroundAt);
+    rom::ScanOptions two;
+    two.limit = 2;
+    const rom::ScanResult limited = scanScreen(screen, curve, two);
+    EXPECT_EQ(limited.total, 5u);
+    EXPECT_EQ(limited.hits.size(), 2u);
+    // No words, or less data than a window, find nothing.
+    EXPECT_EQ(rom::scanPalettes(GameRom().data, {}, {}).total, 0u);
+    EXPECT_EQ(rom::scanPalettes(Bytes(31, 0x11), std::vector<palette::WordCount> { { 0x1111, 1 } }, {}).total, 0u);
+}
+
+TEST(PaletteScan, WindowsOfAPaletteOverAPaddedRunAreOneHitAtItsStart)
+{
+    // A palette of three colours among zeros and again, after 64 bytes, in the same words with
+    // bit 15 set; and two neighbouring palettes that share no word.
+    Bytes data(0x400, 0x00);
+    putWords(data, 0x40, { 0x0000, 0x1111, 0x2222, 0x3333 });
+    putWords(data, 0x80, { 0x0000, 0x9111, 0xA222, 0xB333 });
+    putWords(data, 0x200,
+        { 0x0000, 0x0101, 0x0202, 0x0303, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+            0x0000, 0x0000, 0x0000, 0x0000, 0x0404, 0x0505, 0x0606 });
+    const std::vector<palette::WordCount> words { { 0x1111, 10 }, { 0x2222, 20 }, { 0x3333, 30 }, { 0x0101, 1 },
+        { 0x0202, 1 }, { 0x0303, 1 }, { 0x0404, 5 }, { 0x0505, 5 }, { 0x0606, 5 }, { 0x0000, 1000 } };
+    const rom::ScanResult found = rom::scanPalettes(data, words, {});
+    ASSERT_EQ(found.total, 4u);
+    EXPECT_EQ(found.hits[0].offset, 0x40u);
+    EXPECT_EQ(found.hits[0].pixels, 60u);
+    EXPECT_EQ(found.hits[1].offset, 0x80u);
+    EXPECT_EQ(found.hits[2].offset, 0x220u); // the second palette's colour 0 is the $0000 before it
+    EXPECT_EQ(found.hits[2].pixels, 15u);
+    EXPECT_EQ(found.hits[3].offset, 0x200u);
+    EXPECT_EQ(found.hits[3].pixels, 3u);
+}
