@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "palette/ScreenCurve.h"
 
+#include "files/AtomicSave.h"
+
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 namespace palette {
@@ -242,27 +243,22 @@ CurveParse parseCurve(std::string_view text, std::string name)
 
 CurveParse readCurveFile(const std::filesystem::path &file)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (ec || !fs::exists(status))
+    files::ReadResult read = files::readFile(file, MaxCurveFileBytes);
+    switch (read.failure.fault) {
+    case files::Fault::None:
+        return parseCurve(*read.bytes, file.filename().string());
+    case files::Fault::NotFound:
         return refused("The file does not exist or cannot be reached.");
-    if (!fs::is_regular_file(status))
+    case files::Fault::NotAFile:
         return refused("It is not a regular file.");
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > MaxCurveFileBytes)
-        return refused("It holds " + std::to_string(size) + " bytes, more than the " + std::to_string(MaxCurveFileBytes)
-            + " a curve file may have.");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return refused("It cannot be read (no permission?).");
-    // One byte past the limit tells a file that grew since its size was asked.
-    std::string bytes(MaxCurveFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
-        return refused("Reading it failed.");
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return parseCurve(bytes, file.filename().string());
+    case files::Fault::TooLarge:
+        return refused("It holds " + std::to_string(read.stamp.size) + " bytes, more than the "
+            + std::to_string(MaxCurveFileBytes) + " a curve file may have.");
+    case files::Fault::NotPermitted:
+        return refused("It cannot be read: you may not read it.");
+    default:
+        return refused("Reading it failed: " + files::describe(read.failure, false) + ".");
+    }
 }
 
 CurveGuess guessCurve(std::span<const ColorValue> distinct)
