@@ -223,7 +223,10 @@ std::optional<std::uint32_t> snesAddress(std::size_t offset, Mapping mapping, bo
         const std::size_t bank = offset / 0x8000;
         if (bank > 0x7F)
             return std::nullopt;
-        return static_cast<std::uint32_t>(((bank + (fastRom ? 0x80 : 0)) << 16) | (0x8000 + offset % 0x8000));
+        // Banks $7E and $7F are work RAM: the ROM there is seen only in the mirror, $FE and $FF.
+        const bool mirrorOnly = bank >= 0x7E;
+        return static_cast<std::uint32_t>(
+            ((bank + (fastRom || mirrorOnly ? 0x80 : 0)) << 16) | (0x8000 + offset % 0x8000));
     }
     case Mapping::HiRom:
         if (offset >= FourMiB)
@@ -232,9 +235,15 @@ std::optional<std::uint32_t> snesAddress(std::size_t offset, Mapping mapping, bo
     case Mapping::ExHiRom:
         if (offset < FourMiB)
             return static_cast<std::uint32_t>(((0xC0 + offset / 0x10000) << 16) | (offset % 0x10000));
-        // Banks 0x40 to 0x7D; 0x7E and 0x7F are work RAM.
-        if (offset >= FourMiB + 0x3E0000)
-            return std::nullopt;
+        // Banks $40 to $7D hold the second 4 MiB whole. $7E and $7F are work RAM: the last two
+        // banks' upper halves are seen only in $3E and $3F (which mirror the upper halves of all
+        // of them), their lower halves nowhere.
+        if (offset >= FourMiB + 0x3E0000) {
+            const std::size_t bank = (offset - FourMiB) / 0x10000;
+            if (bank > 0x3F || offset % 0x10000 < 0x8000)
+                return std::nullopt;
+            return static_cast<std::uint32_t>((bank << 16) | (offset % 0x10000));
+        }
         return static_cast<std::uint32_t>(((0x40 + (offset - FourMiB) / 0x10000) << 16) | (offset % 0x10000));
     case Mapping::None:
         break;

@@ -73,7 +73,9 @@ HeaderInfo detectHeader(ByteView data);
 std::uint16_t computeChecksum(ByteView data, std::optional<std::size_t> headerAt);
 
 // The SNES address (bank << 16 | address) of a ROM offset in a mapping; nothing for None or an
-// offset the mapping does not reach. LoROM uses the banks from 0x80 when `fastRom`.
+// offset the mapping does not reach. LoROM uses the banks from 0x80 when `fastRom`, and always
+// for the banks that work RAM hides ($7E and $7F give $FE and $FF); ExHiROM's last 128 KiB are
+// reached only in their upper halves, through $3E and $3F.
 std::optional<std::uint32_t> snesAddress(std::size_t offset, Mapping mapping, bool fastRom);
 
 // "$BB:AAAA".

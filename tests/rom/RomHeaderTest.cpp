@@ -207,7 +207,13 @@ TEST(SnesAddress, FollowsEachMapping)
         { 0x008000, Mapping::LoRom, false, "$01:8000" },
         { 0x123456, Mapping::LoRom, false, "$24:B456" },
         { 0x123456, Mapping::LoRom, true, "$A4:B456" },
-        { 0x3FFFFF, Mapping::LoRom, false, "$7F:FFFF" },
+        { 0x3EFFFF, Mapping::LoRom, false, "$7D:FFFF" },
+        // Banks $7E and $7F are work RAM: the last 64 KiB of a 4 MiB LoROM are seen in $FE and $FF.
+        { 0x3F0000, Mapping::LoRom, false, "$FE:8000" },
+        { 0x3F7FFF, Mapping::LoRom, false, "$FE:FFFF" },
+        { 0x3F8000, Mapping::LoRom, false, "$FF:8000" },
+        { 0x3FFFFF, Mapping::LoRom, false, "$FF:FFFF" },
+        { 0x3F0000, Mapping::LoRom, true, "$FE:8000" },
         { 0x400000, Mapping::LoRom, false, nullptr },
         { 0x000000, Mapping::HiRom, false, "$C0:0000" },
         { 0x12345E, Mapping::HiRom, true, "$D2:345E" },
@@ -218,7 +224,16 @@ TEST(SnesAddress, FollowsEachMapping)
         { 0x40FFC0, Mapping::ExHiRom, true, "$40:FFC0" },
         { 0x5F0001, Mapping::ExHiRom, true, "$5F:0001" },
         { 0x7DFFFF, Mapping::ExHiRom, true, "$7D:FFFF" },
+        // Banks $7E and $7F are work RAM: of the last 128 KiB only the upper halves of the two
+        // banks are seen, in $3E and $3F (8000 to FFFF); the lower halves nowhere.
         { 0x7E0000, Mapping::ExHiRom, true, nullptr },
+        { 0x7E7FFF, Mapping::ExHiRom, true, nullptr },
+        { 0x7E8000, Mapping::ExHiRom, true, "$3E:8000" },
+        { 0x7EFFFF, Mapping::ExHiRom, true, "$3E:FFFF" },
+        { 0x7F0000, Mapping::ExHiRom, true, nullptr },
+        { 0x7F8000, Mapping::ExHiRom, false, "$3F:8000" },
+        { 0x7FFFFF, Mapping::ExHiRom, true, "$3F:FFFF" },
+        { 0x800000, Mapping::ExHiRom, true, nullptr },
         { 0x000000, Mapping::None, false, nullptr },
     };
     for (const AddressCase &c : cases) {

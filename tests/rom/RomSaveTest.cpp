@@ -3,13 +3,17 @@
 // Editing a ROM with undo, saving it atomically and exporting patches: only the edited words
 // and the checksum change, the copier header stays, and a failed save leaves the old file.
 #include "../customcolors/TempFolder.h"
+#include "../support/SystemFixtures.h"
 #include "PatchAppliers.h"
 #include "RomMaker.h"
 #include "rom/RomEditor.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace romtest;
 
@@ -196,9 +200,26 @@ struct Unmount {
     ~Unmount()
     {
         if (!path.empty())
-            ::umount(path.c_str());
+            ::umount2(path.c_str(), MNT_DETACH);
     }
 };
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat statOf(const std::filesystem::path &file)
+{
+    struct stat st { };
+    ::stat(file.c_str(), &st);
+    return st;
+}
 
 // Saves that must fail: each names the file, and the old file stays whole.
 class FailedSave : public testing::Test {
@@ -242,6 +263,8 @@ TEST_F(FailedSave, AReadOnlyFolderIsTold)
     ::chmod(inner.c_str(), 0555);
     Unmount unmount;
     if (::geteuid() == 0) {
+        if (const std::string why = systemfixtures::enterPrivateMounts(); !why.empty())
+            GTEST_SKIP() << "running as root with " << why << ": no folder refuses root";
         if (::mount(inner.c_str(), inner.c_str(), nullptr, MS_BIND, nullptr) != 0)
             GTEST_SKIP() << "running as root without a bind mount: no folder refuses root";
         unmount.path = inner.string();
@@ -255,12 +278,248 @@ TEST_F(FailedSave, AReadOnlyFolderIsTold)
 TEST_F(FailedSave, AFullDiskIsTold)
 {
     const auto disk = folder / "disk";
-    std::filesystem::create_directory(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=96k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    const Unmount unmount { disk.string() };
+    const systemfixtures::SmallDisk small(disk, "96k");
+    if (!small.why().empty())
+        GTEST_SKIP() << small.why();
     writeBytes(disk / "game.sfc", asString(makeRom({ Map::Lo, 0x10000 })));
     expectRefusedAndUnchanged(disk / "game.sfc", "the disk is full");
+}
+
+// A file with two names on a full disk: the copy of its old bytes does not fit (64 KiB twice
+// on 96 KiB), or the new bytes do not (40 KiB, its copy, then 60 KiB on 96 KiB). Either way
+// both names keep the old bytes and nothing is left beside them.
+TEST(FullDisk, AFileWithTwoNamesKeepsItsOldBytesUnderBothNames)
+{
+    for (const auto &[oldSize, newSize] :
+        { std::pair<std::size_t, std::size_t> { 0x10000, 0x10000 }, { 40960, 61440 } }) {
+        SCOPED_TRACE(std::to_string(oldSize) + " bytes to " + std::to_string(newSize));
+        TempFolder folder;
+        const auto disk = folder / "disk";
+        const systemfixtures::SmallDisk small(disk, "96k");
+        if (!small.why().empty())
+            GTEST_SKIP() << small.why();
+        const std::string old(oldSize, 'o');
+        writeBytes(disk / "a.sfc", old);
+        ASSERT_EQ(::link((disk / "a.sfc").c_str(), (disk / "b.sfc").c_str()), 0);
+        const rom::SaveResult saved = rom::saveFileAtomically(disk / "a.sfc", Bytes(newSize, 'n'));
+        EXPECT_FALSE(saved.saved);
+        EXPECT_NE(saved.message.find("the disk is full"), std::string::npos) << saved.message;
+        EXPECT_EQ(readBytes(disk / "a.sfc"), old);
+        EXPECT_EQ(readBytes(disk / "b.sfc"), old);
+        EXPECT_EQ(namesIn(disk), (std::vector<std::string> { "a.sfc", "b.sfc" }));
+    }
+}
+
+// Links: the saved bytes reach every name of the file, and a symbolic link stays a link.
+TEST(SavingThroughLinks, EveryHardLinkSeesTheNewBytesInTheSameFile)
+{
+    TempFolder folder;
+    writeBytes(folder / "a.sfc", "old bytes");
+    ASSERT_EQ(::link((folder / "a.sfc").c_str(), (folder / "b.sfc").c_str()), 0);
+    const ino_t inode = statOf(folder / "a.sfc").st_ino;
+    ASSERT_TRUE(rom::saveFileAtomically(folder / "a.sfc", asBytes("new, longer bytes")).saved);
+    EXPECT_EQ(readBytes(folder / "b.sfc"), "new, longer bytes");
+    ASSERT_TRUE(rom::saveFileAtomically(folder / "b.sfc", asBytes("short")).saved);
+    EXPECT_EQ(readBytes(folder / "a.sfc"), "short");
+    EXPECT_EQ(statOf(folder / "a.sfc").st_ino, inode);
+    EXPECT_EQ(statOf(folder / "a.sfc").st_nlink, 2u);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "a.sfc", "b.sfc" })) << "no copy was left";
+}
+
+struct LinkCase {
+    const char *name;
+    // Made in the folder: the link "link.sfc" and what it leads to; the file saved is link.sfc.
+    std::vector<std::pair<std::string, std::string>> links; // link name, what it points to
+    const char *target; // the file that gets the bytes, or nullptr: refused
+};
+
+void PrintTo(const LinkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SavingThroughSymbolicLinks : public testing::TestWithParam<LinkCase> { };
+
+TEST_P(SavingThroughSymbolicLinks, ReplaceTheFileAtTheEndAndStayLinks)
+{
+    const LinkCase &c = GetParam();
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "roms");
+    writeBytes(folder / "roms/real.sfc", "old");
+    for (const auto &[name, to] : c.links) {
+        const std::string resolved = to.starts_with("/") ? (folder.path() / to.substr(1)).string() : to;
+        ASSERT_EQ(::symlink(resolved.c_str(), (folder / name).c_str()), 0);
+    }
+    const rom::SaveResult saved = rom::saveFileAtomically(folder / "link.sfc", asBytes("new"));
+    for (const auto &[name, to] : c.links)
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / name)) << name << " is no longer a link";
+    if (!c.target) {
+        EXPECT_FALSE(saved.saved);
+        EXPECT_NE(saved.message.find("symbolic link to a file that does not exist"), std::string::npos)
+            << saved.message;
+        EXPECT_EQ(readBytes(folder / "roms/real.sfc"), "old");
+        EXPECT_FALSE(std::filesystem::exists(folder / "roms/gone.sfc"));
+        return;
+    }
+    ASSERT_TRUE(saved.saved) << saved.message;
+    EXPECT_EQ(readBytes(folder / c.target), "new");
+    for (const std::string &name : namesIn(folder / "roms"))
+        EXPECT_TRUE(name == "real.sfc" || std::filesystem::is_symlink(folder / "roms" / name)) << name << " was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SavingThroughSymbolicLinks,
+    testing::Values(LinkCase { "Relative", { { "link.sfc", "roms/real.sfc" } }, "roms/real.sfc" },
+        LinkCase { "Absolute", { { "link.sfc", "/roms/real.sfc" } }, "roms/real.sfc" },
+        // A relative link inside the folder it stands in: resolved from there, not from here.
+        LinkCase { "Chain", { { "roms/next.sfc", "real.sfc" }, { "link.sfc", "roms/next.sfc" } }, "roms/real.sfc" },
+        LinkCase { "Dangling", { { "link.sfc", "roms/gone.sfc" } }, nullptr },
+        LinkCase { "DanglingAtTheEndOfAChain", { { "roms/next.sfc", "gone.sfc" }, { "link.sfc", "roms/next.sfc" } },
+            nullptr }),
+    [](const testing::TestParamInfo<LinkCase> &param) { return std::string(param.param.name); });
+
+// Owners and permissions, with other users made by the test (root only).
+constexpr uid_t Someone = 1234;
+constexpr gid_t SomeGroup = 5678;
+constexpr uid_t SomeoneElse = 4321;
+
+// Saves `file` as the user and group, with new bytes; "saved" plus the message, or "refused: "
+// and the message.
+std::optional<std::string> saveAs(uid_t uid, gid_t gid, const std::filesystem::path &file)
+{
+    return systemfixtures::runAs(uid, gid, [&] {
+        const rom::SaveResult r = rom::saveFileAtomically(file, asBytes("new bytes"));
+        return (r.saved ? std::string("saved") : std::string("refused")) + ": " + r.message;
+    });
+}
+
+TEST(SavingAsAnotherUser, AFileTheUserMayNotWriteIsRefusedThoughItsFolderIsWritable)
+{
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const auto file = folder / "root.sfc";
+    writeBytes(file, "root's bytes");
+    ::chmod(file.c_str(), 0644);
+    const std::optional<std::string> answer = saveAs(Someone, Someone, file);
+    if (!answer)
+        GTEST_SKIP() << "not root: no second user can be made";
+    EXPECT_TRUE(answer->starts_with("refused: ")) << *answer;
+    EXPECT_NE(answer->find("you may not write to it"), std::string::npos) << *answer;
+    EXPECT_EQ(readBytes(file), "root's bytes");
+    EXPECT_EQ(statOf(file).st_uid, 0u);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "root.sfc" }));
+}
+
+struct OwnerCase {
+    const char *name;
+    uid_t saver;
+    gid_t saverGroup;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    uid_t ownerAfter;
+    gid_t groupAfter;
+    const char *note; // a part of the message, or "" for none
+};
+
+void PrintTo(const OwnerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SavingKeepsTheOwner : public testing::TestWithParam<OwnerCase> { };
+
+TEST_P(SavingKeepsTheOwner, WhereTheUserMayAndSaysWhereNot)
+{
+    const OwnerCase &c = GetParam();
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0777);
+    const auto file = folder / "game.sfc";
+    writeBytes(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), c.owner, c.group), 0) << "not root? " << std::strerror(errno);
+    ::chmod(file.c_str(), c.mode);
+    const std::optional<std::string> answer = c.saver == 0 ? std::optional<std::string>(([&] {
+        const rom::SaveResult r = rom::saveFileAtomically(file, asBytes("new bytes"));
+        return (r.saved ? std::string("saved") : std::string("refused")) + ": " + r.message;
+    })())
+                                                           : saveAs(c.saver, c.saverGroup, file);
+    if (!answer)
+        GTEST_SKIP() << "not root: no second user can be made";
+    ASSERT_TRUE(answer->starts_with("saved: ")) << *answer;
+    EXPECT_EQ(readBytes(file), "new bytes");
+    const struct stat after = statOf(file);
+    EXPECT_EQ(after.st_uid, c.ownerAfter);
+    EXPECT_EQ(after.st_gid, c.groupAfter);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    if (*c.note) {
+        EXPECT_NE(answer->find(c.note), std::string::npos) << *answer;
+    } else {
+        EXPECT_EQ(*answer, "saved: ");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SavingKeepsTheOwner,
+    testing::Values(OwnerCase { "RootSavingAUsersFile", 0, 0, Someone, SomeGroup, 0640, Someone, SomeGroup, "" },
+        // The owner of a file of a group they are not in: the group cannot be given back.
+        OwnerCase {
+            "OwnerOutsideTheGroup", Someone, Someone, Someone, SomeGroup, 0664, Someone, Someone, "The group of" },
+        // Another user who may write the file: the new file is theirs, and they are told.
+        OwnerCase { "AnotherUserWhoMayWrite", SomeoneElse, SomeoneElse, Someone, Someone, 0666, SomeoneElse,
+            SomeoneElse, "The owner and group of" }),
+    [](const testing::TestParamInfo<OwnerCase> &param) { return std::string(param.param.name); });
+
+// Temporaries that killed saves left: removed by the next save, unless their writer still runs.
+TEST(SaveLitter, TemporariesOfKilledSavesAreRemovedByTheNextSave)
+{
+    TempFolder folder;
+    writeBytes(folder / "game.sfc", "old");
+    // A process that has ended: its id names no running writer.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    for (const std::string &name : { ".game.sfc.tmp-" + dead + "-0", ".game.sfc.tmp-" + dead + "-7",
+             ".game.sfc.old-" + dead + "-0", std::string(".game.sfc.tmp-1-0"), std::string(".game.sfc.tmp-x-0"),
+             ".other.sfc.tmp-" + dead + "-0", std::string("game.sfc.tmp-") + dead + "-0" })
+        writeBytes(folder / name, std::string(1000, 't'));
+    ASSERT_TRUE(rom::saveFileAtomically(folder / "game.sfc", asBytes("new")).saved);
+    EXPECT_EQ(readBytes(folder / "game.sfc"), "new");
+    // Process 1 runs; the other names are not of this program's making for game.sfc.
+    EXPECT_EQ(namesIn(folder.path()),
+        (std::vector<std::string> { ".game.sfc.tmp-1-0", ".game.sfc.tmp-x-0", ".other.sfc.tmp-" + dead + "-0",
+            "game.sfc", "game.sfc.tmp-" + dead + "-0" }));
+}
+
+// A save killed at any moment leaves nothing that piles up: the new bytes are written into a
+// file without a name, which gets one only when complete, and whatever a kill still leaves is
+// swept by the next save. A child saving a large file over and over is killed while it writes.
+TEST(SaveLitter, SavesKilledWhileWritingLeaveNoPileOfTemporaries)
+{
+    TempFolder folder;
+    writeBytes(folder / "game.sfc", "old");
+    constexpr std::size_t Size = 8 * 1024 * 1024;
+    int kills = 0;
+    int killsThatLeftAFile = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (;;)
+                rom::saveFileAtomically(folder / "game.sfc", Bytes(Size, static_cast<std::uint8_t>(attempt)));
+        }
+        ::usleep(static_cast<useconds_t>(3000 + 1500 * attempt));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ++kills;
+        const std::vector<std::string> names = namesIn(folder.path());
+        killsThatLeftAFile += names.size() > 1 ? 1 : 0;
+        EXPECT_LE(names.size(), 2u) << "temporaries pile up";
+        const std::optional<std::string> now = readBytes(folder / "game.sfc");
+        ASSERT_TRUE(now == "old" || (now && now->size() == Size)) << "a mixed file";
+    }
+    std::cout << killsThatLeftAFile << " of " << kills << " killed saves left a file beside\n";
+    EXPECT_LE(killsThatLeftAFile, 2) << "unnamed temporaries should leave (almost) nothing";
+    ASSERT_TRUE(rom::saveFileAtomically(folder / "game.sfc", asBytes("new")).saved);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "game.sfc" }));
 }
 
 } // namespace

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// The platform's file service: what every reader refuses before reading, and the names of the
+// litter a killed save may leave.
+#include "../customcolors/TempFolder.h"
+#include "files/AtomicSave.h"
+#include "palette/PaletteFiles.h"
+#include "rom/RomFile.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a read that must not wait for a writer; should it block in a named pipe, a writer is
+// brought so that the test can end, and the test fails.
+template <typename Read> auto readWithoutHanging(const fs::path &fifo, Read read)
+{
+    auto pending = std::async(std::launch::async, read);
+    if (pending.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading " << fifo << " waits for a writer";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return pending.get();
+}
+
+struct ReadCase {
+    const char *name;
+    // Makes the thing to read at `path` in `folder`.
+    void (*make)(const fs::path &path);
+    files::Fault fault;
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Reading : public testing::TestWithParam<ReadCase> { };
+
+TEST_P(Reading, RefusesWhatIsNoRegularFileBeforeReadingAndHoldsToTheLimit)
+{
+    const ReadCase &c = GetParam();
+    TempFolder folder;
+    const fs::path path = folder / "thing";
+    c.make(path);
+    const files::ReadResult read = readWithoutHanging(path, [&] { return files::readFile(path, 64 * 1024); });
+    EXPECT_EQ(read.failure.fault, c.fault) << read.failure.reason;
+    EXPECT_EQ(read.bytes.has_value(), c.fault == files::Fault::None);
+    if (c.fault == files::Fault::None) {
+        EXPECT_EQ(read.bytes->size(), 64u * 1024);
+    }
+    // The core's own readers refuse it the same way, with a message.
+    if (c.fault == files::Fault::NotAFile) {
+        const rom::RomParse rom = readWithoutHanging(path, [&] { return rom::readRomFile(path); });
+        EXPECT_FALSE(rom.rom);
+        EXPECT_FALSE(rom.message.empty());
+        const palette::PaletteReadResult palette
+            = readWithoutHanging(path, [&] { return palette::readPaletteFile(path); });
+        EXPECT_TRUE(palette.colors.empty());
+        EXPECT_FALSE(palette.message.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, Reading,
+    testing::Values(ReadCase { "AFileAtTheLimit", [](const fs::path &p) { writeBytes(p, std::string(64 * 1024, 'x')); },
+                        files::Fault::None },
+        ReadCase { "AFileOverTheLimit", [](const fs::path &p) { writeBytes(p, std::string(64 * 1024 + 1, 'x')); },
+            files::Fault::TooLarge },
+        ReadCase { "ANamedPipe", [](const fs::path &p) { ::mkfifo(p.c_str(), 0600); }, files::Fault::NotAFile },
+        ReadCase { "ALinkToANamedPipe",
+            [](const fs::path &p) {
+                ::mkfifo((p.string() + ".fifo").c_str(), 0600);
+                fs::create_symlink(p.string() + ".fifo", p);
+            },
+            files::Fault::NotAFile },
+        // Endless: read whole, it would take all memory.
+        ReadCase {
+            "ALinkToDevZero", [](const fs::path &p) { fs::create_symlink("/dev/zero", p); }, files::Fault::NotAFile },
+        ReadCase { "AFolder", [](const fs::path &p) { fs::create_directory(p); }, files::Fault::NotAFile },
+        ReadCase { "Nothing", [](const fs::path &) {}, files::Fault::NotFound },
+        ReadCase {
+            "ALinkToNothing", [](const fs::path &p) { fs::create_symlink("gone", p); }, files::Fault::NotFound }),
+    [](const testing::TestParamInfo<ReadCase> &param) { return std::string(param.param.name); });
+
+TEST(SaveLitterNames, OnlyThisProgramsNamesForTheFileNameAWriter)
+{
+    const fs::path target = "/x/game.sfc";
+    EXPECT_EQ(files::temporaryName(target, 42, 3), ".game.sfc.tmp-42-3");
+    EXPECT_EQ(files::backupName(target, 42, 0), ".game.sfc.old-42-0");
+    const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> cases {
+        { ".game.sfc.tmp-42-3", 42 },
+        { ".game.sfc.old-7-0", 7 },
+        { ".game.sfc.tmp-42-", std::nullopt },
+        { ".game.sfc.tmp--3", std::nullopt },
+        { ".game.sfc.tmp-42-3x", std::nullopt },
+        { ".game.sfc.tmp-4x-3", std::nullopt },
+        { ".game.sfc.tmp-99999999999999999999999-0", std::nullopt },
+        { "game.sfc.tmp-42-3", std::nullopt },
+        { ".game.sfc.bak-42-3", std::nullopt },
+        { ".game.sfc2.tmp-42-3", std::nullopt },
+        { ".game.sfc", std::nullopt },
+    };
+    for (const auto &[name, writer] : cases)
+        EXPECT_EQ(files::writerOfLitter(target, name), writer) << name;
+}
+
+TEST(FileService, RenameNoReplaceKeepsWhatIsThere)
+{
+    TempFolder folder;
+    writeBytes(folder / "a", "a");
+    writeBytes(folder / "b", "b");
+    const files::FileAccess &access = files::platformFiles();
+    const files::Failure taken = access.renameNoReplace(folder / "a", folder / "b");
+    EXPECT_EQ(taken.fault, files::Fault::Other);
+    EXPECT_TRUE(taken.reason.empty());
+    EXPECT_EQ(readBytes(folder / "b"), "b");
+    EXPECT_FALSE(access.renameNoReplace(folder / "a", folder / "c"));
+    EXPECT_EQ(readBytes(folder / "c"), "a");
+    EXPECT_FALSE(fs::exists(folder / "a"));
+}
+
+TEST(FileService, ALockHeldElsewhereIsBusyUntilReleased)
+{
+    TempFolder folder;
+    const files::FileAccess &access = files::platformFiles();
+    std::unique_ptr<files::FileLock> first;
+    ASSERT_FALSE(access.lock(folder / "row.txt", 0, first));
+    // Another process: flock locks belong to the open file, so a child opens its own.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::unique_ptr<files::FileLock> second;
+        ::_exit(access.lock(folder / "row.txt", 100, second).fault == files::Fault::Busy ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a second lock was granted";
+    first.reset();
+    std::unique_ptr<files::FileLock> again;
+    EXPECT_FALSE(access.lock(folder / "row.txt", 0, again));
+}
+
+} // namespace
