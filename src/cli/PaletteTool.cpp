@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "cli/PaletteTool.h"
 
+#include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
 #include "rom/PaletteSearch.h"
 #include "rom/RomEditor.h"
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string_view>
 
@@ -20,37 +22,45 @@ namespace {
 
 constexpr const char *Usage = R"(Usage: quillo-palette COMMAND ...
 Finds, shows and changes colour words in SNES ROM files (.sfc .smc .swc .fig .bin).
-Offsets are ROM offsets without a copier header: 0x-prefixed hex, $-prefixed hex or decimal.
-WORD is a 15-bit colour word $7FFF, 0x7FFF or 7FFF, or a colour #RRGGBB (each channel's low
-three bits dropped). A word above $7FFF is refused unless --keep-bit15 is given.
+OFFSET is a ROM offset without a copier header (0x-prefixed hex, $-prefixed hex or decimal)
+or, for show and set, a SNES address $BB:AAAA as find prints it, read back through the ROM's
+mapping. WORD is a 15-bit colour word $7FFF, 0x7FFF or 7FFF, or a colour #RRGGBB (each
+channel's low three bits dropped); a word above $7FFF is refused unless --keep-bit15 is given.
+"-" as a WORD reads words from standard input (the same forms, between blanks, commas or line
+ends), and --from FILE adds the colours of a palette file (GIMP .gpl, JASC .pal, raw RGB .pal,
+Adobe .act, SNES words .bin) after the command line's words.
 Every option that takes a value takes it as the next argument or after "=": --window=8.
 
-  quillo-palette info ROM
+  quillo-palette info ROM [--json]
       Title, mapping, speed, size, copier header yes/no, checksum stored and computed, ok or bad.
   quillo-palette find ROM WORD... [--any-order] [--window N] [--tolerance T] [--ignore-bit15]
-                 [--at-least N] [--keep-bit15]
-      One line per hit, best first: offset, SNES address, words matched. In order by default
-      (the words one after the other); --any-order finds them in any order inside a window of
-      N words (4, 8, 16 or 256; 16 by default), at least N of them with --at-least. Both byte
-      alignments, even first. --tolerance allows T levels (0, 1 or 2) per 5-bit channel.
-      A ROM word's bit 15 must be clear (or as a --keep-bit15 word has it) unless
-      --ignore-bit15. At most 1000 hits are listed; their total is told.
-  quillo-palette show ROM OFFSET [COUNT]
+                 [--at-least N] [--keep-bit15] [--from FILE] [--limit N] [--json]
+      One line per hit, best first: offset, SNES address (- without a header), words matched.
+      In order by default (the words one after the other; matched counts every word of the
+      run). --any-order finds them in any order inside a window of N words (4, 8, 16 or 256;
+      16 by default), at least N of them with --at-least; its hit is the first matched word of
+      the tightest run, and matched counts distinct words. Both byte alignments, even first.
+      --tolerance allows T levels (0, 1 or 2) per 5-bit channel. A ROM word's bit 15 must be
+      clear (or set, for a --keep-bit15 word) unless --ignore-bit15. --limit lists the best N
+      hits (1 to 1000; 1000 by default); when there are more, their total is told.
+  quillo-palette show ROM OFFSET [COUNT] [--json]
       COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
-                 [--keep-bit15] [--no-checksum]
+                 [--keep-bit15] [--no-checksum] [--from FILE] [--json]
       Writes the words from OFFSET, fixes the checksum, saves the ROM atomically (the copier
-      header kept) and writes the patches asked for, from the ROM as it was; then prints
-      "offset old -> new" for each word. -o is also spelled --output. OUT and the patches
-      may not be the ROM or each other, by any name. A file whose internal header scores
-      nowhere has no checksum to fix and is written only with --no-checksum.
-  quillo-palette fix-checksum ROM (-o OUT | --in-place)
+      header kept) and writes the patches asked for; then prints "offset old -> new" for each
+      word. -o is also spelled --output. Patch names must end in .ips or .bps; a patch turns
+      the file as it was into the file as saved, as they stand on disk, copier header
+      included. OUT and the patches may not be the ROM or each other, by any name or link.
+      A file whose internal header scores nowhere has no checksum to fix and is written only
+      with --no-checksum.
+  quillo-palette fix-checksum ROM (-o OUT | --in-place) [--json]
       Stores the right checksum and complement.
-  quillo-palette --help
-      This text.
+  quillo-palette --help | --version
 
-Nothing is printed on standard output unless the command succeeds; each failure is one line
-on standard error.
+--json prints one JSON object a line instead of each text line (info: one object); the keys
+are listed in the man page. Nothing is printed on standard output unless the command
+succeeds; each failure is one line on standard error.
 Exit status: 0 success, 1 not found, 2 bad usage or input.
 )";
 
@@ -59,6 +69,8 @@ struct Failure {
     int code;
     std::string message;
 };
+
+constexpr const char *VersionText = "quillo-palette " QUILLO_VERSION "\n";
 
 Failure usage(const std::string &what)
 {
@@ -96,6 +108,10 @@ constexpr unsigned Writing = Set | FixChecksum;
 // Everything the options of a command line ask for, and its plain arguments in order.
 struct Settings {
     bool help = false;
+    bool version = false;
+    bool json = false;
+    std::size_t limit = rom::HitListLimit;
+    std::vector<std::string> from;
     bool anyOrder = false;
     bool ignoreBit15 = false;
     std::size_t window = 16;
@@ -132,6 +148,23 @@ std::optional<std::string> takeFileName(std::string &into, std::string_view valu
 
 constexpr std::array Options {
     Option { "--help", "-h", "", EveryCommand, &Settings::help },
+    Option { "--version", "", "", EveryCommand, &Settings::version },
+    Option { "--json", "", "", EveryCommand, &Settings::json },
+    Option { "--from", "", "FILE", Find | Set, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            if (v.empty())
+                return "--from takes a palette file's name";
+            s.from.emplace_back(v);
+            return std::nullopt;
+        } },
+    Option { "--limit", "", "N", Find, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || *n == 0 || *n > rom::HitListLimit)
+                return "--limit takes a number of hits from 1 to " + std::to_string(rom::HitListLimit);
+            s.limit = *n;
+            return std::nullopt;
+        } },
     Option { "--any-order", "", "", Find, &Settings::anyOrder },
     Option { "--ignore-bit15", "", "", Find, &Settings::ignoreBit15 },
     Option { "--window", "", "N", Find, nullptr,
@@ -265,9 +298,80 @@ std::string oneLine(std::string_view text)
     return line;
 }
 
+// One JSON object on one line, its keys in the order they are added.
+class JsonLine {
+public:
+    JsonLine &text(std::string_view key, std::string_view value)
+    {
+        this->key(key);
+        quote(value);
+        return *this;
+    }
+    // The text, or null for none.
+    JsonLine &maybeText(std::string_view key, const std::optional<std::string> &value)
+    {
+        return value ? text(key, std::string_view(*value)) : null(key);
+    }
+    JsonLine &number(std::string_view key, std::uint64_t value)
+    {
+        this->key(key);
+        m_body += std::to_string(value);
+        return *this;
+    }
+    JsonLine &flag(std::string_view key, std::optional<bool> value)
+    {
+        if (!value)
+            return null(key);
+        this->key(key);
+        m_body += *value ? "true" : "false";
+        return *this;
+    }
+    JsonLine &null(std::string_view key)
+    {
+        this->key(key);
+        m_body += "null";
+        return *this;
+    }
+    std::string str() const { return "{" + m_body + "}"; }
+
+private:
+    void key(std::string_view name)
+    {
+        if (!m_body.empty())
+            m_body += ',';
+        quote(name);
+        m_body += ':';
+    }
+    void quote(std::string_view value)
+    {
+        m_body += '"';
+        for (const char c : value) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                m_body += '\\';
+                m_body += c;
+            } else if (u < 0x20 || u == 0x7F) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04X", u);
+                m_body += escape;
+            } else {
+                m_body += c;
+            }
+        }
+        m_body += '"';
+    }
+
+    std::string m_body;
+};
+
+// Most words a command takes in all (a text palette's most colours), and most bytes read from
+// standard input.
+constexpr std::size_t MaxWords = palette::MaxPaletteColors;
+constexpr std::size_t MaxInputBytes = palette::MaxPaletteFileBytes;
+
 class Tool {
 public:
-    Tool(std::ostream &out, std::ostream &err) : m_out(out), m_err(err) { }
+    Tool(std::istream &in, std::ostream &out, std::ostream &err) : m_in(in), m_out(out), m_err(err) { }
 
     int run(const std::vector<std::string> &args)
     {
@@ -280,6 +384,10 @@ public:
             m_out << Usage;
             return ExitOk;
         }
+        if (name == "--version") {
+            m_out << VersionText;
+            return ExitOk;
+        }
         std::optional<Failure> failure;
         const CommandRow *command = commandNamed(name);
         Settings settings;
@@ -287,10 +395,11 @@ public:
             failure = Failure { ExitBadInput, "unknown command \"" + name + "\"; see quillo-palette --help" };
         else
             failure = parseArguments(name, command->bit, { args.begin() + 1, args.end() }, settings);
-        if (!failure && settings.help) {
-            m_out << Usage;
+        if (!failure && (settings.help || settings.version)) {
+            m_out << (settings.help ? Usage : VersionText);
             return ExitOk;
         }
+        m_json = settings.json;
         if (!failure)
             failure = (this->*command->run)(settings);
         if (failure) {
@@ -307,8 +416,15 @@ public:
 private:
     // One line on standard error.
     void tell(std::string_view message) { m_err << "quillo-palette: " << oneLine(message) << "\n"; }
-    // One line for standard output, printed once the command has succeeded.
-    void print(std::string line) { m_lines.push_back(std::move(line)); }
+    // One line for standard output, printed once the command has succeeded: the text, or with
+    // --json the object.
+    void print(std::string line, const JsonLine &json) { m_lines.push_back(m_json ? json.str() : std::move(line)); }
+    // A line printed only as text; with --json the command prints one object instead.
+    void printText(std::string line)
+    {
+        if (!m_json)
+            m_lines.push_back(std::move(line));
+    }
 
     struct CommandRow {
         std::string_view name;
@@ -342,11 +458,41 @@ private:
     }
     const rom::RomImage &image() const { return m_editor->image(); }
 
-    std::string addressOf(std::size_t offset) const
+    std::optional<std::string> addressOf(std::size_t offset) const
     {
         const std::optional<std::uint32_t> address
             = rom::snesAddress(offset, image().header.mapping, image().header.fastRom);
-        return address ? rom::snesAddressText(*address) : "-";
+        if (!address)
+            return std::nullopt;
+        return rom::snesAddressText(*address);
+    }
+
+    // An OFFSET argument: a ROM offset, or a SNES address read back through the ROM's mapping.
+    static bool isOffsetText(const std::string &text) { return parseNumber(text) || rom::parseSnesAddress(text); }
+    std::optional<Failure> offsetOf(const std::string &text, std::size_t &offset) const
+    {
+        if (const std::optional<std::size_t> n = parseNumber(text)) {
+            offset = *n;
+            return std::nullopt;
+        }
+        const std::optional<std::uint32_t> address = rom::parseSnesAddress(text);
+        if (!address)
+            return usage("\"" + text + "\" is not an offset or a SNES address");
+        const rom::Mapping mapping = image().header.mapping;
+        const std::string written = rom::snesAddressText(*address);
+        if (mapping == rom::Mapping::None)
+            return Failure { ExitBadInput,
+                noHeaderText() + ", so " + written + " means nothing there; give a ROM offset" };
+        const std::optional<std::size_t> at = rom::romOffset(*address, mapping);
+        if (!at)
+            return Failure { ExitBadInput,
+                written + " is not ROM in a " + rom::mappingName(mapping) + " image (work RAM, registers or RAM)" };
+        if (*at >= image().data.size())
+            return Failure { ExitBadInput,
+                written + " lies past the end of the ROM (offset " + rom::offsetText(*at) + ", "
+                    + std::to_string(image().data.size()) + " bytes)" };
+        offset = *at;
+        return std::nullopt;
     }
 
     std::string noHeaderText() const
@@ -357,13 +503,33 @@ private:
     // The words given from `first` on: each a colour word, none above $7FFF unless asked for.
     std::optional<Failure> collectWords(const Settings &s, std::size_t first, std::vector<std::uint16_t> &words) const
     {
+        bool inputRead = false;
         for (std::size_t i = first; i < s.plain.size(); ++i) {
+            if (s.plain[i] == "-") {
+                if (inputRead)
+                    return usage("\"-\" (the words on standard input) may be given once");
+                inputRead = true;
+                if (auto f = readInputWords(words))
+                    return f;
+                continue;
+            }
             const std::optional<std::uint16_t> w = rom::parseWord(s.plain[i]);
             if (!w)
                 return Failure { ExitBadInput,
                     "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
             words.push_back(*w);
         }
+        for (const std::string &file : s.from) {
+            const palette::PaletteReadResult read = palette::readPaletteFile(file);
+            if (!read)
+                return Failure { ExitBadInput, "palette \"" + file + "\" cannot be used: " + read.message };
+            for (const ColorValue color : read.colors)
+                words.push_back(palette::wordOf(color));
+        }
+        if (words.size() > MaxWords)
+            return Failure { ExitBadInput,
+                std::to_string(words.size()) + " words given, more than the " + std::to_string(MaxWords)
+                    + " a command takes" };
         if (!s.keepBit15)
             for (const std::uint16_t w : words)
                 if (w > 0x7FFF)
@@ -380,6 +546,24 @@ private:
         return text;
     }
 
+    // The words on standard input, as parseWordList reads them.
+    std::optional<Failure> readInputWords(std::vector<std::uint16_t> &words) const
+    {
+        std::string text(MaxInputBytes + 1, '\0');
+        m_in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (m_in.bad())
+            return Failure { ExitBadInput, "standard input cannot be read" };
+        text.resize(static_cast<std::size_t>(m_in.gcount()));
+        if (text.size() > MaxInputBytes)
+            return Failure { ExitBadInput,
+                "standard input holds more than the " + std::to_string(MaxInputBytes) + " bytes read for words" };
+        const rom::WordList list = rom::parseWordList(text, MaxWords);
+        if (!list.words)
+            return Failure { ExitBadInput, "standard input: " + list.message };
+        words.insert(words.end(), list.words->begin(), list.words->end());
+        return std::nullopt;
+    }
+
     std::optional<Failure> info(const Settings &s)
     {
         if (s.plain.size() != 1)
@@ -389,21 +573,35 @@ private:
         const rom::RomImage &r = image();
         const rom::HeaderInfo &h = r.header;
         const bool found = h.mapping != rom::Mapping::None;
-        print("title: " + (found ? h.title : "-"));
-        print(std::string("mapping: ") + rom::mappingName(h.mapping));
-        print(std::string("speed: ") + (found ? (h.fastRom ? "FastROM (3.58 MHz)" : "SlowROM (2.68 MHz)") : "-"));
-        print("size: " + std::to_string(r.data.size()) + " bytes");
-        print(std::string("copier header: ") + (r.copierHeader.empty() ? "no" : "yes"));
-        if (found) {
-            print("checksum stored: " + hex4(h.storedChecksum) + " (complement " + hex4(h.storedComplement) + ")");
-            print("checksum computed: " + hex4(r.computedChecksum()));
-            print(std::string("checksum: ") + (r.checksumIsRight() ? "ok" : "bad"));
-        } else {
-            print("checksum stored: -");
-            print("checksum computed: -");
-            print("checksum: -");
+        const auto known = [found](auto value) { return found ? std::optional(value) : std::nullopt; };
+        const std::optional<std::string> title = known(h.title);
+        const std::optional<std::string> stored = known(hex4(h.storedChecksum));
+        const std::optional<std::string> complement = known(hex4(h.storedComplement));
+        const std::optional<std::string> computed = known(hex4(r.computedChecksum()));
+        const std::optional<bool> right = known(r.checksumIsRight());
+        const std::optional<bool> fast = known(h.fastRom);
+        printText("title: " + title.value_or("-"));
+        printText(std::string("mapping: ") + rom::mappingName(h.mapping));
+        printText(std::string("speed: ") + (fast ? (*fast ? "FastROM (3.58 MHz)" : "SlowROM (2.68 MHz)") : "-"));
+        printText("size: " + std::to_string(r.data.size()) + " bytes");
+        printText(std::string("copier header: ") + (r.copierHeader.empty() ? "no" : "yes"));
+        printText("checksum stored: " + stored.value_or("-") + (found ? " (complement " + *complement + ")" : ""));
+        printText("checksum computed: " + computed.value_or("-"));
+        printText(std::string("checksum: ") + (right ? (*right ? "ok" : "bad") : "-"));
+        if (m_json)
+            m_lines.push_back(JsonLine()
+                                  .maybeText("title", title)
+                                  .text("mapping", rom::mappingName(h.mapping))
+                                  .flag("fast_rom", fast)
+                                  .number("size", r.data.size())
+                                  .flag("copier_header", !r.copierHeader.empty())
+                                  .maybeText("checksum_stored", stored)
+                                  .maybeText("complement_stored", complement)
+                                  .maybeText("checksum_computed", computed)
+                                  .flag("checksum_ok", right)
+                                  .str());
+        if (!found)
             tell(noHeaderText() + ": offsets only");
-        }
         return std::nullopt;
     }
 
@@ -414,11 +612,13 @@ private:
             .tolerance = s.tolerance,
             .ignoreBit15 = s.ignoreBit15,
             .minimumMatched = s.atLeast };
-        if (s.plain.size() < 2)
+        if (s.plain.empty())
             return usage("find takes a ROM and at least one WORD");
         std::vector<std::uint16_t> picks;
         if (auto f = collectWords(s, 1, picks))
             return f;
+        if (picks.empty())
+            return usage("find takes a ROM and at least one WORD");
         if (options.anyOrder && options.minimumMatched > picks.size())
             return usage("--at-least asks for more words than were given");
         if (auto f = open(s.plain[0]))
@@ -426,10 +626,19 @@ private:
         const rom::SearchResult found = rom::searchPalette(image().data, picks, options);
         if (found.total == 0)
             return Failure { ExitNotFound, "not found" };
-        for (const rom::SearchHit &hit : found.hits)
-            print(rom::offsetText(hit.offset) + " " + addressOf(hit.offset) + " " + std::to_string(hit.matched));
-        if (found.total > found.hits.size())
-            tell(std::to_string(found.total) + " hits; the best " + std::to_string(found.hits.size()) + " are listed");
+        const std::size_t listed = std::min(found.hits.size(), s.limit);
+        for (std::size_t i = 0; i < listed; ++i) {
+            const rom::SearchHit &hit = found.hits[i];
+            const std::optional<std::string> address = addressOf(hit.offset);
+            print(rom::offsetText(hit.offset) + " " + address.value_or("-") + " " + std::to_string(hit.matched),
+                JsonLine()
+                    .number("offset", hit.offset)
+                    .maybeText("address", address)
+                    .number("matched", hit.matched)
+                    .number("span", hit.span));
+        }
+        if (found.total > listed)
+            tell(std::to_string(found.total) + " hits; the best " + std::to_string(listed) + " are listed");
         return std::nullopt;
     }
 
@@ -437,9 +646,8 @@ private:
     {
         if (s.plain.size() < 2 || s.plain.size() > 3)
             return usage("show takes a ROM, an OFFSET and an optional COUNT");
-        const std::optional<std::size_t> offset = parseNumber(s.plain[1]);
-        if (!offset)
-            return usage("\"" + s.plain[1] + "\" is not an offset");
+        if (!isOffsetText(s.plain[1]))
+            return usage("\"" + s.plain[1] + "\" is not an offset or a SNES address");
         std::size_t count = 16;
         if (s.plain.size() == 3) {
             const std::optional<std::size_t> n = parseNumber(s.plain[2]);
@@ -449,16 +657,25 @@ private:
         }
         if (auto f = open(s.plain[0]))
             return f;
+        std::size_t offset = 0;
+        if (auto f = offsetOf(s.plain[1], offset))
+            return f;
         const std::size_t size = image().data.size();
-        if (*offset >= size || (size - *offset) / 2 < count)
+        if (offset >= size || (size - offset) / 2 < count)
             return Failure { ExitBadInput,
-                std::to_string(count) + " words from " + rom::offsetText(*offset) + " run past the end of the ROM ("
+                std::to_string(count) + " words from " + rom::offsetText(offset) + " run past the end of the ROM ("
                     + std::to_string(size) + " bytes)" };
         for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t at = *offset + 2 * i;
+            const std::size_t at = offset + 2 * i;
             const std::uint16_t w = *m_editor->wordAt(at);
-            print(rom::offsetText(at) + " " + rom::wordText(w) + " " + rom::wordBytesText(w) + " "
-                + rom::colorText(palette::colorOf(w)));
+            const std::string color = rom::colorText(palette::colorOf(w));
+            print(rom::offsetText(at) + " " + rom::wordText(w) + " " + rom::wordBytesText(w) + " " + color,
+                JsonLine()
+                    .number("offset", at)
+                    .maybeText("address", addressOf(at))
+                    .text("word", rom::wordText(w))
+                    .text("bytes", rom::wordBytesText(w))
+                    .text("color", color));
         }
         return std::nullopt;
     }
@@ -529,27 +746,37 @@ private:
         std::string path;
         if (auto f = checkOutput(s, path))
             return f;
-        if (s.plain.size() < 3)
+        if (s.plain.size() < 2)
             return usage("set takes a ROM, an OFFSET and at least one WORD");
-        const std::optional<std::size_t> offset = parseNumber(s.plain[1]);
-        if (!offset)
-            return usage("\"" + s.plain[1] + "\" is not an offset");
+        if (!isOffsetText(s.plain[1]))
+            return usage("\"" + s.plain[1] + "\" is not an offset or a SNES address");
         std::vector<std::uint16_t> words;
         if (auto f = collectWords(s, 2, words))
             return f;
+        if (words.empty())
+            return usage("set takes a ROM, an OFFSET and at least one WORD");
         if (auto f = open(s.plain[0]))
+            return f;
+        std::size_t offset = 0;
+        if (auto f = offsetOf(s.plain[1], offset))
             return f;
         if (auto f = checkChecksum(s))
             return f;
         for (std::size_t i = 0; i < words.size(); ++i) {
-            const std::optional<std::uint16_t> old = m_editor->wordAt(*offset + 2 * i);
+            const std::size_t at = offset + 2 * i;
+            const std::optional<std::uint16_t> old = m_editor->wordAt(at);
             if (!old)
                 break;
-            print(rom::offsetText(*offset + 2 * i) + " " + rom::wordText(*old) + " -> " + rom::wordText(words[i]));
+            print(rom::offsetText(at) + " " + rom::wordText(*old) + " -> " + rom::wordText(words[i]),
+                JsonLine()
+                    .number("offset", at)
+                    .maybeText("address", addressOf(at))
+                    .text("old", rom::wordText(*old))
+                    .text("new", rom::wordText(words[i])));
         }
-        if (!m_editor->writeWords(*offset, words))
+        if (!m_editor->writeWords(offset, words))
             return Failure { ExitBadInput,
-                std::to_string(words.size()) + " words from " + rom::offsetText(*offset)
+                std::to_string(words.size()) + " words from " + rom::offsetText(offset)
                     + " run past the end of the ROM (" + std::to_string(image().data.size()) + " bytes)" };
         return saveAndPatch(s, path);
     }
@@ -567,12 +794,15 @@ private:
             return Failure { ExitBadInput, noHeaderText() + ": no checksum to fix" };
         if (auto f = saveAndPatch(s, path))
             return f;
-        print("checksum: " + hex4(image().header.storedChecksum));
+        const std::string checksum = hex4(image().header.storedChecksum);
+        print("checksum: " + checksum, JsonLine().text("checksum", checksum));
         return std::nullopt;
     }
 
+    std::istream &m_in;
     std::ostream &m_out;
     std::ostream &m_err;
+    bool m_json = false;
     std::vector<std::string> m_lines;
     std::string m_path;
     std::optional<rom::RomEditor> m_editor;
@@ -580,9 +810,9 @@ private:
 
 } // namespace
 
-int runPaletteTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runPaletteTool(const std::vector<std::string> &args, std::istream &in, std::ostream &out, std::ostream &err)
 {
-    return Tool(out, err).run(args);
+    return Tool(in, out, err).run(args);
 }
 
 } // namespace cli

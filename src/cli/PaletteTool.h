@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitNotFound = 1;
 inline constexpr int ExitBadInput = 2;
 
-// Runs one command of quillo-palette (the arguments after the program's name): plain lines on
-// `out`, a one-line message on `err` for a failure or a note.
-int runPaletteTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+// Runs one command of quillo-palette (the arguments after the program's name): words from `in`
+// where the command line says "-", plain lines (or JSON objects) on `out` once the command has
+// succeeded, a one-line message on `err` for a failure or a note.
+int runPaletteTool(const std::vector<std::string> &args, std::istream &in, std::ostream &out, std::ostream &err);
 
 } // namespace cli

@@ -3,6 +3,7 @@
 #include "rom/RomHeader.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace rom {
@@ -257,6 +258,61 @@ std::string snesAddressText(std::uint32_t address)
     std::snprintf(
         text, sizeof text, "$%02X:%04X", static_cast<unsigned>(address >> 16), static_cast<unsigned>(address & 0xFFFF));
     return text;
+}
+
+std::optional<std::size_t> romOffset(std::uint32_t address, Mapping mapping)
+{
+    if (address > 0xFFFFFF)
+        return std::nullopt;
+    const std::size_t bank = address >> 16;
+    const std::size_t low = address & 0xFFFF;
+    const bool upperHalf = low >= 0x8000;
+    const bool workRam = bank == 0x7E || bank == 0x7F;
+    switch (mapping) {
+    case Mapping::LoRom:
+        if (!upperHalf || workRam)
+            return std::nullopt;
+        return (bank & 0x7F) * 0x8000 + (low - 0x8000);
+    case Mapping::HiRom:
+    case Mapping::ExHiRom: {
+        // ExHiROM answers bank bit 7 clear with the upper 4 MiB; HiROM mirrors its 4 MiB there.
+        const std::size_t upper = mapping == Mapping::ExHiRom && bank < 0x80 ? FourMiB : 0;
+        if ((bank & 0x7F) >= 0x40) {
+            if (workRam)
+                return std::nullopt;
+            return upper + (((bank & 0x7F) - 0x40) << 16) + low;
+        }
+        if (!upperHalf)
+            return std::nullopt;
+        return upper + ((bank & 0x3F) << 16) + low;
+    }
+    case Mapping::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> parseSnesAddress(std::string_view text)
+{
+    if (text.starts_with('$'))
+        text.remove_prefix(1);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const auto hex = [](std::string_view digits, std::size_t most) -> std::optional<std::uint32_t> {
+        std::uint32_t value = 0;
+        if (digits.empty() || digits.size() > most)
+            return std::nullopt;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+        if (error != std::errc() || end != digits.data() + digits.size())
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<std::uint32_t> bank = hex(text.substr(0, colon), 2);
+    const std::optional<std::uint32_t> low = hex(text.substr(colon + 1), 4);
+    if (!bank || !low)
+        return std::nullopt;
+    return *bank << 16 | *low;
 }
 
 } // namespace rom

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The internal header of a SNES ROM: where it stands (chosen by scoring the candidate places),
@@ -80,5 +81,14 @@ std::optional<std::uint32_t> snesAddress(std::size_t offset, Mapping mapping, bo
 
 // "$BB:AAAA".
 std::string snesAddressText(std::uint32_t address);
+// The ROM offset that a read of SNES address `address` reaches in a mapping, through any of the
+// mapping's mirrors (LoROM: $8000-$FFFF of banks $00-$7D and $80-$FF; HiROM: banks $C0-$FF and
+// $40-$7D, and $8000-$FFFF of banks $00-$3F and $80-$BF; ExHiROM: the same places, the upper
+// 4 MiB in banks $40-$7D and $00-$3F); nothing where the address is not ROM (work RAM in banks
+// $7E and $7F, registers and RAM below $8000, None). The offset may lie past a small ROM's end.
+std::optional<std::size_t> romOffset(std::uint32_t address, Mapping mapping);
+// A SNES address written "$BB:AAAA" or "BB:AAAA" (hex digits in either case, one or two for the
+// bank, one to four for the address); nothing for any other text.
+std::optional<std::uint32_t> parseSnesAddress(std::string_view text);
 
 } // namespace rom

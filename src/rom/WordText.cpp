@@ -45,6 +45,46 @@ std::optional<std::uint16_t> parseWord(std::string_view text)
     return static_cast<std::uint16_t>(*value);
 }
 
+WordList parseWordList(std::string_view text, std::size_t maxWords)
+{
+    WordList list;
+    std::vector<std::uint16_t> words;
+    std::size_t line = 1;
+    std::size_t at = 0;
+    const auto separates = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; };
+    while (at < text.size()) {
+        if (separates(text[at])) {
+            line += text[at] == '\n';
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && !separates(text[end]))
+            ++end;
+        const std::string_view token = text.substr(at, end - at);
+        const std::optional<std::uint16_t> word = parseWord(token);
+        if (!word) {
+            // A long run is cut so that the message stays one readable line.
+            const bool cut = token.size() > 16;
+            list.message = "line " + std::to_string(line) + ": \"" + std::string(token.substr(0, 16))
+                + (cut ? "..." : "") + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)";
+            return list;
+        }
+        if (words.size() == maxWords) {
+            list.message = "line " + std::to_string(line) + ": more than " + std::to_string(maxWords) + " words";
+            return list;
+        }
+        words.push_back(*word);
+        at = end;
+    }
+    if (words.empty()) {
+        list.message = "no words";
+        return list;
+    }
+    list.words = std::move(words);
+    return list;
+}
+
 std::string wordText(std::uint16_t word)
 {
     char text[8];

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Colour words as people type and read them: "$7FFF", "0x7FFF", "7FFF" or a colour "#RRGGBB".
 namespace rom {
@@ -15,6 +16,15 @@ namespace rom {
 // A word typed as one to four hex digits (either case) after "$", "0x" or nothing, or a colour
 // "#RRGGBB" converted as SnesWordOf converts; nothing for any other text.
 std::optional<std::uint16_t> parseWord(std::string_view text);
+
+// Words as a script hands them over, one text after another: each as parseWord takes it,
+// separated by blanks, commas or line ends. Refused as a whole, with a message that names the
+// line, for a text that is not a word, for no words, and for more than `maxWords`.
+struct WordList {
+    std::optional<std::vector<std::uint16_t>> words;
+    std::string message; // why not, when there are no words
+};
+WordList parseWordList(std::string_view text, std::size_t maxWords);
 
 std::string wordText(std::uint16_t word); // "$7FFF"
 std::string wordBytesText(std::uint16_t word); // "FF 7F", as the word stands in the ROM

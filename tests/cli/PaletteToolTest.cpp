@@ -4,6 +4,8 @@
 #include "../customcolors/TempFolder.h"
 #include "../rom/PatchAppliers.h"
 #include "../rom/RomMaker.h"
+#include "palette/PaletteFiles.h"
+#include "palette/SnesLevels.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,13 +26,17 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the program with the arguments (no shell), its output and messages caught in files.
-ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args)
+// Runs the program with the arguments (no shell), `input` on its standard input, its output and
+// messages caught in files.
+ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, const std::string &input = "")
 {
+    const std::string inFile = (folder / "stdin.txt").string();
     const std::string outFile = (folder / "stdout.txt").string();
     const std::string errFile = (folder / "stderr.txt").string();
+    writeBytes(inFile, input);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all { QUILLO_PALETTE };
@@ -49,6 +55,7 @@ ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args)
     posix_spawn_file_actions_destroy(&actions);
     run.out = readBytes(outFile).value_or("");
     run.err = readBytes(errFile).value_or("");
+    std::filesystem::remove(inFile);
     std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
     return run;
@@ -429,6 +436,214 @@ TEST_F(PaletteTool, AFailureIsOneLineEvenForANameWithALineBreak)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
     EXPECT_NE(run.err.find("two\\nlines.sfc"), std::string::npos) << run.err;
+}
+
+TEST_F(PaletteTool, VersionAndHelpSayWhatAScriptNeeds)
+{
+    const ToolRun version = runTool(folder, { "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("quillo-palette ") + QUILLO_VERSION + "\n");
+    EXPECT_EQ(runTool(folder, { "show", "--version" }).out, version.out);
+
+    const std::string help = runTool(folder, { "--help" }).out;
+    const std::string manPage = readBytes(QUILLO_MAN_PAGE).value_or("");
+    ASSERT_FALSE(manPage.empty());
+    // The man page escapes its hyphens; its phrases are read without the escapes and line breaks.
+    std::string man;
+    for (std::size_t i = 0; i < manPage.size(); ++i) {
+        if (manPage.compare(i, 2, "\\-") == 0)
+            continue;
+        man += manPage[i] == '\n' ? ' ' : manPage[i];
+    }
+    std::string helpOnOneLine;
+    for (std::size_t i = 0; i < help.size(); ++i) {
+        if (help[i] == '\n') {
+            helpOnOneLine += ' ';
+            while (i + 1 < help.size() && help[i + 1] == ' ')
+                ++i;
+        } else {
+            helpOnOneLine += help[i];
+        }
+    }
+    for (const char *phrase : { "first matched word of the tightest run", "counts distinct words",
+             "end in .ips or .bps", "copier header included", "--version", "--limit", "--from", "--json",
+             "--keep-bit15", "--no-checksum", "$BB:AAAA", "standard input" }) {
+        EXPECT_NE(helpOnOneLine.find(phrase), std::string::npos) << "--help: " << phrase;
+        EXPECT_NE(man.find(phrase), std::string::npos) << "man page: " << phrase;
+    }
+    // The man page names every key of the JSON objects.
+    for (const char *key : { "offset", "address", "matched", "span", "word", "bytes", "color", "old", "new", "title",
+             "mapping", "fast_rom", "size", "copier_header", "checksum_stored", "complement_stored",
+             "checksum_computed", "checksum_ok", "checksum" })
+        EXPECT_NE(man.find(std::string("\"") + key + "\""), std::string::npos) << key;
+}
+
+TEST_F(PaletteTool, FindListsAtMostTheLimitAndTellsTheTotal)
+{
+    for (const std::vector<std::string> &limit :
+        std::vector<std::vector<std::string>> { { "--limit", "5" }, { "--limit=5" } }) {
+        std::vector<std::string> args { "find", path("blank.bin"), "0000" };
+        args.insert(args.end(), limit.begin(), limit.end());
+        const ToolRun run = runTool(folder, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(lines(run.out),
+            (std::vector<std::string> {
+                "0x000000 - 1", "0x000002 - 1", "0x000004 - 1", "0x000006 - 1", "0x000008 - 1" }));
+        EXPECT_EQ(run.err, "quillo-palette: 65535 hits; the best 5 are listed\n");
+    }
+    // A limit above the hits lists them all without a note.
+    const ToolRun all = runTool(folder, { "find", path("lo.smc"), "$14A5", "$18C6", "--limit", "1000" });
+    EXPECT_EQ(lines(all.out).size(), 1u);
+    EXPECT_EQ(all.err, "");
+    for (const char *bad : { "0", "1001", "x", "" }) {
+        const ToolRun run = runTool(folder, { "find", path("blank.bin"), "0000", std::string("--limit=") + bad });
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_EQ(run.out, "") << bad;
+        EXPECT_NE(run.err.find("--limit takes"), std::string::npos) << run.err;
+    }
+}
+
+// Every palette kind the workbench reads gives the words of --from, in the file's order.
+TEST_F(PaletteTool, WordsComeFromAPaletteFileOfEveryKind)
+{
+    std::vector<ColorValue> colors;
+    for (const std::uint16_t w : palette)
+        colors.push_back(palette::colorOf(w));
+    const std::vector<std::pair<palette::PaletteFileKind, const char *>> kinds {
+        { palette::PaletteFileKind::Gimp, "row.gpl" },
+        { palette::PaletteFileKind::Jasc, "row.pal" },
+        { palette::PaletteFileKind::AdobeColorTable, "row.act" },
+        { palette::PaletteFileKind::RawRgb, "raw.pal" },
+        { palette::PaletteFileKind::SnesWords, "row.bin" },
+    };
+    for (const auto &[kind, name] : kinds) {
+        writeBytes(folder / name, *palette::paletteFileBytes(kind, colors, "row"));
+        const ToolRun set
+            = runTool(folder, { "set", path("lo.smc"), "0x20000", "--from", path(name), "-o", path("out.smc") });
+        ASSERT_EQ(set.status, 0) << name << ": " << set.err;
+        // Raw RGB always holds 256 colours, black after the row's.
+        EXPECT_EQ(lines(set.out).size(), kind == palette::PaletteFileKind::RawRgb ? 256u : 16u) << name;
+        const Bytes out = bytesOf(folder / "out.smc");
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            EXPECT_EQ(getWord(out, 512 + 0x20000 + 2 * i), palette[i]) << name << " " << i;
+    }
+    // find: the words of the file after those on the command line.
+    const ToolRun found = runTool(folder, { "find", path("lo.smc"), "$0000", "--from=" + path("row.gpl") });
+    EXPECT_EQ(found.status, 1) << found.err; // $0000 then the whole row: nowhere
+    const ToolRun row = runTool(folder, { "find", path("lo.smc"), "--from", path("row.gpl"), "--json" });
+    EXPECT_EQ(lines(row.out),
+        (std::vector<std::string> { R"({"offset":74560,"address":"$82:A340","matched":16,"span":16})" }));
+
+    writeBytes(folder / "notes.gpl", "GIMP Palette\n1 2\n");
+    for (const char *bad : { "missing.gpl", "notes.gpl" }) {
+        const ToolRun run = runTool(folder, { "find", path("lo.smc"), "--from", path(bad) });
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(bad), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(PaletteTool, WordsComeFromStandardInput)
+{
+    const ToolRun found = runTool(folder, { "find", path("lo.smc"), "-" }, "$14A5\n0x18C6, 1ce7\n");
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(lines(found.out), (std::vector<std::string> { "0x012342 $82:A342 3" }));
+    const ToolRun set = runTool(
+        folder, { "set", path("lo.smc"), "0x12342", "$001F", "-", "-o", path("out.smc") }, "#FFFFFF\r\n03E0\r\n");
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(lines(set.out),
+        (std::vector<std::string> { "0x012342 $14A5 -> $001F", "0x012344 $18C6 -> $7FFF", "0x012346 $1CE7 -> $03E0" }));
+
+    const std::vector<std::pair<std::string, const char *>> refused {
+        { "14A5\n18C6 XYZ\n", "line 2: \"XYZ\" is not a colour word" },
+        { "", "standard input: no words" },
+        { "\n\n", "standard input: no words" },
+        { "14A5 $8000", "--keep-bit15" },
+    };
+    for (const auto &[input, message] : refused) {
+        const ToolRun run = runTool(folder, { "find", path("lo.smc"), "-" }, input);
+        EXPECT_EQ(run.status, 2) << input;
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+    const ToolRun twice = runTool(folder, { "find", path("lo.smc"), "-", "-" }, "14A5");
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_NE(twice.err.find("once"), std::string::npos) << twice.err;
+}
+
+// --json: one object a line, keys in a fixed order, words, bytes and colours as the text lines
+// write them.
+TEST_F(PaletteTool, JsonGivesOneObjectPerHitOrWord)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases {
+        { { "find", path("lo.smc"), "$14A5", "$18C6", "--json" },
+            { R"({"offset":74562,"address":"$82:A342","matched":2,"span":2})" } },
+        { { "find", path("blank.bin"), "0000", "--json", "--limit=2" },
+            { R"({"offset":0,"address":null,"matched":1,"span":1})",
+                R"({"offset":2,"address":null,"matched":1,"span":1})" } },
+        { { "show", path("lo.smc"), "0x12340", "2", "--json" },
+            { R"({"offset":74560,"address":"$82:A340","word":"$0000","bytes":"00 00","color":"#000000"})",
+                R"({"offset":74562,"address":"$82:A342","word":"$14A5","bytes":"A5 14","color":"#292929"})" } },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc"), "--json" },
+            { R"({"offset":74562,"address":"$82:A342","old":"$14A5","new":"$7FFF"})" } },
+        { { "info", path("blank.bin"), "--json" },
+            { R"({"title":null,"mapping":"none","fast_rom":null,"size":65536,"copier_header":false,)"
+              R"("checksum_stored":null,"complement_stored":null,"checksum_computed":null,"checksum_ok":null})" } },
+    };
+    for (const auto &[args, expected] : cases) {
+        const ToolRun run = runTool(folder, args);
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+        EXPECT_EQ(lines(run.out), expected) << args[0];
+    }
+    // A title's quotes and backslashes are escaped; the checksum fields are the text's.
+    Bytes rom = makeRom({ Map::Hi, 0x100000, "SAY \"HI\" \\ BYE", true });
+    writeBytes(folder / "quote.sfc", std::string(rom.begin(), rom.end()));
+    const ToolRun text = runTool(folder, { "info", path("quote.sfc") });
+    const std::vector<std::string> l = lines(text.out);
+    ASSERT_EQ(l.size(), 8u) << text.out;
+    const std::string stored = l[5].substr(17, 5);
+    const std::string complement = l[5].substr(35, 5);
+    const std::string computed = l[6].substr(19, 5);
+    const ToolRun json = runTool(folder, { "info", path("quote.sfc"), "--json" });
+    EXPECT_EQ(json.out,
+        R"({"title":"SAY \"HI\" \\ BYE","mapping":"HiROM","fast_rom":true,"size":1048576,"copier_header":false,)"
+        R"("checksum_stored":")"
+            + stored + R"(","complement_stored":")" + complement + R"(","checksum_computed":")" + computed
+            + R"(","checksum_ok":)" + (l[7] == "checksum: ok" ? "true" : "false") + "}\n");
+    const ToolRun fixed = runTool(folder, { "fix-checksum", path("quote.sfc"), "--in-place", "--json" });
+    EXPECT_EQ(fixed.out, R"({"checksum":")" + computed + "\"}\n");
+}
+
+// show and set take the $BB:AAAA addresses find prints, read back through the ROM's mapping.
+TEST_F(PaletteTool, ShowAndSetTakeTheAddressesFindPrints)
+{
+    const ToolRun found = runTool(folder, { "find", path("lo.smc"), "$14A5", "$18C6" });
+    ASSERT_EQ(lines(found.out).size(), 1u) << found.err;
+    const std::string address = lines(found.out)[0].substr(9, 8);
+    EXPECT_EQ(address, "$82:A342");
+    const std::string byOffset = runTool(folder, { "show", path("lo.smc"), "0x12342", "3" }).out;
+    for (const std::string &a : { address, std::string("$02:A342"), std::string("82:a342") }) {
+        const ToolRun run = runTool(folder, { "show", path("lo.smc"), a, "3" });
+        EXPECT_EQ(run.status, 0) << a << ": " << run.err;
+        EXPECT_EQ(run.out, byOffset) << a;
+    }
+    EXPECT_EQ(runTool(folder, { "show", path("hi.sfc"), "$C1:2340", "1" }).out.substr(0, 9), "0x012340 ");
+    const ToolRun set = runTool(folder, { "set", path("lo.smc"), address, "7FFF", "-o", path("out.smc") });
+    EXPECT_EQ(lines(set.out), (std::vector<std::string> { "0x012342 $14A5 -> $7FFF" })) << set.err;
+
+    const std::vector<std::tuple<const char *, const char *, const char *>> refused {
+        { "lo.smc", "$7E:0000", "$7E:0000 is not ROM in a LoROM image" },
+        { "lo.smc", "$00:1234", "$00:1234 is not ROM" },
+        { "lo.smc", "$B0:8000", "$B0:8000 lies past the end of the ROM" },
+        { "blank.bin", "$80:8000", "no internal header" },
+        { "lo.smc", "$82:A3425", "is not an offset or a SNES address" },
+    };
+    for (const auto &[rom, a, message] : refused) {
+        const ToolRun run = runTool(folder, { "show", path(rom), a });
+        EXPECT_EQ(run.status, 2) << a;
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

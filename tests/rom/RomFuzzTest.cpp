@@ -3,6 +3,7 @@
 // Bounded runs of the ROM fuzz targets' checks on random and damaged inputs; the libFuzzer
 // targets in tests/fuzz go further without a bound.
 #include "../fuzz/RomChecks.h"
+#include "../fuzz/WordListChecks.h"
 #include "RomMaker.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,24 @@ TEST(RomFuzz, PatchesRoundTripForRandomSourcesAndTargets)
             b = static_cast<std::uint8_t>(random() % 8 ? random() & 0xFE : random()); // mostly unchanged bytes
         ASSERT_TRUE(patchesRoundTrip(input)) << "input " << i;
     }
+}
+
+// Texts from the characters that matter to the word list: digits, hex letters and the one past
+// them, the prefixes, separators, line ends and bytes outside ASCII.
+TEST(RomFuzz, WordListsAreReadOrRefusedAsPromised)
+{
+    static constexpr char alphabet[] = "0179AaFfGg$#x, \t\r\n\x80\xFF";
+    std::mt19937 random(20261225);
+    int read = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 40, ' ');
+        for (char &c : text)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        const std::size_t maxWords = 1 + random() % 8;
+        ASSERT_TRUE(wordListKeepsItsPromises(text, maxWords)) << text;
+        read += rom::parseWordList(text, maxWords).words.has_value();
+    }
+    EXPECT_GT(read, 500); // the run reached the words, not only the refusals
 }
 
 } // namespace

@@ -247,4 +247,80 @@ TEST(SnesAddress, FollowsEachMapping)
     }
 }
 
+// An address read back to the offset it reaches, through the mapping's mirrors; what is not ROM
+// reaches nothing.
+TEST(SnesAddress, ReadsBackToItsRomOffset)
+{
+    struct Case {
+        std::uint32_t address;
+        Mapping mapping;
+        std::optional<std::size_t> offset;
+    };
+    const std::vector<Case> cases {
+        { 0x008000, Mapping::LoRom, 0x000000 },
+        { 0x808000, Mapping::LoRom, 0x000000 }, // the FastROM mirror
+        { 0xA4B456, Mapping::LoRom, 0x123456 },
+        { 0x24B456, Mapping::LoRom, 0x123456 },
+        { 0x7DFFFF, Mapping::LoRom, 0x3EFFFF },
+        { 0xFE8000, Mapping::LoRom, 0x3F0000 },
+        { 0xFFFFFF, Mapping::LoRom, 0x3FFFFF },
+        { 0x7E8000, Mapping::LoRom, std::nullopt }, // work RAM
+        { 0x7F8000, Mapping::LoRom, std::nullopt },
+        { 0x007FFF, Mapping::LoRom, std::nullopt }, // RAM and registers
+        { 0xC01234, Mapping::LoRom, std::nullopt },
+        { 0xC00000, Mapping::HiRom, 0x000000 },
+        { 0xD2345E, Mapping::HiRom, 0x12345E },
+        { 0x52345E, Mapping::HiRom, 0x12345E },
+        { 0x12B45E, Mapping::HiRom, 0x12B45E },
+        { 0x92B45E, Mapping::HiRom, 0x12B45E },
+        { 0x12345E, Mapping::HiRom, std::nullopt },
+        { 0xFFFFFF, Mapping::HiRom, 0x3FFFFF },
+        { 0x7E0000, Mapping::HiRom, std::nullopt },
+        { 0xFFFFFF, Mapping::ExHiRom, 0x3FFFFF },
+        { 0x400000, Mapping::ExHiRom, 0x400000 },
+        { 0x40FFC0, Mapping::ExHiRom, 0x40FFC0 },
+        { 0x7DFFFF, Mapping::ExHiRom, 0x7DFFFF },
+        { 0x00FFC0, Mapping::ExHiRom, 0x40FFC0 }, // where the console reads the header
+        { 0x80FFC0, Mapping::ExHiRom, 0x00FFC0 },
+        { 0x3EFFFF, Mapping::ExHiRom, 0x7EFFFF },
+        { 0x7E0000, Mapping::ExHiRom, std::nullopt },
+        { 0x001234, Mapping::ExHiRom, std::nullopt },
+        { 0x008000, Mapping::None, std::nullopt },
+        { 0x1000000, Mapping::HiRom, std::nullopt },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rom::romOffset(c.address, c.mapping), c.offset)
+            << rom::snesAddressText(c.address) << " " << rom::mappingName(c.mapping);
+
+    // Every address the mappings give reads back to its offset.
+    for (const auto &[mapping, size, fast] : std::vector<std::tuple<Mapping, std::size_t, bool>> {
+             { Mapping::LoRom, 0x3F0000, false }, { Mapping::LoRom, 0x400000, true },
+             { Mapping::HiRom, 0x400000, false }, { Mapping::ExHiRom, 0x7E0000, true } })
+        for (std::size_t offset = 0; offset < size; offset += 0x1FF) {
+            const std::optional<std::uint32_t> address = rom::snesAddress(offset, mapping, fast);
+            ASSERT_TRUE(address) << std::hex << offset;
+            ASSERT_EQ(rom::romOffset(*address, mapping), offset) << rom::snesAddressText(*address);
+        }
+}
+
+TEST(SnesAddress, ParsesTheWrittenForm)
+{
+    const std::vector<std::pair<const char *, std::optional<std::uint32_t>>> cases {
+        { "$82:A342", 0x82A342 },
+        { "82:a342", 0x82A342 },
+        { "$0:8000", 0x008000 },
+        { "$C0:0", 0xC00000 },
+        { "$82A342", std::nullopt },
+        { "$182:A342", std::nullopt },
+        { "$82:1A342", std::nullopt },
+        { "$82:", std::nullopt },
+        { ":8000", std::nullopt },
+        { "$82:-1", std::nullopt },
+        { "$G2:8000", std::nullopt },
+        { "0x82:8000", std::nullopt },
+    };
+    for (const auto &[text, address] : cases)
+        EXPECT_EQ(rom::parseSnesAddress(text), address) << text;
+}
+
 } // namespace

@@ -58,4 +58,38 @@ TEST(WordText, PrintsWordsBytesColoursAndOffsets)
     EXPECT_EQ(rom::offsetText(0), "0x000000");
 }
 
+// Words handed over by a script: the command line's forms between blanks, commas and line ends.
+TEST(WordText, ReadsAWordListOrSaysWhichLineIsWrong)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::uint16_t> words; // empty: refused
+        std::string message = "";
+    };
+    const std::vector<Case> cases {
+        { "7FFF", { 0x7FFF } },
+        { "$7FFF,0x001F #FFFFFF\n", { 0x7FFF, 0x001F, 0x7FFF } },
+        { " \t1f ,, 3e0\r\n\r\n7c00\n", { 0x001F, 0x03E0, 0x7C00 } },
+        { "$8000", { 0x8000 } }, // bit 15 is the caller's to refuse
+        { "", {}, "no words" },
+        { " ,\n\n", {}, "no words" },
+        { "7FFF\n001F\nXYZ 7FFF", {}, "line 3: \"XYZ\" is not a colour word" },
+        { "dw $7FFF", {}, "line 1: \"dw\" is not" },
+        { "FF 7F 1F", { 0x00FF, 0x007F, 0x001F } }, // each a word, never bytes
+        { "12345678901234567890", {}, "line 1: \"1234567890123456...\" is not" },
+        { "1 2 3 4 5", {}, "line 1: more than 4 words" },
+        { std::string("7FFF\0", 5), {}, "line 1: \"7FFF" },
+    };
+    for (const Case &c : cases) {
+        const rom::WordList list = rom::parseWordList(c.text, 4);
+        if (c.words.empty()) {
+            EXPECT_FALSE(list.words) << c.text;
+            EXPECT_EQ(list.message.rfind(c.message, 0), 0u) << c.text << ": " << list.message;
+        } else {
+            ASSERT_TRUE(list.words) << c.text << ": " << list.message;
+            EXPECT_EQ(*list.words, c.words) << c.text;
+        }
+    }
+}
+
 } // namespace
