@@ -733,11 +733,15 @@ private:
             const rom::SaveResult result = m_editor->exportPatch(patch);
             if (!result.saved)
                 return Failure { ExitBadInput, result.message + written };
+            if (!result.message.empty())
+                tell(result.message); // what the save could not keep, an owner
             written += (written.empty() ? " (written: \"" : ", \"") + patch + "\"";
         }
         const rom::RomEditor::Saved saved = m_editor->save(path);
         if (!saved.result.saved)
             return Failure { ExitBadInput, saved.result.message + (written.empty() ? "" : written + ")") };
+        if (!saved.result.message.empty())
+            tell(saved.result.message);
         return std::nullopt;
     }
 
