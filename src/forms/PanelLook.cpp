@@ -2,8 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "forms/PanelLook.h"
 
+#include <QBackingStore>
 #include <QPainter>
+#include <QStyleOptionFrame>
+#include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -98,6 +102,101 @@ const QImage &PanelLook::compose(QRgb background)
     m_composedFor = opaque;
     m_composedValid = true;
     return m_composed;
+}
+
+const QImage &BoxBackdrop::beneath(const QWidget &box)
+{
+    if (m_beneath.isNull() || m_beneath.deviceIndependentSize() != QSizeF(box.size())
+        || m_beneath.devicePixelRatio() != box.devicePixelRatioF())
+        take(box);
+    return m_beneath;
+}
+
+void BoxBackdrop::forget()
+{
+    m_beneath = QImage();
+    m_drawn = {};
+    m_looks.clear();
+}
+
+void BoxBackdrop::take(const QWidget &box)
+{
+    forget();
+    QWidget *parent = box.parentWidget();
+    if (!parent)
+        return;
+    const qreal ratio = box.devicePixelRatioF();
+    // In the window's own pixel format: blending rounds differently in another.
+    QImage::Format format = QImage::Format_RGB32;
+    if (QBackingStore *store = box.window()->backingStore())
+        if (QPaintDevice *device = store->paintDevice(); device && device->devType() == QInternal::Image)
+            format = static_cast<QImage *>(device)->format();
+    QImage image(
+        QSize(static_cast<int>(std::ceil(box.width() * ratio)), static_cast<int>(std::ceil(box.height() * ratio))),
+        format);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    // The parent's background and its own painting, then every sibling below the box that
+    // reaches under it, from the bottom of the z-order up, as the window paints them.
+    parent->render(&image, QPoint(), QRegion(box.geometry()), QWidget::DrawWindowBackground);
+    for (QObject *child : parent->children()) {
+        if (child == &box)
+            break;
+        auto *sibling = qobject_cast<QWidget *>(child);
+        if (!sibling || sibling->isWindow() || !sibling->isVisibleTo(parent))
+            continue;
+        if (!sibling->geometry().intersects(box.geometry()))
+            continue;
+        // The whole sibling, as the window paints it, of which the image keeps the shared part.
+        sibling->render(&image, sibling->pos() - box.pos(), QRegion(sibling->rect()), QWidget::DrawChildren);
+    }
+    m_beneath = image;
+}
+
+bool BoxBackdrop::drawPanel(
+    const QWidget &box, const QStyleOptionFrame &option, const QColor &base, QPainter &painter, const QStyle &style)
+{
+    // Only without the focus (a focused box is drawn by the style, caret and all), over a
+    // known picture of what lies beneath, in whole device pixels, on a solid background.
+    if ((option.state & QStyle::State_HasFocus) || option.rect != box.rect() || base.alpha() != 255)
+        return false;
+    const QImage &under = beneath(box);
+    if (under.isNull())
+        return false;
+    const QTransform device = painter.deviceTransform();
+    const qreal ratio = under.devicePixelRatio();
+    if (device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio
+        || device.dx() != std::round(device.dx()) || device.dy() != std::round(device.dy()))
+        return false;
+
+    const QStyle::State state = option.state;
+    const QRgb background = base.rgb();
+    auto drawOver = [&](QPainter &p, QColor colour) {
+        QStyleOptionFrame coloured = option;
+        coloured.palette.setColor(QPalette::Base, colour);
+        style.drawPrimitive(QStyle::PE_PanelLineEdit, &coloured, &p, &box);
+    };
+    auto look = std::find_if(m_looks.begin(), m_looks.end(), [&](const auto &l) { return l.first == state; });
+    if (look == m_looks.end()) {
+        // A box whose background never changes is drawn once by the style and kept; the look
+        // is learnt when the background changes in the same state.
+        if (m_drawn.image.isNull() || m_drawn.state != state) {
+            m_drawn = { state, background, under.copy() };
+            m_drawn.image.setDevicePixelRatio(ratio);
+            QPainter p(&m_drawn.image);
+            drawOver(p, base);
+        }
+        if (m_drawn.background == background) {
+            painter.drawImage(option.rect.topLeft(), m_drawn.image);
+            return true;
+        }
+        if (m_looks.size() >= 4)
+            m_looks.erase(m_looks.begin());
+        m_looks.emplace_back(state, PanelLook(under, drawOver));
+        look = m_looks.end() - 1;
+    }
+    painter.drawImage(option.rect.topLeft(), look->second.compose(background));
+    return true;
 }
 
 } // namespace forms

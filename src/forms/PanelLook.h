@@ -3,11 +3,14 @@
 #pragma once
 
 #include <QImage>
+#include <QStyle>
 #include <array>
 #include <functional>
 #include <vector>
 
 class QPainter;
+class QStyleOptionFrame;
+class QWidget;
 
 namespace forms {
 
@@ -44,6 +47,38 @@ private:
     QImage m_composed;
     QRgb m_composedFor = 0;
     bool m_composedValid = false;
+};
+
+// What a parent shows beneath an opaque child box (the parent's background and the siblings
+// below the box), and the box's frame and background drawn over it for any background colour:
+// by the style once while the colour stays, from a PanelLook learnt for a state whose colour
+// changes. It applies to a box that paints every pixel of its rectangle itself and has no
+// focus, painted in whole device pixels on an opaque background; what lies beneath is taken
+// again once forgotten (the box moved or was resized, the parent's look changed) or when the
+// box's size or scale no longer match it.
+class BoxBackdrop {
+public:
+    // What lies beneath `box`, in device pixels.
+    const QImage &beneath(const QWidget &box);
+    void forget();
+    // Draws the frame of `option` and a background of `base` for `box` with `painter`, as
+    // `style` would draw them; false when it cannot do so exactly.
+    bool drawPanel(const QWidget &box, const QStyleOptionFrame &option, const QColor &base, QPainter &painter,
+        const QStyle &style);
+
+private:
+    void take(const QWidget &box);
+
+    QImage m_beneath;
+    // The panel the style drew last, kept for a box whose background does not change.
+    struct DrawnPanel {
+        QStyle::State state;
+        QRgb background = 0;
+        QImage image;
+    } m_drawn;
+    // Looks learnt for the states the box has been drawn in (focus aside: active window or
+    // not, enabled or not).
+    std::vector<std::pair<QStyle::State, PanelLook>> m_looks;
 };
 
 } // namespace forms

@@ -160,8 +160,8 @@ TEST(TextBox, WindowShortcutsWinOverTheBoxesOwnKeys)
     EXPECT_EQ(box->SelLength(), 3);
 }
 
-// A text assigned while the box has no focus is kept by the box alone until something needs
-// it; the line edit must then hold it, caret and all, without another Change.
+// A text assigned while the box has no focus is the line edit's, caret and all, for whatever
+// comes next, without another Change.
 TEST(TextBox, ATextAssignedWithoutTheFocusIsTheLineEditsForWhateverComesNext)
 {
     struct Case {

@@ -9,11 +9,15 @@
 #include "forms/TextBox.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -233,6 +237,46 @@ TEST_P(EyedropperEnding, APressOnTheViewportEndsPickingReleasesAndRefreshesOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryButton, EyedropperEnding, ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+
+// Every way of reading a readout box gives the text it shows, at every moment of picking and
+// after it: through the line edit, its text property, and the interface a screen reader asks
+// (also one that starts while the program runs).
+TEST_F(Eyedropper, EveryReaderOfAReadoutReadsTheTextTheBoxShowsDuringPickingAndAfter)
+{
+    const std::array<forms::TextBox *, 5> boxes { window->txtR, window->txtG, window->txtB, window->txtVB,
+        window->Text1 };
+    const auto readersAgree = [&](const char *when) {
+        SCOPED_TRACE(when);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            forms::TextBox *box = boxes[i];
+            const QString shown = box->Text();
+            SCOPED_TRACE("box " + std::to_string(i) + " shows " + shown.toStdString());
+            EXPECT_EQ(static_cast<const QLineEdit *>(box)->text(), shown);
+            EXPECT_EQ(static_cast<const QLineEdit *>(box)->displayText(), shown);
+            EXPECT_EQ(box->property("text").toString(), shown);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->text(QAccessible::Value), shown);
+        }
+    };
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    tickAt(QPoint(0x21, 0x43));
+    processEventsFor(20); // painted as they are
+    EXPECT_EQ(window->txtR->Text(), QStringLiteral("33"));
+    readersAgree("picking");
+    for (const QPoint p : { QPoint(0x10, 0x20), QPoint(0xFE, 0x01), QPoint(0x10, 0x20) }) {
+        tickAt(p);
+        readersAgree("at a tick");
+        processEventsFor(10);
+        readersAgree("painted");
+    }
+    QTest::mousePress(window->picColor, Qt::LeftButton, {}, QPoint(150, 150));
+    QTest::mouseRelease(window->picColor, Qt::LeftButton, {}, QPoint(150, 150));
+    ASSERT_FALSE(picking());
+    processEventsFor(20);
+    readersAgree("after picking");
+    EXPECT_EQ(window->txtVB->Text(), QStringLiteral("422010"));
+}
 
 TEST_F(Eyedropper, APressOnTheViewportWhileIdleDoesNothing)
 {
