@@ -198,9 +198,7 @@ void WorkbenchWindow::createControls()
     searchRow->addWidget(copyAsButton);
     layout->addLayout(searchRow);
 
-    currentLabel = new QLabel(central);
-    currentLabel->setWordWrap(true);
-    currentLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    currentLabel = new forms::WrappedText(central);
     layout->addWidget(currentLabel);
     chosenLabel = new QLabel(central);
     chosenLabel->setWordWrap(true);

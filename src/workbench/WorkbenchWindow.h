@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include "forms/WrappedText.h"
 #include "palette/PaletteRow.h"
 #include "workbench/ColorHost.h"
 #include "workbench/RowStore.h"
@@ -110,7 +111,8 @@ public:
     QLineEdit *searchLine = nullptr;
     QToolButton *copyAsButton = nullptr;
     QSpinBox *blendSteps = nullptr;
-    QLabel *currentLabel = nullptr;
+    // Changes at every colour the eyedropper picks: repainted alone.
+    forms::WrappedText *currentLabel = nullptr;
     QLabel *chosenLabel = nullptr;
     // The status bar's text: what was told last.
     QLabel *statusLabel = nullptr;

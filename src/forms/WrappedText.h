@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include <QTextLayout>
+#include <QWidget>
+
+namespace forms {
+
+// A few lines of plain text wrapped at the widget's width, for a line that changes often (the
+// colour under a picking eyedropper): a new text repaints this widget alone, and asks the
+// window's layout again only when it takes another number of lines. A label asks the layout
+// at every change, which lays out its rich text several times over.
+class WrappedText final : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+public:
+    explicit WrappedText(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The text laid out at `width`; its number of lines.
+    int layOut(int width) const;
+
+    QString m_text;
+    mutable QTextLayout m_layout;
+    mutable int m_laidOutAt = -1;
+    mutable int m_lines = 0;
+};
+
+} // namespace forms
