@@ -646,4 +646,20 @@ TEST_F(PaletteTool, ShowAndSetTakeTheAddressesFindPrints)
     }
 }
 
+// A named pipe where a ROM or a palette file is named is refused at once, never waited on.
+TEST_F(PaletteTool, ANamedPipeIsRefusedWithoutWaitingForAWriter)
+{
+    ASSERT_EQ(::mkfifo((folder / "pipe.sfc").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.gpl").c_str(), 0644), 0);
+    for (const std::vector<std::string> &args :
+        std::vector<std::vector<std::string>> { { "info", path("pipe.sfc") }, { "find", path("pipe.sfc"), "7FFF" },
+            { "show", path("pipe.sfc"), "0x10" }, { "set", path("pipe.sfc"), "0x10", "7FFF", "--in-place" },
+            { "find", path("lo.smc"), "--from", path("pipe.gpl") } }) {
+        const ToolRun run = runTool(folder, args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find("not a"), std::string::npos) << run.err;
+    }
+}
+
 } // namespace

@@ -292,12 +292,17 @@ TEST(SnesAddress, ReadsBackToItsRomOffset)
         EXPECT_EQ(rom::romOffset(c.address, c.mapping), c.offset)
             << rom::snesAddressText(c.address) << " " << rom::mappingName(c.mapping);
 
-    // Every address the mappings give reads back to its offset.
+    // Every address the mappings give reads back to its offset; only the lower halves of an
+    // ExHiROM's last two banks have none.
     for (const auto &[mapping, size, fast] : std::vector<std::tuple<Mapping, std::size_t, bool>> {
-             { Mapping::LoRom, 0x3F0000, false }, { Mapping::LoRom, 0x400000, true },
-             { Mapping::HiRom, 0x400000, false }, { Mapping::ExHiRom, 0x7E0000, true } })
-        for (std::size_t offset = 0; offset < size; offset += 0x1FF) {
+             { Mapping::LoRom, 0x400000, false }, { Mapping::LoRom, 0x400000, true },
+             { Mapping::HiRom, 0x400000, false }, { Mapping::ExHiRom, 0x800000, true } })
+        for (std::size_t offset = 0; offset < size; offset += 0xFF) {
             const std::optional<std::uint32_t> address = rom::snesAddress(offset, mapping, fast);
+            if (mapping == Mapping::ExHiRom && offset >= 0x7E0000 && offset % 0x10000 < 0x8000) {
+                ASSERT_FALSE(address) << std::hex << offset;
+                continue;
+            }
             ASSERT_TRUE(address) << std::hex << offset;
             ASSERT_EQ(rom::romOffset(*address, mapping), offset) << rom::snesAddressText(*address);
         }
