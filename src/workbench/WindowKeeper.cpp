@@ -3,8 +3,8 @@
 #include "workbench/WindowKeeper.h"
 
 #include "files/AtomicSave.h"
-#include "workbench/LocalPath.h"
 #include "workbench/ColorHost.h"
+#include "workbench/LocalPath.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
