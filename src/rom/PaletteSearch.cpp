@@ -278,4 +278,29 @@ SearchResult searchPalette(ByteView data, const std::vector<std::uint16_t> &pick
     return hits.result();
 }
 
+std::size_t matchedIn(ByteView data, std::size_t offset, std::size_t span, const std::vector<std::uint16_t> &picks,
+    const SearchOptions &options)
+{
+    std::vector<bool> found(picks.size(), false);
+    for (std::size_t i = 0; i < span; ++i) {
+        const std::size_t at = offset + 2 * i;
+        if (at >= data.size() || data.size() - at < 2)
+            break;
+        const auto word = static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
+        for (std::size_t p = 0; p < picks.size(); ++p)
+            if (!found[p] && wordMatches(word, picks[p], options))
+                found[p] = true;
+    }
+    // Picks that are the same word count once, as the search counts them.
+    std::size_t matched = 0;
+    for (std::size_t p = 0; p < picks.size(); ++p) {
+        bool earlier = false;
+        for (std::size_t q = 0; q < p && !earlier; ++q)
+            earlier = picks[q] == picks[p];
+        if (found[p] && !earlier)
+            ++matched;
+    }
+    return matched;
+}
+
 } // namespace rom

@@ -50,6 +50,11 @@ bool wordMatches(std::uint16_t word, std::uint16_t pick, const SearchOptions &op
 // then odd ones. The list holds the best HitListLimit.
 SearchResult searchPalette(ByteView data, const std::vector<std::uint16_t> &picks, const SearchOptions &options);
 
+// How many distinct picks stand among the `span` words from `offset` now (words past the data's
+// end count as none): a hit's matched count, kept true after the words were edited.
+std::size_t matchedIn(ByteView data, std::size_t offset, std::size_t span, const std::vector<std::uint16_t> &picks,
+    const SearchOptions &options);
+
 // True when `hit` is listed before `other`.
 bool ranksBefore(const SearchHit &hit, const SearchHit &other);
 

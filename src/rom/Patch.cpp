@@ -152,4 +152,21 @@ std::vector<std::uint8_t> makeBps(std::span<const std::uint8_t> source, std::spa
     return out;
 }
 
+ChangeCount countChanges(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target)
+{
+    ChangeCount count;
+    bool inRun = false;
+    const std::size_t length = std::max(source.size(), target.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool differs = i >= source.size() || i >= target.size() || source[i] != target[i];
+        if (differs) {
+            ++count.bytes;
+            if (!inRun)
+                ++count.runs;
+        }
+        inRun = differs;
+    }
+    return count;
+}
+
 } // namespace rom

@@ -29,4 +29,13 @@ PatchResult makeIps(std::span<const std::uint8_t> source, std::span<const std::u
 // A BPS patch that turns `source` into `target`, with empty metadata.
 std::vector<std::uint8_t> makeBps(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target);
 
+// What a patch from `source` to `target` changes: the runs of bytes that differ (bytes past
+// the shorter one's end differ) and how many bytes they hold.
+struct ChangeCount {
+    std::size_t runs = 0;
+    std::size_t bytes = 0;
+    friend bool operator==(const ChangeCount &, const ChangeCount &) = default;
+};
+ChangeCount countChanges(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target);
+
 } // namespace rom

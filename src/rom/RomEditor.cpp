@@ -104,6 +104,13 @@ SaveResult RomEditor::exportPatch(const std::filesystem::path &path) const
     return saveFileAtomically(path, *ips.patch);
 }
 
+ChangeCount RomEditor::patchChanges() const
+{
+    RomImage edited = m_image;
+    rom::fixChecksum(edited);
+    return countChanges(m_opened, edited.fileBytes());
+}
+
 std::optional<PatchKind> patchKindOf(const std::filesystem::path &path)
 {
     std::string suffix = path.extension().string();

@@ -50,6 +50,8 @@ public:
     // fixed, copier header included, as the files stand on disk); IPS or BPS by the suffix of
     // `path` (any case), written atomically.
     SaveResult exportPatch(const std::filesystem::path &path) const;
+    // What a patch exported now changes in the file as opened.
+    ChangeCount patchChanges() const;
 
 private:
     struct Step {

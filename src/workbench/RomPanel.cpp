@@ -6,6 +6,8 @@
 #include "palette/SnesLevels.h"
 #include "rom/WordText.h"
 #include "workbench/ColorHost.h"
+#include "workbench/WordEditor.h"
+#include "workbench/WordGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,9 +24,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace workbench {
 
@@ -33,7 +37,11 @@ namespace {
 const QString RomFilter = QStringLiteral("ROM files (*.sfc;*.smc;*.swc;*.fig;*.bin)|*.sfc;*.smc;*.swc;*.fig;*.bin|"
                                          "All files (*.*)|*");
 const QString PatchFilter = QStringLiteral("IPS patch (*.ips)|*.ips|BPS patch (*.bps)|*.bps");
-constexpr std::size_t PaletteWords = 16;
+constexpr std::size_t PaletteWords = WordGrid::Columns;
+constexpr std::size_t LineBytes = 2 * PaletteWords;
+constexpr std::size_t ViewBytes = 2 * WordGrid::Cells;
+// Lines of the view above the one that holds a chosen hit.
+constexpr std::size_t LinesAboveHit = 2;
 
 std::filesystem::path fsPath(const QString &path)
 {
@@ -49,14 +57,17 @@ QColor qColor(ColorValue c)
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// A swatch's look: its colour, and a thick frame when it is the selected ROM colour.
-QString swatchStyle(ColorValue c, bool selected)
+QString hex4(std::uint16_t v)
 {
-    const QColor q = qColor(c);
-    return QStringLiteral("QPushButton { background-color: %1; border: %2px solid %3; min-width: 22px; "
-                          "min-height: 22px; }")
-        .arg(q.name(), selected ? QStringLiteral("3") : QStringLiteral("1"),
-            selected ? QStringLiteral("#FF00FF") : QStringLiteral("#404040"));
+    return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// The start of the line that holds `offset`: lines of a palette (32 bytes) each, at offsets of
+// the same parity as the hit, since palettes stand at either alignment.
+std::size_t lineStartOf(std::size_t offset)
+{
+    const std::size_t parity = offset & 1;
+    return parity + (offset - parity) / LineBytes * LineBytes;
 }
 
 } // namespace
@@ -94,17 +105,47 @@ void RomPanel::buildActions()
     make(m_save, QStringLiteral("Save ROM"), QKeySequence(QStringLiteral("Ctrl+S")), "actionSaveRom");
     make(m_saveAs, QStringLiteral("Save ROM As"), QKeySequence(QStringLiteral("Ctrl+Shift+S")), "actionSaveRomAs");
     make(m_exportPatch, QStringLiteral("Export Patch"), QKeySequence(QStringLiteral("Ctrl+E")), "actionExportPatch");
+    make(m_nextHit, QStringLiteral("Next Hit"), QKeySequence(Qt::Key_F3), "actionNextHit");
+    make(m_previousHit, QStringLiteral("Previous Hit"), QKeySequence(Qt::SHIFT | Qt::Key_F3), "actionPreviousHit");
+    connect(m_nextHit, &QAction::triggered, this, [this] { stepHit(1); });
+    connect(m_previousHit, &QAction::triggered, this, [this] { stepHit(-1); });
+    struct Move {
+        const char *caption;
+        const char *name;
+        QKeySequence keys;
+        long long bytes;
+    };
+    const long long line = static_cast<long long>(LineBytes);
+    const long long page = static_cast<long long>(ViewBytes);
+    for (const Move &m : {
+             Move { "Back a Word", "actionViewBackWord", QKeySequence(Qt::CTRL | Qt::Key_Left), -2 },
+             Move { "Forward a Word", "actionViewForwardWord", QKeySequence(Qt::CTRL | Qt::Key_Right), 2 },
+             Move { "Previous Palette", "actionViewPreviousPalette", QKeySequence(Qt::CTRL | Qt::Key_Up), -line },
+             Move { "Next Palette", "actionViewNextPalette", QKeySequence(Qt::CTRL | Qt::Key_Down), line },
+             Move { "Previous Page", "actionViewPreviousPage", QKeySequence(Qt::ALT | Qt::Key_PageUp), -page },
+             Move { "Next Page", "actionViewNextPage", QKeySequence(Qt::ALT | Qt::Key_PageDown), page },
+         }) {
+        QAction *a = nullptr;
+        make(a, QLatin1String(m.caption), m.keys, m.name);
+        const long long bytes = m.bytes;
+        connect(a, &QAction::triggered, this, [this, bytes] { moveView(bytes); });
+        m_viewMoves.push_back(a);
+    }
     connect(m_open, &QAction::triggered, this, &RomPanel::openFromDialog);
     connect(m_find, &QAction::triggered, this, &RomPanel::find);
     connect(m_setFromCurrent, &QAction::triggered, this, &RomPanel::setFromCurrent);
     connect(m_writeRow, &QAction::triggered, this, &RomPanel::writeRow);
     connect(m_undo, &QAction::triggered, this, [this] {
+        m_liveAt.reset();
         m_editor->undo();
         afterEdit();
+        emit told(QStringLiteral("Undid a ROM edit."));
     });
     connect(m_redo, &QAction::triggered, this, [this] {
+        m_liveAt.reset();
         m_editor->redo();
         afterEdit();
+        emit told(QStringLiteral("Redid a ROM edit."));
     });
     connect(m_save, &QAction::triggered, this, [this] { save(); });
     connect(m_saveAs, &QAction::triggered, this, [this] { saveAs(); });
@@ -184,58 +225,65 @@ void RomPanel::buildLayout()
     layout->addWidget(m_hits, 1);
 
     page = m_palettePage;
-    QWidget *paletteBox = m_palettePage;
-    auto *paletteLayout = new QVBoxLayout(paletteBox);
-    m_paletteLabel = new QLabel(paletteBox);
+    auto *paletteLayout = new QVBoxLayout(m_palettePage);
+    m_paletteLabel = new QLabel(m_palettePage);
     m_paletteLabel->setObjectName(QStringLiteral("romPaletteLabel"));
+    m_paletteLabel->setWordWrap(true);
     paletteLayout->addWidget(m_paletteLabel);
-    auto *swatches = new QGridLayout;
-    swatches->setSpacing(2);
-    for (int i = 0; i < static_cast<int>(PaletteWords); ++i) {
-        auto *swatch = new QPushButton(paletteBox);
-        swatch->setObjectName(QStringLiteral("romSwatch%1").arg(i));
-        swatch->setFlat(true);
-        connect(swatch, &QPushButton::clicked, this, [this, i] {
-            selectSwatch(i);
-            if (const std::optional<std::uint16_t> w
-                = m_editor ? m_editor->wordAt(m_paletteStart + 2 * i) : std::nullopt)
-                m_host.makeCurrent(palette::colorOf(*w));
-        });
-        swatches->addWidget(swatch, i / 8, i % 8);
-        m_swatches[static_cast<std::size_t>(i)] = swatch;
-    }
-    paletteLayout->addLayout(swatches);
-    auto *moves = new QHBoxLayout;
-    struct Move {
-        const char *caption;
-        const char *name;
-        long long bytes;
-    };
-    for (const Move &m : { Move { "<< Palette", "romPalettePrevious", -2LL * static_cast<long long>(PaletteWords) },
-             Move { "< 2 Bytes", "romPaletteBack", -2 }, Move { "2 Bytes >", "romPaletteForward", 2 },
-             Move { "Palette >>", "romPaletteNext", 2LL * static_cast<long long>(PaletteWords) } }) {
-        auto *b = new QPushButton(QLatin1String(m.caption), paletteBox);
-        b->setObjectName(QLatin1String(m.name));
-        const long long bytes = m.bytes;
-        connect(b, &QPushButton::clicked, this, [this, bytes] { movePalette(bytes); });
-        moves->addWidget(b);
-    }
-    moves->addStretch();
-    paletteLayout->addLayout(moves);
-    auto *edits = new QGridLayout;
+    m_grid = new WordGrid(m_palettePage);
+    m_grid->setObjectName(QStringLiteral("romWords"));
+    connect(m_grid, &WordGrid::clicked, this, [this](int index) {
+        selectSwatch(index);
+        if (const std::optional<std::uint16_t> w = m_selectedAt ? m_editor->wordAt(*m_selectedAt) : std::nullopt)
+            m_host.makeCurrent(palette::colorOf(*w));
+    });
+    connect(m_grid, &WordGrid::moveRequested, this, &RomPanel::moveSelection);
+    paletteLayout->addWidget(m_grid, 1);
+
+    auto *moves = new QGridLayout;
+    moves->setSpacing(2);
     int place = 0;
+    for (QAction *a : m_viewMoves) {
+        moves->addWidget(button(a), place % 2, place / 2);
+        ++place;
+    }
+    moves->setColumnStretch(3, 1);
+    paletteLayout->addLayout(moves);
+
+    m_selectedLabel = new QLabel(m_palettePage);
+    m_selectedLabel->setObjectName(QStringLiteral("romSelected"));
+    m_selectedLabel->setWordWrap(true);
+    m_selectedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    paletteLayout->addWidget(m_selectedLabel);
+    m_wordEditor = new WordEditor(m_palettePage);
+    connect(m_wordEditor, &WordEditor::edited, this, &RomPanel::editSelected);
+    connect(m_wordEditor, &WordEditor::finished, this, [this] { m_liveAt.reset(); });
+    paletteLayout->addWidget(m_wordEditor);
+
+    auto *edits = new QGridLayout;
+    edits->setSpacing(2);
+    place = 0;
     for (QAction *a : { m_setFromCurrent, m_writeRow, m_undo, m_redo }) {
         edits->addWidget(button(a), place / 2, place % 2);
         ++place;
     }
     edits->setColumnStretch(2, 1);
     paletteLayout->addLayout(edits);
-    paletteLayout->addStretch();
 }
 
 QList<QAction *> RomPanel::romActions() const
 {
     return { m_open, m_find, m_setFromCurrent, m_writeRow, m_undo, m_redo, m_save, m_saveAs, m_exportPatch };
+}
+
+QList<QAction *> RomPanel::hitActions() const
+{
+    return { m_nextHit, m_previousHit };
+}
+
+QList<QAction *> RomPanel::viewActions() const
+{
+    return m_viewMoves;
 }
 
 bool RomPanel::isModified() const
@@ -287,8 +335,12 @@ void RomPanel::closeRom()
 void RomPanel::showNewRom()
 {
     m_result = {};
-    m_paletteStart = 0;
-    m_selected = -1;
+    m_searched = false;
+    m_searchPicks.clear();
+    m_viewStart = 0;
+    m_selectedAt.reset();
+    m_placeChosen = false;
+    m_liveAt.reset();
     showInfo();
     showHits();
     showPalette();
@@ -320,6 +372,9 @@ bool RomPanel::openRom(const QString &path)
     m_editor = std::make_unique<rom::RomEditor>(std::move(*parsed.rom));
     m_path = path;
     showNewRom();
+    emit told(QStringLiteral("Opened %1: %2 KiB.")
+                  .arg(QFileInfo(path).fileName())
+                  .arg(m_editor->image().data.size() / 1024));
     if (m_editor->image().header.mapping == rom::Mapping::None)
         tell(QStringLiteral("No internal header of \"%1\" scores as LoROM, HiROM or ExHiROM. It is open with file "
                             "offsets only, without SNES addresses, and saving it writes no checksum.")
@@ -374,8 +429,13 @@ void RomPanel::find()
             static_cast<int>(forms::Dialogs::Icon::Information));
         return;
     }
-    m_result = rom::searchPalette(m_editor->image().data, picks, searchOptions());
+    m_searchPicks = picks;
+    m_searchOptions = searchOptions();
+    m_result = rom::searchPalette(m_editor->image().data, picks, m_searchOptions);
+    m_searched = true;
     showHits();
+    showPalette();
+    emit told(m_hitCount->text());
     if (!m_result.hits.empty())
         m_hits->setCurrentItem(m_hits->topLevelItem(0)); // shows the best hit, its first word selected
 }
@@ -395,11 +455,11 @@ void RomPanel::showInfo()
                             .arg(QFileInfo(m_path).fileName(), size, copier));
         return;
     }
-    const auto hex
-        = [](std::uint16_t v) { return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); };
-    const QString checksum = r.checksumIsRight()
-        ? QStringLiteral("checksum $%1 right").arg(hex(h.storedChecksum))
-        : QStringLiteral("checksum $%1 wrong (computed $%2)").arg(hex(h.storedChecksum), hex(r.computedChecksum()));
+    // Edited, the stored checksum no longer says anything about the data: a save fixes it.
+    const QString checksum = isModified() ? QStringLiteral("checksum will be fixed on save")
+        : r.checksumIsRight()
+        ? QStringLiteral("checksum $%1 right").arg(hex4(h.storedChecksum))
+        : QStringLiteral("checksum $%1 wrong (computed $%2)").arg(hex4(h.storedChecksum), hex4(r.computedChecksum()));
     m_info->setText(QStringLiteral("\"%1\": %2, %3, %4%5; %6")
                         .arg(text(h.title), QLatin1String(rom::mappingName(h.mapping)),
                             h.fastRom ? QStringLiteral("FastROM") : QStringLiteral("SlowROM"), size, copier, checksum));
@@ -407,8 +467,11 @@ void RomPanel::showInfo()
 
 void RomPanel::showHits()
 {
+    // Keep the chosen hit chosen while the list is filled again.
+    const int current = m_hits->currentItem() ? m_hits->indexOfTopLevelItem(m_hits->currentItem()) : -1;
+    const QSignalBlocker quiet(m_hits);
     m_hits->clear();
-    if (!m_editor) {
+    if (!m_editor || !m_searched) {
         m_hitCount->clear();
         return;
     }
@@ -429,133 +492,266 @@ void RomPanel::showHits()
             if (const std::optional<std::uint16_t> w = m_editor->wordAt(hit.offset + 2 * i))
                 words << text(rom::wordText(*w));
         }
+        // Counted again: edits since the search may have changed what stands there.
+        const std::size_t matched
+            = rom::matchedIn(m_editor->image().data, hit.offset, hit.span, m_searchPicks, m_searchOptions);
         auto *item = new QTreeWidgetItem(m_hits,
             { text(rom::offsetText(hit.offset)), address ? text(rom::snesAddressText(*address)) : QStringLiteral("-"),
-                QString::number(hit.matched), words.join(QLatin1Char(' ')) });
+                QString::number(matched), words.join(QLatin1Char(' ')) });
         item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(hit.offset));
     }
+    if (current >= 0 && current < m_hits->topLevelItemCount())
+        m_hits->setCurrentItem(m_hits->topLevelItem(current));
 }
 
 void RomPanel::hitChosen()
 {
     QTreeWidgetItem *item = m_hits->currentItem();
-    if (!item)
+    if (!item || !m_editor)
         return;
-    m_paletteStart = static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong());
-    m_selected = 0;
+    const auto offset = static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong());
+    // The hit's line with the palettes around it, its first matched word selected.
+    const std::size_t line = lineStartOf(offset);
+    m_viewStart = line >= LinesAboveHit * LineBytes ? line - LinesAboveHit * LineBytes : line % LineBytes;
+    m_selectedAt = offset;
+    m_placeChosen = true;
+    m_liveAt.reset();
     showPalette();
     updateActions();
 }
 
-void RomPanel::setPaletteStart(std::size_t offset)
+void RomPanel::stepHit(int by)
+{
+    const int count = m_hits->topLevelItemCount();
+    if (count == 0) {
+        m_dialogs.beep();
+        return;
+    }
+    const int current = m_hits->currentItem() ? m_hits->indexOfTopLevelItem(m_hits->currentItem()) : -1;
+    const int next = current < 0 ? 0 : current + by;
+    if (next < 0 || next >= count) {
+        m_dialogs.beep();
+        return;
+    }
+    m_hits->setCurrentItem(m_hits->topLevelItem(next));
+    emit told(QStringLiteral("Hit %1 of %2 at %3.")
+                  .arg(next + 1)
+                  .arg(count)
+                  .arg(m_hits->topLevelItem(next)->text(0)));
+}
+
+void RomPanel::setViewStart(std::size_t offset)
 {
     if (!m_editor || offset + 2 > m_editor->image().data.size())
         return;
-    m_paletteStart = offset;
+    m_viewStart = offset;
+    if (m_selectedAt && !inView(*m_selectedAt))
+        m_selectedAt.reset();
     showPalette();
     updateActions();
 }
 
-void RomPanel::movePalette(long long bytes)
+bool RomPanel::inView(std::size_t offset) const
+{
+    return offset >= m_viewStart && offset < m_viewStart + ViewBytes && (offset - m_viewStart) % 2 == 0;
+}
+
+void RomPanel::moveView(long long bytes)
 {
     if (!m_editor)
         return;
-    const long long to = static_cast<long long>(m_paletteStart) + bytes;
+    const long long to = static_cast<long long>(m_viewStart) + bytes;
     if (to < 0 || static_cast<std::size_t>(to) + 2 > m_editor->image().data.size()) {
         m_dialogs.beep();
         return;
     }
-    setPaletteStart(static_cast<std::size_t>(to));
-}
-
-void RomPanel::selectSwatch(int index)
-{
-    if (!m_editor || index < 0 || index >= static_cast<int>(PaletteWords)
-        || !m_editor->wordAt(m_paletteStart + 2 * index))
-        return;
-    m_selected = index;
+    m_viewStart = static_cast<std::size_t>(to);
+    // The selected word stays where it is in the ROM while it is in view, else it moves along.
+    if (m_selectedAt && !inView(*m_selectedAt)) {
+        const long long moved = static_cast<long long>(*m_selectedAt) + bytes;
+        m_selectedAt = moved >= 0 && m_editor->wordAt(static_cast<std::size_t>(moved)) && inView(static_cast<std::size_t>(moved))
+            ? std::optional<std::size_t>(static_cast<std::size_t>(moved))
+            : std::nullopt;
+    }
+    m_liveAt.reset();
     showPalette();
     updateActions();
 }
 
+void RomPanel::moveSelection(long long words)
+{
+    if (!m_editor)
+        return;
+    if (!m_selectedAt) {
+        selectSwatch(0);
+        return;
+    }
+    const long long to = static_cast<long long>(*m_selectedAt) + 2 * words;
+    if (to < 0 || !m_editor->wordAt(static_cast<std::size_t>(to))) {
+        m_dialogs.beep();
+        return;
+    }
+    const auto at = static_cast<std::size_t>(to);
+    // A page moves the view with the selection where it can; else the view follows by whole
+    // lines, so that the palettes keep their places.
+    const long long pageTo = static_cast<long long>(m_viewStart) + 2 * words;
+    if ((words == WordGrid::Cells || words == -WordGrid::Cells) && pageTo >= 0
+        && m_editor->wordAt(static_cast<std::size_t>(pageTo)))
+        m_viewStart = static_cast<std::size_t>(pageTo);
+    while (at < m_viewStart)
+        m_viewStart = m_viewStart >= LineBytes ? m_viewStart - LineBytes : at;
+    while (at >= m_viewStart + ViewBytes)
+        m_viewStart += LineBytes;
+    m_selectedAt = at;
+    m_placeChosen = true;
+    m_liveAt.reset();
+    showPalette();
+    updateActions();
+}
+
+void RomPanel::selectSwatch(int index)
+{
+    if (!m_editor || index < 0 || index >= WordGrid::Cells)
+        return;
+    const std::size_t at = m_viewStart + 2 * static_cast<std::size_t>(index);
+    if (!m_editor->wordAt(at))
+        return;
+    m_selectedAt = at;
+    m_placeChosen = true;
+    m_liveAt.reset();
+    showPalette();
+    updateActions();
+}
+
+int RomPanel::selectedSwatch() const
+{
+    return m_selectedAt && inView(*m_selectedAt) ? static_cast<int>((*m_selectedAt - m_viewStart) / 2) : -1;
+}
+
 void RomPanel::showPalette()
 {
-    for (std::size_t i = 0; i < PaletteWords; ++i) {
-        QPushButton *swatch = m_swatches[i];
-        const std::optional<std::uint16_t> w = m_editor ? m_editor->wordAt(m_paletteStart + 2 * i) : std::nullopt;
-        swatch->setEnabled(w.has_value());
-        if (!w) {
-            swatch->setStyleSheet(QString());
-            swatch->setToolTip(QString());
+    WordGrid::CellArray cells {};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        WordGrid::Cell &c = cells[i];
+        c.word = m_editor ? m_editor->wordAt(m_viewStart + 2 * i) : std::nullopt;
+        if (!c.word)
             continue;
-        }
-        swatch->setStyleSheet(swatchStyle(palette::colorOf(*w), static_cast<int>(i) == m_selected));
-        swatch->setToolTip(
-            text(rom::offsetText(m_paletteStart + 2 * i) + "  " + rom::wordText(*w) + "  " + rom::wordBytesText(*w)));
+        c.color = palette::colorOf(*c.word);
+        c.matched = std::any_of(m_searchPicks.begin(), m_searchPicks.end(),
+            [&](std::uint16_t pick) { return rom::wordMatches(*c.word, pick, m_searchOptions); });
     }
+    const int selected = selectedSwatch();
+    m_grid->show(m_viewStart, cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
+    const std::optional<std::uint16_t> word = m_selectedAt && m_editor ? m_editor->wordAt(*m_selectedAt) : std::nullopt;
+    if (m_liveAt != m_selectedAt || !word)
+        m_wordEditor->setWord(word);
     if (!m_editor) {
         m_paletteLabel->setText(QStringLiteral("No ROM is open."));
+        m_selectedLabel->clear();
         return;
     }
     const rom::HeaderInfo &h = m_editor->image().header;
-    const std::optional<std::uint32_t> address = rom::snesAddress(m_paletteStart, h.mapping, h.fastRom);
-    m_paletteLabel->setText(
-        QStringLiteral("16 colors from %1%2")
-            .arg(text(rom::offsetText(m_paletteStart)),
-                address ? QStringLiteral(" (%1)").arg(text(rom::snesAddressText(*address))) : QString()));
+    const auto placeText = [&](std::size_t offset) -> QString {
+        const std::optional<std::uint32_t> address = rom::snesAddress(offset, h.mapping, h.fastRom);
+        return text(rom::offsetText(offset)) + (address ? QStringLiteral(" (%1)").arg(text(rom::snesAddressText(*address))) : QString());
+    };
+    m_paletteLabel->setText(QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.").arg(placeText(m_viewStart)));
+    if (!word) {
+        m_selectedLabel->setText(QStringLiteral("Click a color, or use the arrow keys, to choose one to edit."));
+        return;
+    }
+    const std::size_t fromLine = (*m_selectedAt - m_viewStart) / 2;
+    m_selectedLabel->setText(QStringLiteral("Selected: color %1 of the line at %2: %3, bytes %4, %5.")
+                                 .arg(fromLine % PaletteWords)
+                                 .arg(placeText(*m_selectedAt - 2 * (fromLine % PaletteWords)))
+                                 .arg(text(rom::wordText(*word)), text(rom::wordBytesText(*word)),
+                                     text(rom::colorText(palette::colorOf(*word)))));
+}
+
+void RomPanel::editSelected(std::uint16_t word)
+{
+    if (!m_editor || !m_selectedAt)
+        return;
+    const std::size_t at = *m_selectedAt;
+    // The edits of one box at one word make one step: the step before is taken back first.
+    if (m_liveAt == at) {
+        m_editor->undo();
+        m_liveAt.reset();
+    }
+    const std::optional<std::uint16_t> old = m_editor->wordAt(at);
+    if (!old)
+        return;
+    if (*old != word) {
+        const std::uint16_t words[] = { word };
+        m_editor->writeWords(at, words);
+        m_liveAt = at;
+    }
+    afterEdit();
 }
 
 void RomPanel::setFromCurrent()
 {
-    if (!m_editor || m_selected < 0) {
+    if (!m_editor || !m_selectedAt) {
         m_dialogs.beep();
+        emit told(QStringLiteral("Choose a ROM color first: open a ROM, find a palette and click a color."));
         return;
     }
-    const std::size_t at = m_paletteStart + 2 * static_cast<std::size_t>(m_selected);
+    const std::size_t at = *m_selectedAt;
     const std::optional<std::uint16_t> old = m_editor->wordAt(at);
     if (!old) {
         m_dialogs.beep();
         return;
     }
+    m_liveAt.reset();
     // Bit 15 is no part of the colour: a game that set it keeps it.
     const std::uint16_t word[]
         = { static_cast<std::uint16_t>(palette::wordOf(m_host.currentColor()) | (*old & 0x8000)) };
     m_editor->writeWords(at, word);
     afterEdit();
+    emit told(QStringLiteral("Set the color at %1 from %2 to %3.")
+                  .arg(text(rom::offsetText(at)), text(rom::wordText(*old)), text(rom::wordText(word[0]))));
 }
 
 void RomPanel::writeRow()
 {
-    if (!m_editor)
+    if (!m_editor || !m_placeChosen || !m_selectedAt) {
+        m_dialogs.beep();
         return;
+    }
     std::vector<std::uint16_t> words;
     for (const ColorValue c : m_rowColors ? m_rowColors() : std::vector<ColorValue> {})
         words.push_back(palette::wordOf(c));
     if (words.empty()) {
         m_dialogs.beep();
+        emit told(QStringLiteral("The row is empty: there is nothing to write."));
         return;
     }
+    const std::size_t at = *m_selectedAt;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (const std::optional<std::uint16_t> old = m_editor->wordAt(m_paletteStart + 2 * i))
+        if (const std::optional<std::uint16_t> old = m_editor->wordAt(at + 2 * i))
             words[i] = static_cast<std::uint16_t>(words[i] | (*old & 0x8000));
     }
-    if (!m_editor->writeWords(m_paletteStart, words)) {
+    m_liveAt.reset();
+    if (!m_editor->writeWords(at, words)) {
         tell(QStringLiteral("The row's %1 colors do not fit between %2 and the end of the ROM.")
                  .arg(words.size())
-                 .arg(text(rom::offsetText(m_paletteStart))),
+                 .arg(text(rom::offsetText(at))),
             static_cast<int>(forms::Dialogs::Icon::Warning));
         return;
     }
     afterEdit();
+    emit told(QStringLiteral("Wrote %1 colors at %2.").arg(words.size()).arg(text(rom::offsetText(at))));
 }
 
 void RomPanel::afterEdit()
 {
     showPalette();
+    // The list is filled again, the chosen hit kept: the palette stays where it is.
     showHits();
-    // The list was rebuilt: keep the palette where it is rather than jump back to a hit.
+    showInfo();
     updateActions();
     updateTitle();
+    emit edited();
 }
 
 bool RomPanel::saveTo(const QString &path)
@@ -569,6 +765,10 @@ bool RomPanel::saveTo(const QString &path)
     showInfo();
     updateActions();
     updateTitle();
+    const rom::HeaderInfo &h = m_editor->image().header;
+    emit told(saved.checksumWritten
+            ? QStringLiteral("Saved %1, checksum $%2.").arg(QFileInfo(path).fileName(), hex4(h.storedChecksum))
+            : QStringLiteral("Saved %1, without a checksum.").arg(QFileInfo(path).fileName()));
     if (!saved.checksumWritten)
         tell(QStringLiteral("\"%1\" was saved without a checksum: it has no internal header that says where the "
                             "checksum goes.")
@@ -604,16 +804,28 @@ void RomPanel::exportPatch()
     if (!path)
         return;
     const rom::SaveResult written = m_editor->exportPatch(fsPath(*path));
-    if (!written.saved)
+    if (!written.saved) {
         tell(text(written.message), static_cast<int>(forms::Dialogs::Icon::Critical));
+        return;
+    }
+    const rom::ChangeCount changes = m_editor->patchChanges();
+    emit told(QStringLiteral("Patch %1 written: %2, %3.")
+                  .arg(QFileInfo(*path).fileName(),
+                      changes.runs == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(changes.runs),
+                      changes.bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(changes.bytes)));
 }
 
 void RomPanel::updateActions()
 {
     const bool open = m_editor != nullptr;
     m_find->setEnabled(open);
-    m_setFromCurrent->setEnabled(open && m_selected >= 0);
-    m_writeRow->setEnabled(open);
+    m_setFromCurrent->setEnabled(open && m_selectedAt.has_value());
+    // Writing needs a place the user chose: a hit or a word, never the ROM's first byte by default.
+    m_writeRow->setEnabled(open && m_placeChosen && m_selectedAt.has_value());
+    for (QAction *a : m_viewMoves)
+        a->setEnabled(open);
+    m_nextHit->setEnabled(open && m_hits->topLevelItemCount() > 0);
+    m_previousHit->setEnabled(open && m_hits->topLevelItemCount() > 0);
     m_undo->setEnabled(open && m_editor->canUndo());
     m_redo->setEnabled(open && m_editor->canRedo());
     m_save->setEnabled(open);

@@ -30,9 +30,12 @@ class Dialogs;
 namespace workbench {
 
 class ColorHost;
+class WordEditor;
+class WordGrid;
 
 // The ROM side of the workbench: opens a ROM, finds the row's colours in it, shows the palette
-// at a hit as 16 swatches, writes colours into it with undo, saves the ROM and exports patches.
+// at a hit with the palettes around it, edits the selected colour in place and writes the row
+// into the ROM, with undo; saves the ROM and exports patches, and tells what each command did.
 // All ROM logic is the core's (rom/); this panel only shows it and asks the user.
 class RomPanel final : public QWidget {
     Q_OBJECT
@@ -86,14 +89,23 @@ public:
 
     // What the panel shows, for the window and the tests.
     const rom::SearchResult &searchResult() const { return m_result; }
-    std::size_t paletteStart() const { return m_paletteStart; }
-    int selectedSwatch() const { return m_selected; }
+    // The view: 8 lines of 16 words from viewStart(); a swatch is a word of it by its index.
+    std::size_t viewStart() const { return m_viewStart; }
+    void setViewStart(std::size_t offset);
+    // The selected word's ROM offset; its index in the view, -1 when it is out of view or none.
+    std::optional<std::size_t> selectedOffset() const { return m_selectedAt; }
+    int selectedSwatch() const;
     void selectSwatch(int index);
-    void setPaletteStart(std::size_t offset);
+    // Next Hit and Previous Hit; the moves of the view by a word, a palette and a page.
+    QList<QAction *> hitActions() const;
+    QList<QAction *> viewActions() const;
+    WordEditor *wordEditor() const { return m_wordEditor; }
 
 signals:
     // After the title text changed: another ROM, Save As, or edits made, undone or saved.
     void titleChanged(const QString &title);
+    // After the ROM's data changed: an edit, an undo or a redo.
+    void edited();
     // What a command just did, for the window's status bar.
     void told(const QString &text);
 
@@ -116,7 +128,11 @@ private:
     void updateActions();
     void updateTitle();
     void hitChosen();
-    void movePalette(long long bytes);
+    void stepHit(int by);
+    void moveView(long long bytes);
+    void moveSelection(long long words);
+    bool inView(std::size_t offset) const;
+    void editSelected(std::uint16_t word);
     bool saveTo(const QString &path);
     void tell(const QString &text, int icon);
     std::vector<std::uint16_t> chosenPicks() const;
@@ -131,8 +147,15 @@ private:
     QString m_title;
     rom::SearchResult m_result;
     std::vector<ColorValue> m_row;
-    std::size_t m_paletteStart = 0;
-    int m_selected = -1;
+    bool m_searched = false;
+    std::vector<std::uint16_t> m_searchPicks;
+    rom::SearchOptions m_searchOptions;
+    std::size_t m_viewStart = 0;
+    std::optional<std::size_t> m_selectedAt;
+    // A hit or a word was chosen since the ROM was opened: Write Row has a place.
+    bool m_placeChosen = false;
+    // The word whose edit in the editor is still going on: its step is replaced, not added to.
+    std::optional<std::size_t> m_liveAt;
 
     QAction *m_open = nullptr;
     QAction *m_find = nullptr;
@@ -143,6 +166,9 @@ private:
     QAction *m_save = nullptr;
     QAction *m_saveAs = nullptr;
     QAction *m_exportPatch = nullptr;
+    QAction *m_nextHit = nullptr;
+    QAction *m_previousHit = nullptr;
+    QList<QAction *> m_viewMoves;
 
     QWidget *m_findPage = nullptr;
     QWidget *m_palettePage = nullptr;
@@ -155,7 +181,9 @@ private:
     QLabel *m_hitCount = nullptr;
     QTreeWidget *m_hits = nullptr;
     QLabel *m_paletteLabel = nullptr;
-    std::array<QPushButton *, 16> m_swatches {};
+    WordGrid *m_grid = nullptr;
+    QLabel *m_selectedLabel = nullptr;
+    WordEditor *m_wordEditor = nullptr;
 };
 
 } // namespace workbench

@@ -243,6 +243,12 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     menuBar()->addMenu(m_romMenu);
     for (QAction *action : romPanel->romActions())
         m_romMenu->addAction(action);
+    m_romMenu->addSeparator();
+    for (QAction *action : romPanel->hitActions())
+        m_romMenu->addAction(action);
+    QMenu *view = m_romMenu->addMenu(QStringLiteral("Move &View"));
+    for (QAction *action : romPanel->viewActions())
+        view->addAction(action);
     // Unsaved ROM edits are asked about before the window closes and before the program ends;
     // edits the user discards are dropped with the ROM.
     addLeaveGuard([this] { return romPanel->confirmClose(); });

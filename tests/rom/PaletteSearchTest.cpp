@@ -222,3 +222,26 @@ TEST(PaletteSearch, NoPicksOrTooLittleDataFindNothing)
 }
 
 } // namespace
+
+TEST(PaletteSearch, MatchedCountsTheDistinctPicksStandingInAHitNow)
+{
+    Bytes data(0x100, 0);
+    putWords(data, 0x10, { 0x1111, 0x2222, 0x1111, 0x3333 });
+    const rom::SearchOptions exact;
+    struct Case {
+        std::size_t offset;
+        std::size_t span;
+        std::vector<std::uint16_t> picks;
+        std::size_t expected;
+    };
+    for (const Case &c : {
+             Case { 0x10, 4, { 0x1111, 0x2222, 0x3333 }, 3 },
+             Case { 0x10, 2, { 0x1111, 0x2222, 0x3333 }, 2 },
+             Case { 0x10, 4, { 0x1111, 0x1111 }, 1 }, // one word picked twice counts once
+             Case { 0x11, 4, { 0x1111, 0x2222 }, 0 }, // the other alignment reads other words
+             Case { 0xFC, 8, { 0x0000 }, 1 }, // words past the end count as none
+             Case { 0x200, 4, { 0x0000 }, 0 },
+         }) {
+        EXPECT_EQ(rom::matchedIn(data, c.offset, c.span, c.picks, exact), c.expected) << c.offset << "+" << c.span;
+    }
+}

@@ -127,3 +127,22 @@ TEST(Crc32, AgreesWithZlib)
 }
 
 } // namespace
+
+TEST(PatchChanges, CountsTheRunsOfChangedBytesAndTheBytesInThem)
+{
+    struct Case {
+        Bytes source;
+        Bytes target;
+        rom::ChangeCount expected;
+    };
+    for (const Case &c : {
+             Case { { 1, 2, 3 }, { 1, 2, 3 }, { 0, 0 } },
+             Case { { 1, 2, 3, 4, 5 }, { 9, 2, 9, 9, 5 }, { 2, 3 } },
+             // A longer target adds a run at the end; a shorter one's missing bytes are changes too.
+             Case { { 1, 2 }, { 1, 2, 3, 4 }, { 1, 2 } },
+             Case { { 1, 2, 3 }, { 1 }, { 1, 2 } },
+             Case { {}, {}, { 0, 0 } },
+         }) {
+        EXPECT_EQ(rom::countChanges(c.source, c.target), c.expected) << c.source.size() << " to " << c.target.size();
+    }
+}

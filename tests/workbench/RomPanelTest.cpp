@@ -12,14 +12,19 @@
 #include "palette/SnesLevels.h"
 #include "rom/RomFile.h"
 #include "rom/WordText.h"
+#include "workbench/WordEditor.h"
+#include "workbench/WordGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -137,8 +142,13 @@ TEST_F(RomPanelTest, FindChangeSaveAndExportAsAUserWould)
     panel.findAction()->trigger();
     ASSERT_GE(panel.searchResult().total, 1u);
     EXPECT_EQ(panel.searchResult().hits[0].offset, PaletteAt + 2 * 3);
-    EXPECT_EQ(panel.paletteStart(), PaletteAt + 2 * 3);
-    EXPECT_EQ(panel.selectedSwatch(), 0);
+    // The hit's line (palettes start every 32 bytes of the view) with two more above it, the
+    // hit's first matched word selected.
+    EXPECT_EQ(panel.selectedOffset(), PaletteAt + 2 * 3);
+    EXPECT_EQ(panel.viewStart(), 0x23440u - 2 * 32);
+    EXPECT_EQ(panel.selectedSwatch(), static_cast<int>((PaletteAt + 6 - panel.viewStart()) / 2));
+    EXPECT_EQ(child<workbench::WordGrid>("romWords")->cells()[static_cast<std::size_t>(panel.selectedSwatch())].word,
+        palette[3]);
     auto *hits = child<QTreeWidget>("romHits");
     ASSERT_GE(hits->topLevelItemCount(), 1);
     EXPECT_EQ(hits->topLevelItem(0)->text(0), QStringLiteral("0x02345C"));
@@ -146,17 +156,20 @@ TEST_F(RomPanelTest, FindChangeSaveAndExportAsAUserWould)
     EXPECT_EQ(hits->topLevelItem(0)->text(2), QStringLiteral("4"));
     EXPECT_EQ(child<QLabel>("romHitCount")->text(), QStringLiteral("1 hit."));
 
-    // Back to the palette's start, then two colours changed from the main window's current one.
-    child<QPushButton>("romPaletteBack")->click();
-    child<QPushButton>("romPaletteBack")->click();
-    child<QPushButton>("romPaletteBack")->click();
-    EXPECT_EQ(panel.paletteStart(), PaletteAt);
+    // The view moved to the palette's start a word at a time, then two colours changed from
+    // the main window's current one.
+    const std::size_t before = panel.viewStart();
+    for (std::size_t i = 0; i < (PaletteAt - before) / 2; ++i)
+        panel.viewActions()[1]->trigger(); // Forward a Word
+    EXPECT_EQ(panel.viewStart(), PaletteAt);
+    EXPECT_EQ(panel.selectedOffset(), PaletteAt + 6) << "the selection stays on its word while it is in view";
+    auto *grid = child<workbench::WordGrid>("romWords");
     QSignalSpy titles(&panel, &workbench::RomPanel::titleChanged);
-    child<QPushButton>("romSwatch2")->click();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(2).center());
     EXPECT_EQ(host.color, palette::colorOf(palette[2])); // a click makes the swatch current
     host.color = 0x0000FF; // red
     panel.setFromCurrentAction()->trigger();
-    child<QPushButton>("romSwatch9")->click();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(9).center());
     host.color = 0xFFFFFF;
     panel.setFromCurrentAction()->trigger();
     EXPECT_EQ(panel.titleText(), QStringLiteral("game.smc *"));
@@ -199,18 +212,15 @@ TEST_F(RomPanelTest, FindChangeSaveAndExportAsAUserWould)
 TEST_F(RomPanelTest, EveryEditCanBeUndoneAndRedone)
 {
     open();
-    panel.setPaletteStart(PaletteAt);
+    panel.setViewStart(PaletteAt);
     panel.selectSwatch(4);
     host.color = 0x00FF00;
     panel.setFromCurrentAction()->trigger();
     row = { 0x0000FF, 0xFF0000 };
+    panel.selectSwatch(0); // the row is written from the selected word on
     panel.writeRowAction()->trigger();
-    const auto swatchWord = [&](int i) {
-        return rom::parseWord(child<QPushButton>(("romSwatch" + std::to_string(i)).c_str())
-                                  ->toolTip()
-                                  .section(QStringLiteral("  "), 1, 1)
-                                  .toStdString());
-    };
+    auto *grid = child<workbench::WordGrid>("romWords");
+    const auto swatchWord = [&](int i) { return grid->cells()[static_cast<std::size_t>(i)].word; };
     EXPECT_EQ(swatchWord(0), 0x001F);
     EXPECT_EQ(swatchWord(1), 0x7C00);
     EXPECT_EQ(swatchWord(4), 0x03E0);
@@ -240,7 +250,7 @@ TEST_F(RomPanelTest, BeforeDroppingEditsItAsksSaveDiscardOrCancel)
         writeBytes(rom, std::string(original.begin(), original.end()));
         open();
         EXPECT_TRUE(panel.confirmDiscard()); // nothing to lose: no question
-        panel.setPaletteStart(PaletteAt);
+        panel.setViewStart(PaletteAt);
         panel.selectSwatch(1);
         host.color = 0xFFFFFF;
         panel.setFromCurrentAction()->trigger();
@@ -268,7 +278,7 @@ TEST_F(RomPanelTest, BeforeDroppingEditsItAsksSaveDiscardOrCancel)
 TEST_F(RomPanelTest, AFailedSaveIsToldAndKeepsTheEdits)
 {
     open();
-    panel.setPaletteStart(PaletteAt);
+    panel.setViewStart(PaletteAt);
     panel.selectSwatch(1);
     host.color = 0xFFFFFF;
     panel.setFromCurrentAction()->trigger();
@@ -319,6 +329,130 @@ TEST_F(RomPanelTest, ASubsetOfTheRowAndTheToleranceFindAColourCorrectedPalette)
     // colour 2 also matches colour 3: the tightest run is colours 3 to 12.
     EXPECT_EQ(panel.searchResult().hits[0].offset, PaletteAt + 6);
     EXPECT_EQ(panel.searchResult().hits[0].span, 10u);
+}
+
+// Keys move the selection through the view as through a palette editor's: by a word, a line
+// (a palette), to the line's ends and by a page, the view following by whole lines.
+TEST_F(RomPanelTest, ArrowKeysHomeEndAndPagesMoveTheSelectionAndTheViewFollows)
+{
+    open();
+    panel.setViewStart(PaletteAt);
+    auto *grid = child<workbench::WordGrid>("romWords");
+    EXPECT_FALSE(panel.writeRowAction()->isEnabled()) << "no place chosen yet";
+    struct Step {
+        Qt::Key key;
+        long long selected; // words from PaletteAt
+        long long view; // lines from PaletteAt
+    };
+    for (const Step &step : {
+             Step { Qt::Key_Right, 0, 0 }, // the first key selects the first word
+             Step { Qt::Key_Right, 1, 0 },
+             Step { Qt::Key_End, 15, 0 },
+             Step { Qt::Key_Right, 16, 0 },
+             Step { Qt::Key_Home, 16, 0 },
+             Step { Qt::Key_Left, 15, 0 },
+             Step { Qt::Key_Up, -1, -1 }, // above the view: the view moves up a line
+             Step { Qt::Key_Down, 15, -1 },
+             Step { Qt::Key_PageDown, 15 + 128, 7 }, // a page further, and the view with it
+             Step { Qt::Key_PageUp, 15, -1 },
+         }) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(grid, step.key);
+        EXPECT_EQ(panel.selectedOffset(), PaletteAt + 2 * step.selected);
+        EXPECT_EQ(static_cast<long long>(panel.viewStart()), static_cast<long long>(PaletteAt) + 32 * step.view);
+        EXPECT_EQ(grid->selected(), panel.selectedSwatch());
+    }
+    EXPECT_TRUE(panel.writeRowAction()->isEnabled());
+    // Before the ROM's start, a beep and no move.
+    panel.setViewStart(0);
+    panel.selectSwatch(0);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(panel.selectedOffset(), 0u);
+    EXPECT_EQ(dialogs.beeps, 1);
+}
+
+// The word editor: the word, its channels and its screen colour follow each other and the ROM
+// live; one box's edit is one undo step however many values it passed through.
+TEST_F(RomPanelTest, TheSelectedColourIsEditedInPlaceAsOneStepPerEdit)
+{
+    open();
+    panel.setViewStart(PaletteAt);
+    panel.selectSwatch(5);
+    workbench::WordEditor *editor = panel.wordEditor();
+    auto *grid = child<workbench::WordGrid>("romWords");
+    const auto shown = [&] { return grid->cells()[5].word; };
+    ASSERT_EQ(editor->wordBox->text().toStdString(), rom::wordText(palette[5]));
+
+    for (int red = 1; red <= 3; ++red)
+        editor->channels[0]->setValue(red);
+    const std::uint16_t red3 = static_cast<std::uint16_t>((palette[5] & ~0x1F) | 3);
+    EXPECT_EQ(shown(), red3);
+    EXPECT_EQ(editor->wordBox->text().toStdString(), rom::wordText(red3));
+    EXPECT_EQ(editor->colorBox->text().toStdString(), rom::colorText(palette::colorOf(red3)));
+    emit editor->channels[0]->editingFinished();
+    panel.undoAction()->trigger();
+    EXPECT_EQ(shown(), palette[5]) << "three values, one step";
+    EXPECT_FALSE(panel.undoAction()->isEnabled());
+    EXPECT_EQ(editor->channels[0]->value(), palette[5] & 0x1F);
+
+    struct Typed {
+        QLineEdit *box;
+        const char *text;
+        std::uint16_t word;
+    };
+    for (const Typed &t : { Typed { editor->wordBox, "$7C1F", 0x7C1F }, Typed { editor->colorBox, "#00F800", 0x03E0 },
+             Typed { editor->wordBox, "8001", 0x8001 } }) {
+        SCOPED_TRACE(t.text);
+        t.box->clear();
+        QTest::keyClicks(t.box, QLatin1String(t.text));
+        EXPECT_EQ(shown(), t.word);
+        QTest::keyClick(t.box, Qt::Key_Return);
+        EXPECT_EQ(editor->channels[1]->value(), (t.word >> 5) & 0x1F);
+    }
+    // A channel keeps bit 15 as the game set it.
+    editor->channels[2]->setValue(31);
+    EXPECT_EQ(shown(), 0xFC01);
+    emit editor->channels[2]->editingFinished();
+    for (int i = 0; i < 4; ++i)
+        panel.undoAction()->trigger();
+    EXPECT_EQ(shown(), palette[5]);
+    EXPECT_FALSE(panel.isModified());
+}
+
+// What the panel shows stays true after every edit, and each command says what it did.
+TEST_F(RomPanelTest, HitsChecksumAndTheStatusStayTrueAfterEveryEdit)
+{
+    QSignalSpy told(&panel, &workbench::RomPanel::told);
+    open();
+    EXPECT_TRUE(child<QLabel>("romHitCount")->text().isEmpty()) << "nothing before a search";
+    EXPECT_TRUE(child<QLabel>("romInfo")->text().contains(QStringLiteral("right")));
+    row = { shownColour(palette[3]), shownColour(palette[4]) };
+    panel.findAction()->trigger();
+    auto *hits = child<QTreeWidget>("romHits");
+    ASSERT_GE(hits->topLevelItemCount(), 1);
+    EXPECT_EQ(hits->topLevelItem(0)->text(2), QStringLiteral("2"));
+    EXPECT_EQ(told.last().at(0).toString(), child<QLabel>("romHitCount")->text());
+    // The matched word is changed: the hit now holds one of the two picks.
+    host.color = 0x123456;
+    panel.setFromCurrentAction()->trigger();
+    EXPECT_EQ(hits->topLevelItem(0)->text(2), QStringLiteral("1"));
+    EXPECT_EQ(hits->currentItem(), hits->topLevelItem(0)) << "the chosen hit stays chosen";
+    EXPECT_TRUE(child<QLabel>("romInfo")->text().contains(QStringLiteral("checksum will be fixed on save")))
+        << child<QLabel>("romInfo")->text().toStdString();
+    row = { 0x0000F8, 0xF80000 };
+    panel.writeRowAction()->trigger();
+    EXPECT_EQ(told.last().at(0).toString(), QStringLiteral("Wrote 2 colors at 0x02345C."));
+    panel.saveAction()->trigger();
+    const rom::RomParse saved = rom::readRomFile(rom);
+    ASSERT_TRUE(saved.rom);
+    EXPECT_EQ(told.last().at(0).toString(),
+        QStringLiteral("Saved game.smc, checksum $%1.")
+            .arg(QString::number(saved.rom->header.storedChecksum, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+    EXPECT_TRUE(child<QLabel>("romInfo")->text().contains(QStringLiteral("right")));
+    dialogs.saveAnswers.push_back(QString::fromStdString((folder / "game.ips").string()));
+    panel.exportPatchAction()->trigger();
+    // One run for the two words at the hit, one for the checksum and its complement.
+    EXPECT_EQ(told.last().at(0).toString(), QStringLiteral("Patch game.ips written: 2 changes, 8 bytes."));
 }
 
 } // namespace

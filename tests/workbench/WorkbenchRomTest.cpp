@@ -48,7 +48,10 @@ TEST_F(WorkbenchRom, PaletteFilesAreInTheFileMenuAndTheRomCommandsInTheirOwn)
     EXPECT_EQ(file[1], window->actSavePalette);
     EXPECT_TRUE(file[2]->isSeparator());
     EXPECT_EQ(file[3], window->actClose);
-    EXPECT_EQ(window->romMenu()->actions(), window->romPanel->romActions());
+    const QList<QAction *> menu = window->romMenu()->actions();
+    EXPECT_EQ(menu.mid(0, window->romPanel->romActions().size()), window->romPanel->romActions());
+    for (QAction *a : window->romPanel->hitActions())
+        EXPECT_TRUE(menu.contains(a)) << a->text().toStdString();
     EXPECT_TRUE(window->menuBar()->actions().contains(window->romMenu()->menuAction()));
 }
 
