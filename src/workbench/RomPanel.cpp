@@ -372,9 +372,8 @@ bool RomPanel::openRom(const QString &path)
     m_editor = std::make_unique<rom::RomEditor>(std::move(*parsed.rom));
     m_path = path;
     showNewRom();
-    emit told(QStringLiteral("Opened %1: %2 KiB.")
-                  .arg(QFileInfo(path).fileName())
-                  .arg(m_editor->image().data.size() / 1024));
+    emit told(
+        QStringLiteral("Opened %1: %2 KiB.").arg(QFileInfo(path).fileName()).arg(m_editor->image().data.size() / 1024));
     if (m_editor->image().header.mapping == rom::Mapping::None)
         tell(QStringLiteral("No internal header of \"%1\" scores as LoROM, HiROM or ExHiROM. It is open with file "
                             "offsets only, without SNES addresses, and saving it writes no checksum.")
@@ -534,10 +533,7 @@ void RomPanel::stepHit(int by)
         return;
     }
     m_hits->setCurrentItem(m_hits->topLevelItem(next));
-    emit told(QStringLiteral("Hit %1 of %2 at %3.")
-                  .arg(next + 1)
-                  .arg(count)
-                  .arg(m_hits->topLevelItem(next)->text(0)));
+    emit told(QStringLiteral("Hit %1 of %2 at %3.").arg(next + 1).arg(count).arg(m_hits->topLevelItem(next)->text(0)));
 }
 
 void RomPanel::setViewStart(std::size_t offset)
@@ -569,7 +565,8 @@ void RomPanel::moveView(long long bytes)
     // The selected word stays where it is in the ROM while it is in view, else it moves along.
     if (m_selectedAt && !inView(*m_selectedAt)) {
         const long long moved = static_cast<long long>(*m_selectedAt) + bytes;
-        m_selectedAt = moved >= 0 && m_editor->wordAt(static_cast<std::size_t>(moved)) && inView(static_cast<std::size_t>(moved))
+        m_selectedAt
+            = moved >= 0 && m_editor->wordAt(static_cast<std::size_t>(moved)) && inView(static_cast<std::size_t>(moved))
             ? std::optional<std::size_t>(static_cast<std::size_t>(moved))
             : std::nullopt;
     }
@@ -653,9 +650,11 @@ void RomPanel::showPalette()
     const rom::HeaderInfo &h = m_editor->image().header;
     const auto placeText = [&](std::size_t offset) -> QString {
         const std::optional<std::uint32_t> address = rom::snesAddress(offset, h.mapping, h.fastRom);
-        return text(rom::offsetText(offset)) + (address ? QStringLiteral(" (%1)").arg(text(rom::snesAddressText(*address))) : QString());
+        return text(rom::offsetText(offset))
+            + (address ? QStringLiteral(" (%1)").arg(text(rom::snesAddressText(*address))) : QString());
     };
-    m_paletteLabel->setText(QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.").arg(placeText(m_viewStart)));
+    m_paletteLabel->setText(
+        QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.").arg(placeText(m_viewStart)));
     if (!word) {
         m_selectedLabel->setText(QStringLiteral("Click a color, or use the arrow keys, to choose one to edit."));
         return;

@@ -35,7 +35,8 @@ WordEditor::WordEditor(QWidget *parent) : QWidget(parent)
     wordBox->setObjectName(QStringLiteral("romWordBox"));
     wordBox->setFont(fixed);
     wordBox->setMaxLength(5);
-    wordBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\$?[0-9A-Fa-f]{0,4}")), wordBox));
+    wordBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\$?[0-9A-Fa-f]{0,4}")), wordBox));
     wordBox->setToolTip(QStringLiteral("The SNES word, $0000 to $7FFF (bit 15 set: $8000 and above)"));
     wordBox->setMaximumWidth(wordBox->fontMetrics().horizontalAdvance(QStringLiteral("$7FFF_")) + 12);
     auto *wordLabel = new QLabel(QStringLiteral("&Word:"), this);
@@ -68,7 +69,8 @@ WordEditor::WordEditor(QWidget *parent) : QWidget(parent)
     colorBox->setObjectName(QStringLiteral("romColorBox"));
     colorBox->setFont(fixed);
     colorBox->setMaxLength(7);
-    colorBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#?[0-9A-Fa-f]{0,6}")), colorBox));
+    colorBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#?[0-9A-Fa-f]{0,6}")), colorBox));
     colorBox->setToolTip(QStringLiteral("The color the screen shows, #RRGGBB; a typed color takes its SNES word"));
     colorBox->setMaximumWidth(colorBox->fontMetrics().horizontalAdvance(QStringLiteral("#RRGGBB_")) + 12);
     layout->addWidget(colorBox);
