@@ -382,11 +382,11 @@ public:
         const std::string &name = args[0];
         if (name == "--help" || name == "-h" || name == "help") {
             m_out << Usage;
-            return ExitOk;
+            return delivered();
         }
         if (name == "--version") {
             m_out << VersionText;
-            return ExitOk;
+            return delivered();
         }
         std::optional<Failure> failure;
         const CommandRow *command = commandNamed(name);
@@ -397,7 +397,7 @@ public:
             failure = parseArguments(name, command->bit, { args.begin() + 1, args.end() }, settings);
         if (!failure && (settings.help || settings.version)) {
             m_out << (settings.help ? Usage : VersionText);
-            return ExitOk;
+            return delivered();
         }
         m_json = settings.json;
         if (!failure)
@@ -410,10 +410,21 @@ public:
         // command that failed, and a change's lines only once it is saved.
         for (const std::string &line : m_lines)
             m_out << line << "\n";
-        return ExitOk;
+        return delivered();
     }
 
 private:
+    // The exit code once the output is written: output that cannot be written (a full disk, a
+    // closed pipe) is a failure a script must see.
+    int delivered()
+    {
+        m_out.flush();
+        if (m_out)
+            return ExitOk;
+        tell(std::string("standard output cannot be written") + (m_saved ? ", though the change was saved" : ""));
+        return ExitBadInput;
+    }
+
     // One line on standard error.
     void tell(std::string_view message) { m_err << "quillo-palette: " << oneLine(message) << "\n"; }
     // One line for standard output, printed once the command has succeeded: the text, or with
@@ -742,6 +753,7 @@ private:
             return Failure { ExitBadInput, saved.result.message + (written.empty() ? "" : written + ")") };
         if (!saved.result.message.empty())
             tell(saved.result.message);
+        m_saved = true;
         return std::nullopt;
     }
 
@@ -807,6 +819,7 @@ private:
     std::ostream &m_out;
     std::ostream &m_err;
     bool m_json = false;
+    bool m_saved = false; // a file was changed: told when the output after it fails
     std::vector<std::string> m_lines;
     std::string m_path;
     std::optional<rom::RomEditor> m_editor;

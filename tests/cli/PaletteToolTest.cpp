@@ -27,17 +27,19 @@ struct ToolRun {
 };
 
 // Runs the program with the arguments (no shell), `input` on its standard input, its output and
-// messages caught in files.
-ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, const std::string &input = "")
+// messages caught in files (its output in `outPath` instead when one is given, and not read).
+ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, const std::string &input = "",
+    const std::string &outPath = "")
 {
     const std::string inFile = (folder / "stdin.txt").string();
-    const std::string outFile = (folder / "stdout.txt").string();
+    const std::string outFile = outPath.empty() ? (folder / "stdout.txt").string() : outPath;
     const std::string errFile = (folder / "stderr.txt").string();
     writeBytes(inFile, input);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(
+        &actions, 1, outFile.c_str(), O_WRONLY | (outPath.empty() ? O_CREAT | O_TRUNC : 0), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all { QUILLO_PALETTE };
     all.insert(all.end(), args.begin(), args.end());
@@ -53,10 +55,12 @@ ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, 
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.out = readBytes(outFile).value_or("");
+    if (outPath.empty()) {
+        run.out = readBytes(outFile).value_or("");
+        std::filesystem::remove(outFile);
+    }
     run.err = readBytes(errFile).value_or("");
     std::filesystem::remove(inFile);
-    std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
     return run;
 }
@@ -660,6 +664,24 @@ TEST_F(PaletteTool, ANamedPipeIsRefusedWithoutWaitingForAWriter)
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
         EXPECT_NE(run.err.find("not a"), std::string::npos) << run.err;
     }
+}
+
+// Output that cannot be written is a failure a script must see, also after a change was saved.
+TEST_F(PaletteTool, OutputThatCannotBeWrittenIsAFailure)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    for (const std::vector<std::string> &args :
+        std::vector<std::vector<std::string>> { { "info", path("lo.smc") }, { "--help" }, { "find", "--version" } }) {
+        const ToolRun run = runTool(folder, args, "", "/dev/full");
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(run.err, "quillo-palette: standard output cannot be written\n");
+    }
+    const ToolRun set
+        = runTool(folder, { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc") }, "", "/dev/full");
+    EXPECT_EQ(set.status, 2);
+    EXPECT_EQ(set.err, "quillo-palette: standard output cannot be written, though the change was saved\n");
+    EXPECT_EQ(getWord(bytesOf(folder / "out.smc"), 512 + 0x12342), 0x7FFF);
 }
 
 } // namespace
