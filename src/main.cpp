@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -56,8 +57,8 @@ int main(int argc, char **argv)
     forms::QtDialogs dialogs;
     Services services;
     services.dialogs = &dialogs;
-    modColorDialog::QtColorChooser colorChooser;
-    services.colorChooser = &colorChooser;
+    const std::unique_ptr<modColorDialog::ColorChooser> colorChooser = modColorDialog::makeSystemColorChooser();
+    services.colorChooser = colorChooser.get();
     const platform::ScreenServices screen = platform::ScreenServices::forThisSession();
     services.lendScreen(screen);
 

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "app/clsOnTop.h"
 
+#include "platform/Stacking.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
@@ -25,10 +27,7 @@ void setOnTop(WId id, bool on)
     QWindow *window = windowOf(id);
     if (!window)
         return;
-    // Changing the flag on the QWindow updates the window manager's state of the mapped
-    // window in place. QWidget::setWindowFlag would re-create the native window, which hides
-    // it and can move it by the frame offset.
-    window->setFlag(Qt::WindowStaysOnTopHint, on);
+    platform::setStaysOnTop(window, on);
     // The widget keeps its own copy of the flags and hands it back to the window whenever it
     // is shown again; without this a later show() would drop the hint.
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -38,9 +37,6 @@ void setOnTop(WId id, bool on)
             break;
         }
     }
-    // The stacking call activates the window it raises; a hidden window is left alone.
-    if (window->isVisible())
-        window->requestActivate();
 }
 
 } // namespace

@@ -89,6 +89,11 @@ void InstallCenterOnOwnerHook(QWidget *owner)
     }
 }
 
+void ColorChooser::installCentringHook(QWidget *owner)
+{
+    InstallCenterOnOwnerHook(owner);
+}
+
 bool CenterOnOwnerHookInstalled()
 {
     return !HookHandle.isNull();
@@ -102,7 +107,7 @@ ColorDialogResult ShowColorDialog(QWidget *owner, ColorValue initial, ColorChoos
     // The buffer is never shorter once filled; a shorter one would give the dialog too little.
     if (buffer.size() < 64)
         buffer.resize(64, 0);
-    InstallCenterOnOwnerHook(owner);
+    chooser.installCentringHook(owner);
 
     const std::optional<ColorValue> chosen
         = chooser.chooseColor(owner, initial, std::span<std::uint8_t, 64>(buffer.data(), 64));

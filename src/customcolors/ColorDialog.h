@@ -5,6 +5,7 @@
 #include "color/ColorCodes.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -32,6 +33,10 @@ public:
     virtual std::optional<ColorValue> chooseColor(
         QWidget *owner, ColorValue initial, std::span<std::uint8_t, 64> customColors)
         = 0;
+    /// Installs the hook that centres the next dialog over `owner` when it is first activated:
+    /// InstallCenterOnOwnerHook, which sees Qt's windows; a dialog of the platform's own
+    /// brings a hook of its own.
+    virtual void installCentringHook(QWidget *owner);
 };
 
 /// The real one, on QColorDialog (Qt's own dialog, which has exactly sixteen custom colours).
@@ -41,6 +46,10 @@ public:
     std::optional<ColorValue> chooseColor(
         QWidget *owner, ColorValue initial, std::span<std::uint8_t, 64> customColors) override;
 };
+
+/// The colour dialog of the platform the program runs on: the system's own where there is one
+/// that takes the sixteen custom colours as they are (Windows), else QtColorChooser.
+std::unique_ptr<ColorChooser> makeSystemColorChooser();
 
 // Runs the colour dialog modally for owner with initial selected, centred over owner by the
 // hook, on the custom colours of CustomColorBuffer (FE FE FE FE each when the buffer is

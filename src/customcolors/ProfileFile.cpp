@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "customcolors/ProfileFile.h"
 #include "files/AtomicSave.h"
+#include "files/FileAccess.h"
 
 #include <algorithm>
 #include <optional>
@@ -273,7 +274,23 @@ SaveResult WriteIniString(const fs::path &given, std::string_view section, std::
 
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue)
 {
-    return ReadIniString(SettingsLocation(SettingsFileName), section, key, defaultValue);
+    return ReadIniString(SettingsFileToRead(SettingsLocation(SettingsFileName),
+                             files::platformFiles().earlierSettingsFiles(SettingsFileName)),
+        section, key, defaultValue);
+}
+
+fs::path SettingsFileToRead(const fs::path &own, const std::vector<fs::path> &earlier)
+{
+    const files::FileAccess &access = files::platformFiles();
+    files::FileFacts facts;
+    // Only a file that is certainly not there gives way: one that cannot be looked at is read
+    // (and fails to read) as the program's own.
+    if (access.inspect(own, facts) || facts.exists)
+        return own;
+    for (const fs::path &file : earlier)
+        if (!access.inspect(file, facts) && facts.regular)
+            return file;
+    return own;
 }
 
 SaveResult WriteIniString(std::string_view section, std::string_view key, std::string_view value)

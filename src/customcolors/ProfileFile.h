@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The settings file: a text file of "[section]" lines, each followed by "key=value" lines.
 // Section and key names match without regard to ASCII case; lines starting with ';' or '#' are
@@ -15,9 +16,16 @@ namespace modINI {
 // The program's settings file, a bare name resolved by SettingsLocation.
 inline constexpr std::string_view SettingsFileName = "kolri.ini";
 
-// Where a bare settings file name lives: $XDG_CONFIG_HOME/quillo/name when XDG_CONFIG_HOME is
-// an absolute path, else ~/.config/quillo/name. The folder is made by the first save.
+// Where a bare settings file name lives: in the user's settings folder (FileAccess::settingsFolder:
+// $XDG_CONFIG_HOME/quillo, ~/.config/quillo, or %APPDATA%\Quillo on Windows). The folder is
+// made by the first save.
 std::filesystem::path SettingsLocation(std::string_view bareName);
+
+// The file the settings are read from: the program's own, `own`, once it exists; before that,
+// at the first start, the first of `earlier` that is a file (where an earlier program kept
+// them), which is only read: the first save writes `own`.
+std::filesystem::path SettingsFileToRead(
+    const std::filesystem::path &own, const std::vector<std::filesystem::path> &earlier);
 
 // The outcome of a save. A failed save has left the old file as it was; Message names the file
 // and the reason, ready to be shown to the user.
@@ -40,7 +48,8 @@ std::string ReadIniString(
 SaveResult WriteIniString(
     const std::filesystem::path &file, std::string_view section, std::string_view key, std::string_view value);
 
-// The same on the program's settings file, SettingsLocation(SettingsFileName).
+// The same on the program's settings file, SettingsLocation(SettingsFileName); read from an
+// earlier program's file at the first start (SettingsFileToRead, files::earlierSettingsFiles).
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue);
 SaveResult WriteIniString(std::string_view section, std::string_view key, std::string_view value);
 

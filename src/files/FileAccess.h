@@ -147,6 +147,10 @@ public:
     virtual std::filesystem::path settingsFolder() const = 0;
     /// Where the program's state between runs lives (the palette row).
     virtual std::filesystem::path stateFolder() const = 0;
+    /// Where earlier programs kept a settings file of this bare name, to be read, never
+    /// written, at the first start without the program's own (newest copy first); none where
+    /// there was no such place.
+    virtual std::vector<std::filesystem::path> earlierSettingsFiles(std::string_view bareName) const = 0;
 };
 
 /// The backend of the platform this program was built for.

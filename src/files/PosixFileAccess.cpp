@@ -591,6 +591,10 @@ public:
     {
         return xdgFolder("XDG_STATE_HOME", ".local/state");
     }
+    std::vector<fs::path> earlierSettingsFiles(std::string_view) const override
+    {
+        return {};
+    }
 };
 
 } // namespace

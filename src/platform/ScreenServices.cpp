@@ -2,12 +2,20 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "platform/ScreenServices.h"
 
-#include "platform/DesktopColorPortal.h"
 #include "platform/NeighbourhoodReader.h"
 #include "platform/QtScreen.h"
 #include "platform/Session.h"
+
+#include <QGuiApplication>
+
+#ifdef QUILLO_HAVE_DBUS
+#include "platform/DesktopColorPortal.h"
+#endif
 #ifdef QUILLO_HAVE_X11
 #include "platform/X11Screen.h"
+#endif
+#ifdef QUILLO_HAVE_WIN32
+#include "platform/WindowsScreen.h"
 #endif
 
 namespace platform {
@@ -51,8 +59,19 @@ ScreenServices::~ScreenServices() = default;
 ScreenServices ScreenServices::forThisSession()
 {
     ScreenServices services;
+#ifdef QUILLO_HAVE_WIN32
+    // Windows lets every program read the screen and capture the pointer; it has no portal.
+    // (On Qt's offscreen platform the screen is Qt's own, read through Qt below.)
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        services.pointer = std::make_unique<WindowsPointer>();
+        shareReads(services, std::make_unique<WindowsScreenReader>());
+        return services;
+    }
+#endif
+#ifdef QUILLO_HAVE_DBUS
     // Every session has the desktop's picker; it reaches the session bus only when first asked.
     services.colorPortal = std::make_unique<DesktopColorPortal>();
+#endif
     // Chosen by the session, not by Qt's platform: on XWayland too the root window cannot be
     // read, so a Wayland session never takes the X11 path, nor grabs the pointer there.
     if (isWaylandSession())

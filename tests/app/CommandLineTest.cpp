@@ -130,8 +130,11 @@ TEST(Program, AnswersHelpAndVersionAndRefusesOtherOptionsWithExitCode2)
         ASSERT_TRUE(program.waitForFinished(20000)) << c.what;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.what;
         EXPECT_EQ(program.exitCode(), c.exitCode) << c.what;
-        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        // Lines as written in text mode: CR LF on Windows.
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput())
+                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError())
+                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (c.exitCode == 0) {
             EXPECT_TRUE(out.startsWith(c.out)) << c.what << ": " << out.toStdString();
             EXPECT_TRUE(err.isEmpty()) << c.what << ": " << err.toStdString();

@@ -10,6 +10,7 @@
 #include "forms/TextBox.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -130,7 +131,10 @@ TEST_F(WindowLayout, CaptionsTooltipsColoursAndFonts)
             FontCase { w.lblVB, FontFace::ArialNarrow, 11.25 }, FontCase { w.lblR, FontFace::ArialNarrow, 12 } }) {
         EXPECT_DOUBLE_EQ(f.widget->font().pointSizeF(), f.points);
         EXPECT_TRUE(f.widget->font().bold());
-        // The face really used is the design's or its metric-compatible stand-in.
+        // The face really used is the design's or its metric-compatible stand-in, where the
+        // platform has fonts (Qt's offscreen platform on Windows has none).
+        if (QFontDatabase::families().isEmpty())
+            continue;
         const QString used = QFontInfo(f.widget->font()).family();
         const QStringList allowed = f.face == FontFace::CourierNew
             ? QStringList { QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") }

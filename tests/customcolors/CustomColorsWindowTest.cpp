@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sys/stat.h>
 
 using modINI::CustomColorBuffer;
 using modINI::CustomColorText;
@@ -50,7 +49,7 @@ protected:
     }
     void clickChange() { QTest::mouseClick(window->cmdChange, Qt::LeftButton); }
 
-    fs::path settingsFile() const { return config.path() / "quillo" / "kolri.ini"; }
+    fs::path settingsFile() const { return settingsFolderUnder(config.path()) / "kolri.ini"; }
     void store(const std::string &contents)
     {
         fs::create_directories(settingsFile().parent_path());
@@ -58,7 +57,7 @@ protected:
     }
 
     TempFolder config;
-    ScopedEnv xdg { "XDG_CONFIG_HOME", config.path().c_str() };
+    ScopedEnv xdg { SettingsBaseVariable, config.path().string().c_str() };
     FakeDialogs dialogs;
     FakeColorChooser chooser;
     Services services;
@@ -199,24 +198,28 @@ TEST_F(CustomColorsWindow, AFailedSaveIsToldWithTheFileAndTheReasonAndTheWindowS
 {
     // The configuration folder is a plain file: no folder can be made in it.
     writeBytes(config.path() / "plain", "x");
-    ScopedEnv broken("XDG_CONFIG_HOME", (config.path() / "plain").c_str());
+    ScopedEnv broken(SettingsBaseVariable, (config.path() / "plain").string().c_str());
     start();
     ASSERT_TRUE(window->close());
     EXPECT_EQ(unloads, 1);
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1U);
-    const QString path = QString::fromStdString((config.path() / "plain" / "quillo" / "kolri.ini").string());
+    const QString path = QString::fromStdString((settingsFolderUnder(config.path() / "plain") / "kolri.ini").string());
     EXPECT_TRUE(dialogs.messages[0].prompt.contains(QLatin1Char('"') + path + QLatin1Char('"')))
         << dialogs.messages[0].prompt.toStdString();
-    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("Not a directory")))
-        << dialogs.messages[0].prompt.toStdString();
+    // The system's own words for the reason (Windows words it differently).
+    if (SettingsBaseVariable == std::string_view("XDG_CONFIG_HOME")) {
+        EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("Not a directory")))
+            << dialogs.messages[0].prompt.toStdString();
+    }
     EXPECT_EQ(dialogs.messages[0].icon, forms::Dialogs::Icon::Critical);
 }
 
 TEST_F(CustomColorsWindow, AReadOnlySettingsFileIsToldAndKeptAsItWas)
 {
     store("[Settings]\nCustomColors=\"old\"\n");
-    ::chmod(settingsFile().c_str(), 0444);
+    // Read-only for everyone (on Windows the read-only attribute).
+    fs::permissions(settingsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     start();
     chooser.answers.push_back(0);
     clickChange();

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@ using forms::QtDialogStateNotStored;
 
 TEST(QtDialogState, QtsDialogsStoreNothingWhileItLivesAndTheScopeComesBackAfter)
 {
+    if (QSettings(QSettings::UserScope, QStringLiteral("QtProject")).format() != QSettings::NativeFormat
+        || !QtDialogStateNotStored::settingsFile().endsWith(QStringLiteral(".conf")))
+        GTEST_SKIP() << "Qt keeps its dialogs' state in the registry here (Windows), which no folder redirects";
     const QString stored = QtDialogStateNotStored::settingsFile();
     ASSERT_EQ(stored,
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/QtProject.conf"));

@@ -88,9 +88,18 @@ INSTANTIATE_TEST_SUITE_P(Environments, SessionChoice,
             "TheUserChoseOffscreen", { "wayland-0", "wayland", ":1", "offscreen" }, true, false, "offscreen" }),
     [](const ::testing::TestParamInfo<SessionCase> &p) { return std::string(p.param.name); });
 
+// The desktop's colour picker is a D-Bus service, which a build without D-Bus (Windows) has not.
+#ifdef QUILLO_HAVE_DBUS
+constexpr bool HaveDesktopPortal = true;
+#else
+constexpr bool HaveDesktopPortal = false;
+#endif
+
 // The services follow the session, not Qt's platform (offscreen here, which can grab).
 TEST(SessionServices, AWaylandSessionPicksThroughTheDesktopAloneAndAnyOtherReadsWithThePickerAsFallback)
 {
+    if (!HaveDesktopPortal)
+        GTEST_SKIP() << "built without D-Bus: no desktop colour picker, no Wayland session";
     {
         const SessionEnvironment env({ "wayland-0", "wayland", ":1", "offscreen" });
         const platform::ScreenServices services = platform::ScreenServices::forThisSession();
@@ -103,7 +112,7 @@ TEST(SessionServices, AWaylandSessionPicksThroughTheDesktopAloneAndAnyOtherReads
         const platform::ScreenServices services = platform::ScreenServices::forThisSession();
         EXPECT_TRUE(services.pointer);
         EXPECT_TRUE(services.screenReader);
-        EXPECT_TRUE(services.colorPortal);
+        EXPECT_EQ(services.colorPortal != nullptr, HaveDesktopPortal);
     }
 }
 

@@ -17,7 +17,6 @@
 
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 
 // The window as main() makes it, with fake dialogs, a folder for picture files, and a look at
 // everything of the viewer that a load changes.
@@ -77,7 +76,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        setMode(dir.path(), 0755);
         services.dialogs = &dialogs;
         window = std::make_unique<frmColorRef>(services);
     }

@@ -15,9 +15,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace {
 
 const QString DesignedFilter = QStringLiteral(
@@ -199,24 +196,19 @@ INSTANTIATE_TEST_SUITE_P(Window, BadFiles,
         BadFile { "namedPipe", 75,
             [](ImageLoading &, const QString &d) -> QString {
                 const QString p = d + QStringLiteral("/pipe.gif");
-                return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0 ? p : QString();
+                return makeNamedPipe(p) ? p : QString();
             } },
         BadFile { "unreadable", 70,
             [](ImageLoading &fixture, const QString &) -> QString {
                 const QString p = fixture.file(QStringLiteral("secret.png"), pngOf(20, 20, 0));
-                ::chmod(QFile::encodeName(p).constData(), 0);
-                return unreadableFilesAreUnreadable(p) ? p : QString();
+                return setMode(p, 0) && unreadableFilesAreUnreadable(p) ? p : QString();
             } },
         BadFile { "nameNotInUtf8", 53,
             [](ImageLoading &, const QString &d) -> QString {
                 // Qt turns the Latin-1 byte into a replacement character.
                 const QByteArray bytes = QFile::encodeName(d) + "/caf\xe9.png";
                 const QByteArray data = pngOf(20, 20, 0);
-                const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd < 0 || ::write(fd, data.constData(), static_cast<std::size_t>(data.size())) != data.size())
-                    return QString();
-                ::close(fd);
-                return QFile::decodeName(bytes);
+                return fileWithRawName(bytes, data);
             } },
         BadFile { "textFile", 481,
             [](ImageLoading &fixture, const QString &) -> QString {

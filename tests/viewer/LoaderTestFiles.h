@@ -9,8 +9,12 @@
 #include <ostream>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 // Lets failure messages name files and reasons.
 inline std::ostream &operator<<(std::ostream &os, const QString &text)
@@ -55,6 +59,55 @@ inline bool writeFile(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
+// The file system's own kinds of file that the cases need, where the system has them: each
+// gives false (or an empty name) where it has not, and the case is skipped. Windows has no
+// named pipes in its folders and no permission bits that deny reading.
+inline bool makeNamedPipe(const QString &path)
+{
+#ifdef _WIN32
+    Q_UNUSED(path);
+    return false;
+#else
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+#endif
+}
+inline bool setMode(const QString &path, int mode)
+{
+#ifdef _WIN32
+    Q_UNUSED(path);
+    Q_UNUSED(mode);
+    return false;
+#else
+    return ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)) == 0;
+#endif
+}
+// A device that opens but is no file on a disk.
+inline QString nullDevice()
+{
+#ifdef _WIN32
+    return QStringLiteral("NUL");
+#else
+    return QStringLiteral("/dev/null");
+#endif
+}
+// A file whose name is the bytes given, not text in the system's encoding; empty where names
+// are text (Windows).
+inline QString fileWithRawName(const QByteArray &name, const QByteArray &data)
+{
+#ifdef _WIN32
+    Q_UNUSED(name);
+    Q_UNUSED(data);
+    return QString();
+#else
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return QString();
+    const bool written = ::write(fd, data.constData(), static_cast<std::size_t>(data.size())) == data.size();
+    ::close(fd);
+    return written ? QFile::decodeName(name) : QString();
+#endif
+}
+
 // Root reads every file whatever its mode bits. While one of these is alive, the thread's
 // file-system user is "nobody", for whom the kernel drops root's override of file permissions,
 // so a file of mode 000 really cannot be opened. Not root: nothing to change.
@@ -62,13 +115,17 @@ class AsUnprivilegedFileUser {
 public:
     AsUnprivilegedFileUser()
     {
+#ifndef _WIN32
         if (geteuid() == 0)
             m_previous = setfsuid(65534);
+#endif
     }
     ~AsUnprivilegedFileUser()
     {
+#ifndef _WIN32
         if (m_previous >= 0)
             setfsuid(static_cast<uid_t>(m_previous));
+#endif
     }
     AsUnprivilegedFileUser(const AsUnprivilegedFileUser &) = delete;
     AsUnprivilegedFileUser &operator=(const AsUnprivilegedFileUser &) = delete;

@@ -12,9 +12,6 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 using viewer::LoadError;
 using viewer::loadPicture;
 
@@ -213,8 +210,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        // Open to every user, so that only a file's own mode can deny reading it.
-        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        // Open to every user, so that only a file's own mode can deny reading it (where files
+        // have modes).
+        setMode(dir.path(), 0755);
         QImage image(5, 3, QImage::Format_RGB32);
         image.fill(qRgb(1, 2, 3));
         picture = image;
@@ -231,7 +229,7 @@ protected:
 TEST_F(Files, FilesThatCannotBeReadGetTheirOwnNumbers)
 {
     const QString fifo = path(QStringLiteral("pipe.png"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const bool haveFifo = makeNamedPipe(fifo);
     const QString deleted = path(QStringLiteral("deleted.png"));
     ASSERT_TRUE(writeFile(deleted, png(picture)));
     ASSERT_TRUE(QFile::remove(deleted));
@@ -241,10 +239,12 @@ TEST_F(Files, FilesThatCannotBeReadGetTheirOwnNumbers)
     };
     // A named pipe with no writer would block a plain open and read: it must not hang.
     const std::vector<Case> cases { { dir.path(), LoadError::NotAFile }, { fifo, LoadError::NotAFile },
-        { QStringLiteral("/dev/null"), LoadError::NotAFile }, { deleted, LoadError::NotFound },
+        { nullDevice(), LoadError::NotAFile }, { deleted, LoadError::NotFound },
         { path(QStringLiteral("no-such-folder/picture.png")), LoadError::NotFound },
         { QString(), LoadError::NotFound } };
     for (const Case &c : cases) {
+        if (c.path == fifo && !haveFifo)
+            continue;
         const viewer::LoadResult r = loadPicture(c.path);
         EXPECT_EQ(r.error(), c.error) << c.path << ": " << r.reason();
         EXPECT_TRUE(r.picture().isNull());
@@ -255,7 +255,8 @@ TEST_F(Files, FilesThatCannotBeReadGetTheirOwnNumbers)
 // the load (see AsUnprivilegedFileUser).
 TEST_F(Files, AFileWithoutReadPermissionIsRefusedAsSuch)
 {
-    ASSERT_EQ(::chmod(QFile::encodeName(pictureFile).constData(), 0), 0);
+    if (!setMode(pictureFile, 0))
+        GTEST_SKIP() << "files have no permission bits here";
     if (!unreadableFilesAreUnreadable(pictureFile))
         GTEST_SKIP() << "this process reads files of mode 000";
     AsUnprivilegedFileUser user;
@@ -269,13 +270,11 @@ TEST_F(Files, ANameInAnotherEncodingIsReportedAndAUtf8NameOpens)
 {
     const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.png";
     const QByteArray data = png(picture);
-    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, data.constData(), static_cast<std::size_t>(data.size())), data.size());
-    ::close(fd);
-    const QString asQtSeesIt = QFile::decodeName(latin1);
-    EXPECT_TRUE(asQtSeesIt.contains(QChar::ReplacementCharacter));
-    EXPECT_EQ(loadPicture(asQtSeesIt).error(), LoadError::NotFound);
+    // Where names are bytes (POSIX); on Windows they are text and only the second half holds.
+    if (const QString asQtSeesIt = fileWithRawName(latin1, data); !asQtSeesIt.isEmpty()) {
+        EXPECT_TRUE(asQtSeesIt.contains(QChar::ReplacementCharacter));
+        EXPECT_EQ(loadPicture(asQtSeesIt).error(), LoadError::NotFound);
+    }
 
     const QString utf8 = path(QStringLiteral("caf\u00e9 \u65e5\u672c.png"));
     ASSERT_TRUE(writeFile(utf8, data));

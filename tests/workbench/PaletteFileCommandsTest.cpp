@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,8 +98,8 @@ TEST_P(OpenCases, GiveTheRowOrTellWhyNotNamingTheFile)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Open Palette"));
     EXPECT_EQ(dialogs.messages[0].icon, forms::Dialogs::Icon::Warning);
-    EXPECT_TRUE(dialogs.messages[0].prompt.startsWith(
-        QStringLiteral("Quillo cannot open the palette file \"") + path + QStringLiteral("\".\n\n")))
+    EXPECT_TRUE(dialogs.messages[0].prompt.startsWith(QStringLiteral("Quillo cannot open the palette file \"")
+        + QDir::toNativeSeparators(path) + QStringLiteral("\".\n\n")))
         << dialogs.messages[0].prompt.toStdString();
     EXPECT_TRUE(dialogs.messages[0].prompt.contains(c.message)) << dialogs.messages[0].prompt.toStdString();
 }
@@ -250,7 +251,9 @@ TEST(PaletteFileCommands, SavesThatCannotBeAreToldNamingTheFileAndLeaveWhatWasTh
         EXPECT_EQ(m.title, QStringLiteral("Save Palette As"));
         EXPECT_TRUE(m.prompt.contains(c.message)) << m.prompt.toStdString();
         if (c.dialogShown) {
-            EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("Quillo could not save the palette file \"") + path))
+            // The file as the system names it (backslashes on Windows).
+            EXPECT_TRUE(m.prompt.startsWith(
+                QStringLiteral("Quillo could not save the palette file \"") + QDir::toNativeSeparators(path)))
                 << m.prompt.toStdString();
         }
     }

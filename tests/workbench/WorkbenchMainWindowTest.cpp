@@ -6,12 +6,14 @@
 #include "WindowFixture.h"
 #include "customcolors/ProfileFile.h"
 #include "forms/TextBox.h"
+#include "workbench/RowStore.h"
 #include "workbench/SwatchStrip.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,9 +24,10 @@
 
 namespace {
 
+// The test runner's temporary state folder, as the program finds it.
 QString stateFolder()
 {
-    return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quillo");
+    return QFileInfo(workbench::RowStore::defaultPath()).path();
 }
 
 bool settingsFileExists()

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+#
+# Runs one Windows test program under Wine, with fresh temporary %APPDATA%, %LOCALAPPDATA%,
+# %USERPROFILE% and %TEMP%, never the user's own, on Qt's offscreen platform, in the Wine
+# prefix of the build folder:
+#   run-wine-test.sh --make-prefix PREFIX          makes the prefix anew (once per test run)
+#   run-wine-test.sh PREFIX PROGRAM.exe [ARGS...]  runs the program in it
+# What Wine needs that a Linux program does not: Wine hands the program none of the caller's
+# QT_* variables and sets HOME and the profile folders itself, so they are set inside, by
+# Wine's cmd; the program is called as .\name.exe from its own folder, since cmd takes a bare
+# name that starts like one of its builtins (color_...) for the builtin.
+set -euo pipefail
+wine=${QUILLO_WINE64:-/usr/lib/wine/wine64}
+export WINEDEBUG=-all
+# No prompts to install Wine's .NET and HTML engines into a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+if [ "$1" = "--make-prefix" ]; then
+    export WINEPREFIX=$2
+    [ -d "$WINEPREFIX" ] && { WINEPREFIX=$WINEPREFIX "${wine%64}server" -k 2>/dev/null || true; }
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    "$wine" wineboot --init >/dev/null 2>&1
+    "${wine%64}server" -w
+    [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine made no prefix in $WINEPREFIX" >&2; exit 1; }
+    exit 0
+fi
+
+export WINEPREFIX=$1
+program=$2
+shift 2
+[ -f "$WINEPREFIX/system.reg" ] || { echo "No Wine prefix in $WINEPREFIX" >&2; exit 1; }
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillo-wine-test.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/appdata" "$tmp/localappdata" "$tmp/profile" "$tmp/temp"
+
+# Z: is the Linux root in every Wine prefix.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The arguments as cmd reads them: each in double quotes (none of them holds one).
+args=""
+for a in "$@"; do
+    case "$a" in *'"'* | *'%'* | *'&'* | *'|'* | *'<'* | *'>'* | *'^'*)
+        echo "run-wine-test.sh: the argument $a cannot be handed through cmd" >&2
+        exit 2
+        ;;
+    esac
+    args+=" \"$a\""
+done
+
+cd "$(dirname "$program")"
+# Qt's own style, as on Linux: the tests pin the program's behaviour, not the look of the
+# native one, which needs the windows platform.
+env_set="set QT_QPA_PLATFORM=offscreen&& set QT_STYLE_OVERRIDE=Fusion&& set QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}"
+env_set+="&& set APPDATA=$(winpath "$tmp/appdata")&& set LOCALAPPDATA=$(winpath "$tmp/localappdata")"
+env_set+="&& set USERPROFILE=$(winpath "$tmp/profile")&& set TEMP=$(winpath "$tmp/temp")&& set TMP=$(winpath "$tmp/temp")"
+env_set+="&& set QUILLO_TEST_TMP=$(winpath "$tmp/temp")"
+# Qt's offscreen screen is 800 x 800 device pixels; scaled, it keeps its 800 x 800 logical
+# pixels, as run-test.sh makes it (Wine takes a Linux path without a drive, not one with a
+# colon after the drive letter).
+if [ "${QT_SCALE_FACTOR:-1}" != 1 ]; then
+    side=$(awk -v f="$QT_SCALE_FACTOR" 'BEGIN { printf "%d", 800 * f + 0.5 }')
+    cat >"$tmp/offscreen.json" <<EOF_JSON
+{
+    "synchronousWindowSystemEvents": false,
+    "windowFrameMargins": true,
+    "screens": [ { "name": "offscreen", "x": 0, "y": 0, "width": $side, "height": $side,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ]
+}
+EOF_JSON
+    env_set+="&& set QT_QPA_PLATFORM=offscreen:configfile=$tmp/offscreen.json"
+fi
+exec "$wine" cmd /c "$env_set&& .\\$(basename "$program")$args"
