@@ -8,12 +8,18 @@
 #include "rom/RomFile.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
+
+// The things that only POSIX folders hold (named pipes, devices) are made where they exist;
+// on Windows those cases are skipped, and a second lock is taken in this same process, since
+// LockFileEx locks belong to a handle.
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -26,17 +32,19 @@ template <typename Read> auto readWithoutHanging(const fs::path &fifo, Read read
     auto pending = std::async(std::launch::async, read);
     if (pending.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
         ADD_FAILURE() << "reading " << fifo << " waits for a writer";
+#ifndef _WIN32
         const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0)
             ::close(writer);
+#endif
     }
     return pending.get();
 }
 
 struct ReadCase {
     const char *name;
-    // Makes the thing to read at `path` in `folder`.
-    void (*make)(const fs::path &path);
+    // Makes the thing to read at `path` in `folder`; false where the system has no such thing.
+    bool (*make)(const fs::path &path);
     files::Fault fault;
 };
 
@@ -52,12 +60,14 @@ TEST_P(Reading, RefusesWhatIsNoRegularFileBeforeReadingAndHoldsToTheLimit)
     const ReadCase &c = GetParam();
     TempFolder folder;
     const fs::path path = folder / "thing";
-    c.make(path);
+    if (!c.make(path))
+        GTEST_SKIP() << "no " << c.name << " on this system";
     const files::ReadResult read = readWithoutHanging(path, [&] { return files::readFile(path, 64 * 1024); });
     EXPECT_EQ(read.failure.fault, c.fault) << read.failure.reason;
     EXPECT_EQ(read.bytes.has_value(), c.fault == files::Fault::None);
     if (c.fault == files::Fault::None) {
         EXPECT_EQ(read.bytes->size(), 64u * 1024);
+        EXPECT_EQ(read.bytes, readBytes(path)) << "not the bytes of the file";
     }
     // The core's own readers refuse it the same way, with a message.
     if (c.fault == files::Fault::NotAFile) {
@@ -71,25 +81,57 @@ TEST_P(Reading, RefusesWhatIsNoRegularFileBeforeReadingAndHoldsToTheLimit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Things, Reading,
-    testing::Values(ReadCase { "AFileAtTheLimit", [](const fs::path &p) { writeBytes(p, std::string(64 * 1024, 'x')); },
-                        files::Fault::None },
-        ReadCase { "AFileOverTheLimit", [](const fs::path &p) { writeBytes(p, std::string(64 * 1024 + 1, 'x')); },
-            files::Fault::TooLarge },
-        ReadCase { "ANamedPipe", [](const fs::path &p) { ::mkfifo(p.c_str(), 0600); }, files::Fault::NotAFile },
-        ReadCase { "ALinkToANamedPipe",
-            [](const fs::path &p) {
-                ::mkfifo((p.string() + ".fifo").c_str(), 0600);
-                fs::create_symlink(p.string() + ".fifo", p);
-            },
-            files::Fault::NotAFile },
-        // Endless: read whole, it would take all memory.
-        ReadCase {
-            "ALinkToDevZero", [](const fs::path &p) { fs::create_symlink("/dev/zero", p); }, files::Fault::NotAFile },
-        ReadCase { "AFolder", [](const fs::path &p) { fs::create_directory(p); }, files::Fault::NotAFile },
-        ReadCase { "Nothing", [](const fs::path &) {}, files::Fault::NotFound },
-        ReadCase {
-            "ALinkToNothing", [](const fs::path &p) { fs::create_symlink("gone", p); }, files::Fault::NotFound }),
+const ReadCase ReadCases[] = {
+    ReadCase { "AFileAtTheLimit",
+        [](const fs::path &p) {
+            writeBytes(p, std::string(64 * 1024, 'x'));
+            return true;
+        },
+        files::Fault::None },
+    ReadCase { "AFileOverTheLimit",
+        [](const fs::path &p) {
+            writeBytes(p, std::string(64 * 1024 + 1, 'x'));
+            return true;
+        },
+        files::Fault::TooLarge },
+    // Line ends and a byte 26, which text mode would change or stop at: read as they are.
+    ReadCase { "BytesThatTextModeWouldChange",
+        [](const fs::path &p) {
+            std::string bytes;
+            for (int i = 0; i < 64 * 1024; ++i)
+                bytes += "\r\n\x1a\n"[i % 4];
+            writeBytes(p, bytes);
+            return true;
+        },
+        files::Fault::None },
+#ifndef _WIN32
+    ReadCase { "ANamedPipe", [](const fs::path &p) { return ::mkfifo(p.c_str(), 0600) == 0; }, files::Fault::NotAFile },
+    ReadCase { "ALinkToANamedPipe",
+        [](const fs::path &p) {
+            ::mkfifo((p.string() + ".fifo").c_str(), 0600);
+            fs::create_symlink(p.string() + ".fifo", p);
+            return true;
+        },
+        files::Fault::NotAFile },
+    // Endless: read whole, it would take all memory.
+    ReadCase { "ALinkToDevZero",
+        [](const fs::path &p) {
+            fs::create_symlink("/dev/zero", p);
+            return true;
+        },
+        files::Fault::NotAFile },
+    ReadCase { "ALinkToNothing",
+        [](const fs::path &p) {
+            fs::create_symlink("gone", p);
+            return true;
+        },
+        files::Fault::NotFound },
+#endif
+    ReadCase { "AFolder", [](const fs::path &p) { return fs::create_directory(p); }, files::Fault::NotAFile },
+    ReadCase { "Nothing", [](const fs::path &) { return true; }, files::Fault::NotFound },
+};
+
+INSTANTIATE_TEST_SUITE_P(Things, Reading, testing::ValuesIn(ReadCases),
     [](const testing::TestParamInfo<ReadCase> &param) { return std::string(param.param.name); });
 
 TEST(SaveLitterNames, OnlyThisProgramsNamesForTheFileNameAWriter)
@@ -135,6 +177,10 @@ TEST(FileService, ALockHeldElsewhereIsBusyUntilReleased)
     const files::FileAccess &access = files::platformFiles();
     std::unique_ptr<files::FileLock> first;
     ASSERT_FALSE(access.lock(folder / "row.txt", 0, first));
+#ifdef _WIN32
+    std::unique_ptr<files::FileLock> second;
+    EXPECT_EQ(access.lock(folder / "row.txt", 100, second).fault, files::Fault::Busy) << "a second lock was granted";
+#else
     // Another process: flock locks belong to the open file, so a child opens its own.
     const pid_t child = ::fork();
     if (child == 0) {
@@ -144,6 +190,7 @@ TEST(FileService, ALockHeldElsewhereIsBusyUntilReleased)
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a second lock was granted";
+#endif
     first.reset();
     std::unique_ptr<files::FileLock> again;
     EXPECT_FALSE(access.lock(folder / "row.txt", 0, again));
