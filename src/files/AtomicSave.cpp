@@ -118,7 +118,12 @@ SaveOutcome saveFile(const fs::path &file, std::string_view bytes, const FileAcc
 
 ReadResult readFile(const fs::path &file, std::size_t limit, const FileAccess &access)
 {
-    return access.read(file, limit);
+    ReadResult result;
+    std::string bytes;
+    result.failure = readFileInto(file, limit, bytes, &result.stamp, access);
+    if (!result.failure)
+        result.bytes = std::move(bytes);
+    return result;
 }
 
 std::string describe(const Failure &failure, bool saving)

@@ -36,6 +36,28 @@ SaveOutcome saveFile(
 // Reads a whole regular file of at most `limit` bytes (see FileAccess::read).
 ReadResult readFile(const std::filesystem::path &file, std::size_t limit, const FileAccess &access = platformFiles());
 
+// The same into any buffer with resize() and data() of char-sized bytes (a byte vector, a
+// QByteArray); the failure, and the stamp in `stamp` when given.
+template <typename Buffer>
+Failure readFileInto(const std::filesystem::path &file, std::size_t limit, Buffer &buffer, FileStamp *stamp = nullptr,
+    const FileAccess &access = platformFiles())
+{
+    struct Sink final : ReadSink {
+        explicit Sink(Buffer &b) : buffer(b) { }
+        char *resize(std::size_t size) override
+        {
+            buffer.resize(static_cast<decltype(buffer.size())>(size));
+            return reinterpret_cast<char *>(buffer.data());
+        }
+        Buffer &buffer;
+    } sink(buffer);
+    FileStamp read;
+    const Failure failure = access.read(file, limit, sink, read);
+    if (stamp)
+        *stamp = read;
+    return failure;
+}
+
 // The failure as a clause for a message ("the disk is full"); `saving` tells a save's failure
 // from a read's.
 std::string describe(const Failure &failure, bool saving);

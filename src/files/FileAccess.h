@@ -70,6 +70,15 @@ struct ReadResult {
     FileStamp stamp; ///< of the file as it was read (also for TooLarge: its size)
 };
 
+/// Where FileAccess::read puts the bytes, so that each caller reads straight into the buffer it
+/// keeps (a ROM's bytes, a picture's) without a copy of the whole.
+class ReadSink {
+public:
+    virtual ~ReadSink() = default;
+    /// Makes the buffer `size` bytes long, keeping what it holds, and returns its start.
+    virtual char *resize(std::size_t size) = 0;
+};
+
 /// A file being written: either a temporary one beside the target, linked in by commit(), or
 /// the target itself written in place. Destroying it before commit() leaves the target as it
 /// was and removes what was written.
@@ -99,10 +108,13 @@ class FileAccess {
 public:
     virtual ~FileAccess() = default;
 
-    /// Reads a whole file of at most `limit` bytes. Opens it without blocking (a named pipe
-    /// cannot hang the caller) and refuses anything that is not a regular file before reading a
-    /// byte; a file larger than `limit`, or growing past it while read, is TooLarge.
-    virtual ReadResult read(const std::filesystem::path &file, std::size_t limit) const = 0;
+    /// Reads a whole file of at most `limit` bytes into `into`, and its stamp. Opens it without
+    /// blocking (a named pipe cannot hang the caller) and refuses anything that is not a regular
+    /// file before reading a byte; a file larger than `limit`, or growing past it while read, is
+    /// TooLarge (the stamp then holds the size). The sink's contents are unspecified after a
+    /// failure.
+    virtual Failure read(
+        const std::filesystem::path &file, std::size_t limit, ReadSink &into, FileStamp &stamp) const = 0;
 
     /// The facts of a path, a symbolic link followed; exists is false when nothing is there.
     /// Failure for anything else that prevents the answer (a folder that may not be searched).

@@ -394,62 +394,53 @@ fs::path xdgFolder(const char *variable, const char *fallback)
 
 class PosixFileAccess final : public FileAccess {
 public:
-    ReadResult read(const fs::path &file, std::size_t limit) const override
+    Failure read(const fs::path &file, std::size_t limit, ReadSink &into, FileStamp &stamp) const override
     {
-        ReadResult result;
-        // Some devices act on being opened: look before opening.
+        // Not blocking, so that a named pipe cannot hang the program (nor a serial line wait for
+        // its carrier); checked to be a regular file on the open descriptor itself, so that
+        // nothing can be swapped in between.
         struct stat st { };
-        if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            result.failure = { Fault::NotAFile, {} };
-            return result;
-        }
-        // Not blocking, so that a named pipe swapped in cannot hang the program; checked again
-        // on the open descriptor itself.
         Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (fd.get() < 0) {
-            result.failure = lastFailure();
-            return result;
-        }
-        if (::fstat(fd.get(), &st) != 0) {
-            result.failure = lastFailure();
-            return result;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            result.failure = { Fault::NotAFile, {} };
-            return result;
-        }
-        result.stamp = stampOf(st);
-        if (static_cast<std::uint64_t>(st.st_size) > limit) {
-            result.failure = { Fault::TooLarge, {} };
-            return result;
-        }
-        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        if (fd.get() < 0)
+            return lastFailure();
+        if (::fstat(fd.get(), &st) != 0)
+            return lastFailure();
+        if (!S_ISREG(st.st_mode))
+            return { Fault::NotAFile, {} };
+        stamp = stampOf(st);
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        if (size > limit)
+            return { Fault::TooLarge, {} };
+        char *bytes = into.resize(static_cast<std::size_t>(size));
         std::size_t got = 0;
         for (;;) {
-            if (got == bytes.size()) {
-                // It may have grown since fstat: read on, up to one byte past the limit.
-                if (bytes.size() > limit)
-                    break;
-                bytes.resize(std::min<std::size_t>(bytes.size() + 65536, limit + 1));
+            ssize_t n = 0;
+            if (got < size) {
+                n = ::read(fd.get(), bytes + got, static_cast<std::size_t>(size) - got);
+            } else {
+                // All that fstat told is read; whatever follows grew since, and is read on up to
+                // one byte past the limit.
+                char more[65536];
+                n = ::read(fd.get(), more, std::min<std::size_t>(sizeof more, limit + 1 - got));
+                if (n > 0) {
+                    bytes = into.resize(got + static_cast<std::size_t>(n));
+                    std::memcpy(bytes + got, more, static_cast<std::size_t>(n));
+                }
             }
-            const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0) {
-                result.failure = lastFailure();
-                return result;
-            }
+            if (n < 0)
+                return lastFailure();
             if (n == 0)
                 break;
             got += static_cast<std::size_t>(n);
+            if (got > limit)
+                return { Fault::TooLarge, {} };
         }
-        if (got > limit) {
-            result.failure = { Fault::TooLarge, {} };
-            return result;
-        }
-        bytes.resize(got);
-        result.bytes = std::move(bytes);
-        return result;
+        // A file that shrank while read: what is there.
+        if (got < size)
+            into.resize(got);
+        return {};
     }
 
     Failure inspect(const fs::path &file, FileFacts &facts) const override

@@ -10,7 +10,9 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cwchar>
 #include <limits>
 #include <system_error>
@@ -403,60 +405,54 @@ fs::path windowsDirectory()
 
 class WindowsFileAccess final : public FileAccess {
 public:
-    ReadResult read(const fs::path &file, std::size_t limit) const override
+    Failure read(const fs::path &file, std::size_t limit, ReadSink &into, FileStamp &stamp) const override
     {
-        ReadResult result;
         const DWORD attributes = GetFileAttributesW(file.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            result.failure = { Fault::NotAFile, {} };
-            return result;
-        }
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return { Fault::NotAFile, {} };
         Handle h(
             CreateFileW(file.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!h.valid()) {
-            result.failure = lastFailure();
-            return result;
-        }
+        if (!h.valid())
+            return lastFailure();
         BY_HANDLE_FILE_INFORMATION info {};
-        if (!GetFileInformationByHandle(h.get(), &info)) {
-            result.failure = GetFileType(h.get()) != FILE_TYPE_DISK ? Failure { Fault::NotAFile, {} } : lastFailure();
-            return result;
-        }
-        if (!isDiskFile(h.get(), info)) {
-            result.failure = { Fault::NotAFile, {} };
-            return result;
-        }
-        result.stamp = stampOf(info);
-        if (result.stamp.size > limit) {
-            result.failure = { Fault::TooLarge, {} };
-            return result;
-        }
-        std::string bytes(static_cast<std::size_t>(result.stamp.size), '\0');
+        if (!GetFileInformationByHandle(h.get(), &info))
+            return GetFileType(h.get()) != FILE_TYPE_DISK ? Failure { Fault::NotAFile, {} } : lastFailure();
+        if (!isDiskFile(h.get(), info))
+            return { Fault::NotAFile, {} };
+        stamp = stampOf(info);
+        if (stamp.size > limit)
+            return { Fault::TooLarge, {} };
+        const auto size = static_cast<std::size_t>(stamp.size);
+        char *bytes = into.resize(size);
         std::size_t got = 0;
         for (;;) {
-            if (got == bytes.size()) {
-                // It may have grown since it was looked at: read on, up to one byte past the limit.
-                if (bytes.size() > limit)
-                    break;
-                bytes.resize(std::min<std::size_t>(bytes.size() + 65536, limit + 1));
-            }
-            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 30));
             DWORD n = 0;
-            if (!ReadFile(h.get(), bytes.data() + got, want, &n, nullptr)) {
-                result.failure = lastFailure();
-                return result;
+            if (got < size) {
+                const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
+                if (!ReadFile(h.get(), bytes + got, want, &n, nullptr))
+                    return lastFailure();
+            } else {
+                // All that was told is read; whatever follows grew since, and is read on up to one
+                // byte past the limit.
+                char more[65536];
+                const DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof more, limit + 1 - got));
+                if (!ReadFile(h.get(), more, want, &n, nullptr))
+                    return lastFailure();
+                if (n > 0) {
+                    bytes = into.resize(got + n);
+                    std::memcpy(bytes + got, more, n);
+                }
             }
             if (n == 0)
                 break;
             got += n;
+            if (got > limit)
+                return { Fault::TooLarge, {} };
         }
-        if (got > limit) {
-            result.failure = { Fault::TooLarge, {} };
-            return result;
-        }
-        bytes.resize(got);
-        result.bytes = std::move(bytes);
-        return result;
+        // A file that shrank while read: what is there.
+        if (got < size)
+            into.resize(got);
+        return {};
     }
 
     Failure inspect(const fs::path &file, FileFacts &facts) const override

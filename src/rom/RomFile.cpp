@@ -77,10 +77,11 @@ RomParse readRomFile(const std::filesystem::path &path)
 {
     const std::string name = path.string();
     RomParse result;
-    files::ReadResult read = files::readFile(path, MaximumRomSize + CopierHeaderSize);
-    switch (read.failure.fault) {
+    Bytes bytes;
+    const files::Failure failure = files::readFileInto(path, MaximumRomSize + CopierHeaderSize, bytes);
+    switch (failure.fault) {
     case files::Fault::None:
-        return parseRom(Bytes(read.bytes->begin(), read.bytes->end()), name);
+        return parseRom(std::move(bytes), name);
     case files::Fault::NotAFile:
         result.message = quoted(name) + " cannot be a ROM: it is not a file.";
         break;
@@ -88,7 +89,7 @@ RomParse readRomFile(const std::filesystem::path &path)
         result.message = quoted(name) + " cannot be a ROM: it is over the 16 MiB of the largest ROM.";
         break;
     default:
-        result.message = quoted(name) + " cannot be read: " + files::describe(read.failure, false) + ".";
+        result.message = quoted(name) + " cannot be read: " + files::describe(failure, false) + ".";
         break;
     }
     return result;

@@ -219,8 +219,9 @@ LoadResult loadPicture(const QString &path)
     if (path.isEmpty())
         return LoadResult::failure(LoadError::NotFound, QStringLiteral("No file name was given."));
     const std::filesystem::path file(path.toStdU16String());
-    files::ReadResult read = files::readFile(file, static_cast<std::size_t>(MaxFileBytes));
-    switch (read.failure.fault) {
+    QByteArray data;
+    const files::Failure failure = files::readFileInto(file, static_cast<std::size_t>(MaxFileBytes), data);
+    switch (failure.fault) {
     case files::Fault::None:
         break;
     case files::Fault::NotFound:
@@ -240,9 +241,8 @@ LoadResult loadPicture(const QString &path)
     default:
         return LoadResult::failure(LoadError::ReadError,
             QStringLiteral("The file cannot be read (%1).")
-                .arg(QString::fromStdString(files::describe(read.failure, false))));
+                .arg(QString::fromStdString(files::describe(failure, false))));
     }
-    const QByteArray data = QByteArray::fromStdString(*read.bytes);
     return decodePicture(data, QFileInfo(path).suffix().toLower());
 }
 
