@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 #
 # Builds the libFuzzer targets with clang and runs each for a while, seeded with the test
-# pictures, palettes and curve files (the settings file, ROM header, patch and word list fuzzers
+# pictures, palettes and curve files (the settings file, ROM header, patch and tool text fuzzers
 # start from nothing).
 # Needs the Debian packages clang and libclang-rt-14-dev.
 #   scripts/fuzz.sh [SECONDS-PER-TARGET]   (default 60)
@@ -33,4 +33,4 @@ run palette_text_fuzzer "$root/tests/data/palette-text"
 run rom_header_fuzzer
 run patch_fuzzer
 run curve_fuzzer "$root/tests/data/curves"
-run word_list_fuzzer
+run tool_text_fuzzer

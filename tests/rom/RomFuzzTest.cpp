@@ -3,7 +3,7 @@
 // Bounded runs of the ROM fuzz targets' checks on random and damaged inputs; the libFuzzer
 // targets in tests/fuzz go further without a bound.
 #include "../fuzz/RomChecks.h"
-#include "../fuzz/WordListChecks.h"
+#include "../fuzz/ToolTextChecks.h"
 #include "RomMaker.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +65,25 @@ TEST(RomFuzz, WordListsAreReadOrRefusedAsPromised)
         read += rom::parseWordList(text, maxWords).words.has_value();
     }
     EXPECT_GT(read, 500); // the run reached the words, not only the refusals
+}
+
+// Address texts near the written form: "$", one or two bank digits, ":", up to five more.
+TEST(RomFuzz, AddressTextsAreReadOrRefusedAsPromised)
+{
+    static constexpr char alphabet[] = "0137789ABEFfx$:- ";
+    std::mt19937 random(25122026);
+    int read = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 2 ? "$" : "";
+        for (std::size_t n = random() % 3; n > 0; --n)
+            text += alphabet[random() % 10];
+        text += random() % 8 ? ":" : "";
+        for (std::size_t n = random() % 6; n > 0; --n)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        ASSERT_TRUE(addressTextKeepsItsPromises(text)) << text;
+        read += rom::parseSnesAddress(text).has_value();
+    }
+    EXPECT_GT(read, 2000);
 }
 
 } // namespace

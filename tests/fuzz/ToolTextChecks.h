@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
-// What must hold for any text read as a list of colour words (what quillo-palette reads from
-// its standard input): the libFuzzer target and the bounded run in the unit tests call it.
+// What must hold for any text that quillo-palette reads from outside: a list of colour words
+// (its standard input) and a SNES address (an OFFSET argument). The libFuzzer target and the
+// bounded runs in the unit tests call these.
 
+#include "rom/RomHeader.h"
 #include "rom/WordText.h"
 
 #include <string>
@@ -38,6 +40,30 @@ inline bool wordListKeepsItsPromises(std::string_view text, std::size_t maxWords
         printed += rom::wordText(w) + "\n";
     const rom::WordList again = rom::parseWordList(printed, maxWords);
     return again.words && *again.words == *list.words;
+}
+
+// An address read from the text prints back as text that reads the same; in each mapping it
+// reaches ROM or nothing, and the offset it reaches has an address that reaches it again.
+inline bool addressTextKeepsItsPromises(std::string_view text)
+{
+    const std::optional<std::uint32_t> address = rom::parseSnesAddress(text);
+    if (!address)
+        return true;
+    if (*address > 0xFFFFFF || rom::parseSnesAddress(rom::snesAddressText(*address)) != address)
+        return false;
+    for (const rom::Mapping mapping : { rom::Mapping::LoRom, rom::Mapping::HiRom, rom::Mapping::ExHiRom }) {
+        const std::optional<std::size_t> offset = rom::romOffset(*address, mapping);
+        if (!offset)
+            continue;
+        if (*offset >= 0x800000)
+            return false;
+        for (const bool fast : { false, true }) {
+            const std::optional<std::uint32_t> back = rom::snesAddress(*offset, mapping, fast);
+            if (back && rom::romOffset(*back, mapping) != offset)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace romtest
