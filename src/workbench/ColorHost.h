@@ -4,6 +4,7 @@
 
 #include "color/ColorCodes.h"
 
+#include <QImage>
 #include <QObject>
 #include <QRect>
 
@@ -21,6 +22,8 @@ public:
     /// Makes `color` the main window's current colour, as a click on a blend cell does: the
     /// readouts refresh.
     virtual void makeCurrent(ColorValue color) = 0;
+    /// The picture open in the main window's viewer; a null picture when none is.
+    virtual QImage picture() const { return {}; }
     /// Where the main window stands, in the screen's logical pixels: its frame (the window
     /// manager's decorations included) and its client area; empty where there is none.
     virtual QRect hostFrame() const { return {}; }

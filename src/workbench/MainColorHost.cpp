@@ -3,6 +3,7 @@
 #include "workbench/MainColorHost.h"
 
 #include "app/frmColorRef.h"
+#include "forms/ImageControl.h"
 
 namespace workbench {
 
@@ -36,6 +37,12 @@ QRect MainColorHost::hostFrame() const
 QRect MainColorHost::hostGeometry() const
 {
     return m_window.isVisible() ? m_window.geometry() : QRect();
+}
+
+QImage MainColorHost::picture() const
+{
+    // Before the first picture the viewer holds a null one.
+    return m_window.Image1 ? m_window.Image1->Picture() : QImage();
 }
 
 } // namespace workbench

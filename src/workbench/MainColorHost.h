@@ -17,6 +17,7 @@ public:
 
     ColorValue currentColor() const override;
     void makeCurrent(ColorValue color) override;
+    QImage picture() const override;
     QRect hostFrame() const override;
     QRect hostGeometry() const override;
 

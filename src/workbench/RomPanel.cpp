@@ -235,7 +235,7 @@ void RomPanel::buildLayout()
     connect(m_grid, &WordGrid::clicked, this, [this](int index) {
         selectSwatch(index);
         if (const std::optional<std::uint16_t> w = m_selectedAt ? m_editor->wordAt(*m_selectedAt) : std::nullopt)
-            m_host.makeCurrent(palette::colorOf(*w));
+            m_host.makeCurrent(curve().colorOf(*w));
     });
     connect(m_grid, &WordGrid::moveRequested, this, &RomPanel::moveSelection);
     paletteLayout->addWidget(m_grid, 1);
@@ -382,12 +382,17 @@ bool RomPanel::openRom(const QString &path)
     return true;
 }
 
+const palette::ScreenCurve &RomPanel::curve() const
+{
+    return m_curve ? m_curve() : palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+}
+
 void RomPanel::refreshRow()
 {
     m_row = m_rowColors ? m_rowColors() : std::vector<ColorValue> {};
     m_picks->clear();
     for (const ColorValue c : m_row) {
-        const std::uint16_t w = palette::wordOf(c);
+        const std::uint16_t w = curve().wordOf(c);
         auto *item = new QListWidgetItem(text(rom::wordText(w) + "  " + rom::colorText(c)), m_picks);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
@@ -400,7 +405,7 @@ std::vector<std::uint16_t> RomPanel::chosenPicks() const
     std::vector<std::uint16_t> picks;
     for (int i = 0; i < m_picks->count() && i < static_cast<int>(m_row.size()); ++i) {
         if (m_picks->item(i)->checkState() == Qt::Checked)
-            picks.push_back(palette::wordOf(m_row[static_cast<std::size_t>(i)]));
+            picks.push_back(curve().wordOf(m_row[static_cast<std::size_t>(i)]));
     }
     return picks;
 }
@@ -508,8 +513,14 @@ void RomPanel::hitChosen()
     QTreeWidgetItem *item = m_hits->currentItem();
     if (!item || !m_editor)
         return;
-    const auto offset = static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong());
-    // The hit's line with the palettes around it, its first matched word selected.
+    showPlace(static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong()));
+}
+
+void RomPanel::showPlace(std::size_t offset)
+{
+    if (!m_editor || !m_editor->wordAt(offset))
+        return;
+    // The place's line with the palettes around it, its word selected.
     const std::size_t line = lineStartOf(offset);
     m_viewStart = line >= LinesAboveHit * LineBytes ? line - LinesAboveHit * LineBytes : line % LineBytes;
     m_selectedAt = offset;
@@ -633,7 +644,7 @@ void RomPanel::showPalette()
         c.word = m_editor ? m_editor->wordAt(m_viewStart + 2 * i) : std::nullopt;
         if (!c.word)
             continue;
-        c.color = palette::colorOf(*c.word);
+        c.color = curve().colorOf(*c.word);
         c.matched = std::any_of(m_searchPicks.begin(), m_searchPicks.end(),
             [&](std::uint16_t pick) { return rom::wordMatches(*c.word, pick, m_searchOptions); });
     }
@@ -664,7 +675,7 @@ void RomPanel::showPalette()
                                  .arg(fromLine % PaletteWords)
                                  .arg(placeText(*m_selectedAt - 2 * (fromLine % PaletteWords)))
                                  .arg(text(rom::wordText(*word)), text(rom::wordBytesText(*word)),
-                                     text(rom::colorText(palette::colorOf(*word)))));
+                                     text(rom::colorText(curve().colorOf(*word)))));
 }
 
 void RomPanel::editSelected(std::uint16_t word)
@@ -704,7 +715,7 @@ void RomPanel::setFromCurrent()
     m_liveAt.reset();
     // Bit 15 is no part of the colour: a game that set it keeps it.
     const std::uint16_t word[]
-        = { static_cast<std::uint16_t>(palette::wordOf(m_host.currentColor()) | (*old & 0x8000)) };
+        = { static_cast<std::uint16_t>(curve().wordOf(m_host.currentColor()) | (*old & 0x8000)) };
     m_editor->writeWords(at, word);
     afterEdit();
     emit told(QStringLiteral("Set the color at %1 from %2 to %3.")
@@ -719,7 +730,7 @@ void RomPanel::writeRow()
     }
     std::vector<std::uint16_t> words;
     for (const ColorValue c : m_rowColors ? m_rowColors() : std::vector<ColorValue> {})
-        words.push_back(palette::wordOf(c));
+        words.push_back(curve().wordOf(c));
     if (words.empty()) {
         m_dialogs.beep();
         emit told(QStringLiteral("The row is empty: there is nothing to write."));

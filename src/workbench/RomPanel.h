@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "palette/ScreenCurve.h"
 #include "rom/PaletteSearch.h"
 #include "rom/RomEditor.h"
 
@@ -62,6 +63,12 @@ public:
     QAction *exportPatchAction() const { return m_exportPatch; }
 
     bool hasRom() const { return m_editor != nullptr; }
+    // The ROM as opened and edited; null when none is open.
+    const rom::RomImage *romImage() const { return m_editor ? &m_editor->image() : nullptr; }
+    // The screen curve the row's colours, the current colour and the ROM's words are read
+    // through (bit replication until one is given).
+    using CurveOf = std::function<const palette::ScreenCurve &()>;
+    void setScreenCurve(CurveOf curve) { m_curve = std::move(curve); }
     // Edits not yet saved.
     bool isModified() const;
     // The ROM's file name, with " *" while edits are unsaved; empty when no ROM is open.
@@ -96,6 +103,9 @@ public:
     std::optional<std::size_t> selectedOffset() const { return m_selectedAt; }
     int selectedSwatch() const;
     void selectSwatch(int index);
+    // Shows the palettes around a ROM offset with its word selected, the place for the edits
+    // that follow (as a hit of Find does).
+    void showPlace(std::size_t offset);
     // Next Hit and Previous Hit; the moves of the view by a word, a palette and a page.
     QList<QAction *> hitActions() const;
     QList<QAction *> viewActions() const;
@@ -138,9 +148,12 @@ private:
     std::vector<std::uint16_t> chosenPicks() const;
     rom::SearchOptions searchOptions() const;
 
+    const palette::ScreenCurve &curve() const;
+
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
     RowColors m_rowColors;
+    CurveOf m_curve;
 
     std::unique_ptr<rom::RomEditor> m_editor;
     QString m_path;

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
+#include <cstdlib>
 
 namespace workbench {
 
@@ -37,28 +39,40 @@ QColor qColor(ColorValue c)
 
 } // namespace
 
-QString snesText(ColorValue color)
+QString snesText(ColorValue color, const palette::ScreenCurve &curve)
 {
-    return QString::fromStdString(modHSL::SnesWordText(static_cast<Int16>(palette::wordOf(color))));
+    return QString::fromStdString(modHSL::SnesWordText(static_cast<Int16>(curve.wordOf(color))));
 }
 
-QString exactnessSentence(ColorValue color)
+QString curveName(const palette::ScreenCurve &curve)
 {
-    const palette::ExactCheck check = palette::checkExact(color);
-    if (check.exactBy)
-        return QStringLiteral("Exact SNES color, by %1.")
-            .arg(QString::fromStdString(palette::expansionNames(check.exactBy)));
-    const ColorValue n = check.nearest;
-    return QStringLiteral("Not an exact SNES color: the nearest by bit replication is R %1, G %2, B %3, off by %4, "
-                          "%5, %6 (up to %7 levels). The screenshot may be color-corrected, scaled or filtered, "
-                          "and a search for this word may fail.")
+    if (const std::optional<palette::BuiltInCurve> which = palette::builtInCurveNamed(curve.name());
+        which && palette::builtInCurve(*which) == curve) {
+        const std::string_view title = palette::builtInCurveTitle(*which);
+        return QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())).toLower();
+    }
+    return QStringLiteral("the curve of %1").arg(QString::fromStdString(curve.name()));
+}
+
+QString exactnessSentence(ColorValue color, const palette::ScreenCurve &curve)
+{
+    if (curve.isExact(color))
+        return QStringLiteral("Exact SNES color under %1.").arg(curveName(curve));
+    const ColorValue n = curve.colorOf(curve.wordOf(color));
+    const int offRed = (color & 0xFF) - (n & 0xFF);
+    const int offGreen = ((color >> 8) & 0xFF) - ((n >> 8) & 0xFF);
+    const int offBlue = ((color >> 16) & 0xFF) - ((n >> 16) & 0xFF);
+    return QStringLiteral("Not an exact SNES color under %1: the nearest is R %2, G %3, B %4, off by %5, %6, %7 (up "
+                          "to %8 levels). The screenshot may be color-corrected, scaled or filtered, and a search "
+                          "for this word may fail.")
+        .arg(curveName(curve))
         .arg(n & 0xFF)
         .arg((n >> 8) & 0xFF)
         .arg((n >> 16) & 0xFF)
-        .arg(check.offRed)
-        .arg(check.offGreen)
-        .arg(check.offBlue)
-        .arg(check.distance);
+        .arg(offRed)
+        .arg(offGreen)
+        .arg(offBlue)
+        .arg(std::max({ std::abs(offRed), std::abs(offGreen), std::abs(offBlue) }));
 }
 
 SwatchStrip::SwatchStrip(QWidget *parent) : QWidget(parent)
@@ -71,17 +85,21 @@ SwatchStrip::SwatchStrip(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void SwatchStrip::setColors(const std::vector<ColorValue> &colors)
+void SwatchStrip::setColors(const std::vector<ColorValue> &colors, const palette::ScreenCurve &curve)
 {
     std::vector<palette::SnesWord> words;
     for (ColorValue c : colors)
-        words.push_back(palette::wordOf(c));
+        words.push_back(curve.wordOf(c));
     const std::vector<bool> duplicate = palette::sameAsNeighbour(words);
+    m_curve = curve;
     m_swatches.clear();
     for (std::size_t i = 0; i < colors.size(); ++i) {
-        const palette::ExactCheck check = palette::checkExact(colors[i]);
-        m_swatches.push_back({ colors[i], snesText(colors[i]),
-            check.exactBy ? QStringLiteral("exact") : QStringLiteral("off %1").arg(check.distance), duplicate[i] });
+        const ColorValue c = colors[i];
+        const ColorValue n = curve.colorOf(words[i]);
+        const int off = std::max({ std::abs((c & 0xFF) - (n & 0xFF)), std::abs(((c >> 8) & 0xFF) - ((n >> 8) & 0xFF)),
+            std::abs(((c >> 16) & 0xFF) - ((n >> 16) & 0xFF)) });
+        m_swatches.push_back({ c, snesText(c, curve),
+            curve.isExact(c) ? QStringLiteral("exact") : QStringLiteral("off %1").arg(off), duplicate[i] });
     }
     update();
 }
@@ -241,10 +259,10 @@ bool SwatchStrip::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        if (const std::optional<int> i = swatchAt(help->pos())) {
+        if (const std::optional<int> i = swatchAt(help->pos()); i && m_curve) {
             const Swatch &s = m_swatches[static_cast<std::size_t>(*i)];
             QToolTip::showText(help->globalPos(),
-                QStringLiteral("Color %1: SNES %2. %3").arg(*i).arg(s.word, exactnessSentence(s.color)), this,
+                QStringLiteral("Color %1: SNES %2. %3").arg(*i).arg(s.word, exactnessSentence(s.color, *m_curve)), this,
                 slotRect(*i));
         } else {
             QToolTip::hideText();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "palette/ScreenCurve.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,11 +12,13 @@
 
 namespace workbench {
 
-// What the workbench says of a colour: exact for the console and how, or the nearest exact
-// colour and how far off it is.
-QString exactnessSentence(ColorValue color);
-// The SNES colour text of a colour, as the main window's SNES box writes it.
-QString snesText(ColorValue color);
+// What the workbench says of a colour under the screen curve it reads colours through: exact,
+// or the nearest exact colour and how far off it is.
+QString exactnessSentence(ColorValue color, const palette::ScreenCurve &curve);
+// The SNES colour text of a colour's word under a curve.
+QString snesText(ColorValue color, const palette::ScreenCurve &curve);
+// "bit replication", "gamma ramp", or "the curve of FILE".
+QString curveName(const palette::ScreenCurve &curve);
 
 // The row as 16 slots in order, each filled one showing its colour, its index, its SNES colour
 // text and whether it is exact; empty slots show the room left. The slots stand in one line of
@@ -28,11 +31,11 @@ public:
 
     struct Swatch {
         ColorValue color;
-        QString word; // the SNES colour text
-        QString mark; // "exact", or "off N" (N the largest channel difference)
+        QString word; // the SNES colour text of its word under the curve
+        QString mark; // "exact" under the curve, or "off N" (N the largest channel difference)
         bool duplicate; // a neighbour has the same word
     };
-    void setColors(const std::vector<ColorValue> &colors);
+    void setColors(const std::vector<ColorValue> &colors, const palette::ScreenCurve &curve);
     const std::vector<Swatch> &swatches() const { return m_swatches; }
     // The chosen swatches, drawn outlined: the last one clicked and the other end of a blend.
     void setChosen(std::optional<int> first, std::optional<int> second);
@@ -66,6 +69,7 @@ private:
     int dropIndexAt(QPoint at) const;
 
     std::vector<Swatch> m_swatches;
+    std::optional<palette::ScreenCurve> m_curve; // the one the swatches were read through
     std::optional<int> m_first;
     std::optional<int> m_second;
     std::optional<int> m_pressed;

@@ -2,11 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/WorkbenchWindow.h"
 
+#include "color/ColorCodes.h"
 #include "forms/Dialogs.h"
 #include "palette/RowText.h"
 #include "palette/SnesLevels.h"
 #include "workbench/PaletteFileCommands.h"
+#include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
+#include "workbench/ScreenColors.h"
 #include "workbench/SwatchStrip.h"
 #include "workbench/WindowKeeper.h"
 
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -33,11 +37,11 @@ namespace {
 
 const QString Title = QStringLiteral("Palette Workbench");
 
-std::vector<palette::SnesWord> wordsOf(const std::vector<ColorValue> &colors)
+std::vector<palette::SnesWord> wordsOf(const std::vector<ColorValue> &colors, const palette::ScreenCurve &curve)
 {
     std::vector<palette::SnesWord> words;
     for (ColorValue c : colors)
-        words.push_back(palette::wordOf(c));
+        words.push_back(curve.wordOf(c));
     return words;
 }
 
@@ -84,6 +88,8 @@ WorkbenchWindow::~WorkbenchWindow()
 
 void WorkbenchWindow::createActions()
 {
+    screenColors = new ScreenColors(m_dialogs, this);
+    connect(screenColors, &ScreenColors::changed, this, &WorkbenchWindow::screenColorsChanged);
     auto action = [this](const char *caption, QKeySequence shortcut, auto slot) {
         auto *a = new QAction(QString::fromLatin1(caption), this);
         a->setShortcut(shortcut);
@@ -98,9 +104,9 @@ void WorkbenchWindow::createActions()
     actCopySearch
         = action("&Copy Search String", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copySearchString(); });
     actCopyAssembler = action("As &Assembler Data (dw)", QKeySequence(),
-        [this] { copyText(palette::assemblerText(wordsOf(m_row.colors()))); });
-    actCopyC
-        = action("As a C &Array", QKeySequence(), [this] { copyText(palette::cArrayText(wordsOf(m_row.colors()))); });
+        [this] { copyText(palette::assemblerText(wordsOf(m_row.colors(), screenColors->curve()))); });
+    actCopyC = action("As a C &Array", QKeySequence(),
+        [this] { copyText(palette::cArrayText(wordsOf(m_row.colors(), screenColors->curve()))); });
     actPaste = action("&Paste Colors", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [this] { pasteColors(); });
     actIgnoreBit15 = action("&Ignore Bit 15 When Pasting", QKeySequence(), [] {});
     actIgnoreBit15->setCheckable(true);
@@ -140,6 +146,8 @@ void WorkbenchWindow::createMenus()
     m_rowMenu->addAction(actClear);
     m_rowMenu->addSeparator();
     m_rowMenu->addAction(actBlend);
+    m_rowMenu->addSeparator();
+    m_rowMenu->addMenu(screenColors->menu());
 }
 
 void WorkbenchWindow::createControls()
@@ -198,6 +206,19 @@ void WorkbenchWindow::createControls()
     searchRow->addWidget(copyAsButton);
     layout->addLayout(searchRow);
 
+    auto *curveLine = new QHBoxLayout;
+    curveLabel = new QLabel(central);
+    curveLabel->setWordWrap(true);
+    curveLine->addWidget(curveLabel, 1);
+    switchCurveButton = new QPushButton(central);
+    switchCurveButton->hide();
+    connect(switchCurveButton, &QPushButton::clicked, this, [this] {
+        if (const std::optional<ScreenColors::Better> better = screenColors->betterFor(m_row.colors()))
+            screenColors->chooseBuiltIn(better->curve);
+    });
+    curveLine->addWidget(switchCurveButton);
+    layout->addLayout(curveLine);
+
     currentLabel = new forms::WrappedText(central);
     layout->addWidget(currentLabel);
     chosenLabel = new QLabel(central);
@@ -234,6 +255,7 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     romPanel = new RomPanel(
         m_host, m_dialogs, [this] { return rowColors(); }, this);
     romPanel->hide();
+    romPanel->setScreenCurve([this]() -> const palette::ScreenCurve & { return screenColors->curve(); });
     addPanel(romPanel->findPage(), QStringLiteral("ROM"));
     addPanel(romPanel->palettePage(), QStringLiteral("Palette"));
     connect(romPanel, &RomPanel::told, this, &WorkbenchWindow::tell);
@@ -249,6 +271,15 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     QMenu *view = m_romMenu->addMenu(QStringLiteral("Move &View"));
     for (QAction *action : romPanel->viewActions())
         view->addAction(action);
+
+    pictureScan = new PictureScanPanel(m_host, m_dialogs, *romPanel, *screenColors,
+        [this](const std::vector<ColorValue> &colors) { return replaceRow(colors); });
+    addPanel(pictureScan, QStringLiteral("Picture"));
+    addAction(pictureScan->findAction());
+    m_romMenu->addSeparator();
+    m_romMenu->addAction(pictureScan->findAction());
+    connect(pictureScan->findAction(), &QAction::triggered, this, [this] { showSection(QStringLiteral("Picture")); });
+    connect(pictureScan, &PictureScanPanel::told, this, &WorkbenchWindow::tell);
     // Unsaved ROM edits are asked about before the window closes and before the program ends;
     // edits the user discards are dropped with the ROM.
     addLeaveGuard([this] { return romPanel->confirmClose(); });
@@ -458,13 +489,13 @@ void WorkbenchWindow::pasteColors()
     }
     std::vector<ColorValue> colors;
     for (palette::SnesWord w : std::get<std::vector<palette::SnesWord>>(result))
-        colors.push_back(palette::colorOf(w));
+        colors.push_back(screenColors->curve().colorOf(w));
     change([&](auto &r) { return r.appendAll(colors); });
 }
 
 void WorkbenchWindow::copySearchString()
 {
-    copyText(palette::searchString(wordsOf(m_row.colors())));
+    copyText(palette::searchString(wordsOf(m_row.colors(), screenColors->curve())));
 }
 
 void WorkbenchWindow::copyText(const std::string &text)
@@ -524,11 +555,14 @@ void WorkbenchWindow::rowHasChanged()
         m_chosen.reset();
     if (!m_chosen || (m_otherEnd && *m_otherEnd >= size))
         m_otherEnd.reset();
-    strip->setColors(m_row.colors());
-    searchLine->setText(QString::fromStdString(palette::searchString(wordsOf(m_row.colors()))));
+    screenColors->followRow(m_row.colors());
+    strip->setColors(m_row.colors(), screenColors->curve());
+    searchLine->setText(QString::fromStdString(palette::searchString(wordsOf(m_row.colors(), screenColors->curve()))));
     actUndo->setEnabled(m_row.canUndo());
     actRedo->setEnabled(m_row.canRedo());
     showChosen();
+    showCurveChoice();
+    showCurrentColor();
 }
 
 void WorkbenchWindow::save()
@@ -548,8 +582,46 @@ void WorkbenchWindow::showCurrentColor()
     // workbench leaves its line until it is shown.
     if (!isVisible())
         return;
+    screenColors->followPicture(m_host.picture());
     const ColorValue c = m_host.currentColor();
-    currentLabel->setText(QStringLiteral("Current color: SNES %1. %2").arg(snesText(c), exactnessSentence(c)));
+    const palette::ScreenCurve &curve = screenColors->curve();
+    QString text = QStringLiteral("Current color: SNES %1").arg(snesText(c, curve));
+    // The main window's SNES box keeps its own rule; where the curve reads the colour as
+    // another word, both are shown.
+    const palette::SnesWord box = palette::wordOf(c);
+    if (curve.wordOf(c) != box)
+        text += QStringLiteral(" under %1; the main window's SNES box shows %2, as it drops the three low bits of "
+                               "each channel")
+                    .arg(curveName(curve), QString::fromStdString(modHSL::SnesWordText(static_cast<Int16>(box))));
+    currentLabel->setText(text + QStringLiteral(". ") + exactnessSentence(c, curve));
+}
+
+void WorkbenchWindow::showCurveChoice()
+{
+    curveLabel->setText(screenColors->choiceText());
+    const std::optional<ScreenColors::Better> better = screenColors->betterFor(m_row.colors());
+    if (!better) {
+        switchCurveButton->hide();
+        return;
+    }
+    const std::string_view title = palette::builtInCurveTitle(better->curve);
+    const QString name = QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size()));
+    curveLabel->setText(curveLabel->text()
+        + QStringLiteral(" The row's colors are exact under %1 (%2 of %3), not under %4 (%5).")
+              .arg(name.toLower())
+              .arg(better->exact)
+              .arg(better->colors)
+              .arg(curveName(screenColors->curve()))
+              .arg(better->exactNow));
+    switchCurveButton->setText(QStringLiteral("Use %1").arg(name));
+    switchCurveButton->show();
+}
+
+void WorkbenchWindow::screenColorsChanged()
+{
+    rowHasChanged();
+    showCurrentColor();
+    romPanel->refreshRow();
 }
 
 void WorkbenchWindow::showChosen()
@@ -561,7 +633,9 @@ void WorkbenchWindow::showChosen()
         return;
     }
     const ColorValue c = m_row.colors()[static_cast<std::size_t>(*m_chosen)];
-    QString text = QStringLiteral("Color %1: SNES %2. %3").arg(*m_chosen).arg(snesText(c), exactnessSentence(c));
+    QString text = QStringLiteral("Color %1: SNES %2. %3")
+                       .arg(*m_chosen)
+                       .arg(snesText(c, screenColors->curve()), exactnessSentence(c, screenColors->curve()));
     if (m_otherEnd)
         text += QStringLiteral(" Blend from color %1 to color %2.").arg(*m_chosen).arg(*m_otherEnd);
     chosenLabel->setText(text);

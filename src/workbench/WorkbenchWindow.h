@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
@@ -27,7 +28,9 @@ class Dialogs;
 
 namespace workbench {
 
+class PictureScanPanel;
 class RomPanel;
+class ScreenColors;
 class SwatchStrip;
 class WindowKeeper;
 
@@ -111,6 +114,11 @@ public:
     QLineEdit *searchLine = nullptr;
     QToolButton *copyAsButton = nullptr;
     QSpinBox *blendSteps = nullptr;
+    // How the screen showed its colours, the choice and, where the row's colours tell of
+    // another curve, the offer to switch to it.
+    ScreenColors *screenColors = nullptr;
+    QLabel *curveLabel = nullptr;
+    QPushButton *switchCurveButton = nullptr;
     // Changes at every colour the eyedropper picks: repainted alone.
     forms::WrappedText *currentLabel = nullptr;
     QLabel *chosenLabel = nullptr;
@@ -122,6 +130,8 @@ public:
     // The ROM whose palettes the row is searched in and written to; its commands are in the
     // ROM menu.
     RomPanel *romPanel = nullptr;
+    // Find Palettes of Picture, in the ROM menu, and its section.
+    PictureScanPanel *pictureScan = nullptr;
     QMenu *romMenu() const { return m_romMenu; }
 
 signals:
@@ -148,6 +158,8 @@ private:
     bool adoptRow(std::optional<std::vector<ColorValue>> colors);
     void rowHasChanged();
     void showCurrentColor();
+    void showCurveChoice();
+    void screenColorsChanged();
     void showChosen();
     void copyText(const std::string &text);
     void save();

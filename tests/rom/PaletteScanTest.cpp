@@ -3,8 +3,7 @@
 // Every palette of a picture at once: screenshots drawn through each screen curve, their curve
 // found again, and a ROM holding their palettes among decoys scanned for them.
 #include "rom/PaletteScan.h"
-#include "../palette/ScreenPictures.h"
-#include "RomMaker.h"
+#include "GameRom.h"
 #include "rom/PaletteSearch.h"
 
 #include <bit>
@@ -14,39 +13,6 @@ using namespace romtest;
 using namespace screentest;
 
 namespace {
-
-// A 1 MiB ROM holding the game screen's three palettes (the sprite's at an odd offset) and two
-// decoys: six of the background's words in another order among words the screen does not show,
-// and a palette that shares three words with the screen.
-struct GameRom {
-    static constexpr std::size_t BackgroundAt = 0x20000;
-    static constexpr std::size_t SpriteAt = 0x30001;
-    static constexpr std::size_t ScoreAt = 0x40000;
-    static constexpr std::size_t ShuffledAt = 0x50000;
-    static constexpr std::size_t SharingAt = 0x60000;
-    Bytes data = makeRom({ Map::Lo, 0x100000 });
-
-    static std::uint16_t unshown(int k) { return static_cast<std::uint16_t>(0x4000 | (k * 0x0123)); }
-
-    GameRom()
-    {
-        const Words bg = GameScreen::background();
-        putWords(data, BackgroundAt, bg);
-        putWords(data, SpriteAt, GameScreen::sprite());
-        putWords(data, ScoreAt, GameScreen::score());
-        Words shuffled { 0x0000 };
-        for (int k = 1; k < 16; ++k)
-            shuffled.push_back(k % 2 == 0 && k <= 12 ? bg[static_cast<std::size_t>(13 - k)] : unshown(k));
-        putWords(data, ShuffledAt, shuffled);
-        Words sharing { 0x0000 };
-        for (int k = 1; k < 16; ++k)
-            sharing.push_back(unshown(k + 20));
-        sharing[4] = bg[9];
-        sharing[9] = GameScreen::sprite()[3];
-        sharing[12] = GameScreen::score()[2];
-        putWords(data, SharingAt, sharing);
-    }
-};
 
 rom::ScanResult scanScreen(
     const Screen &screen, const palette::ScreenCurve &curve, const rom::ScanOptions &options = {})

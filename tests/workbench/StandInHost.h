@@ -6,8 +6,8 @@
 
 #include <vector>
 
-// The main window as a test plays it: a current colour that the test sets, and a record of
-// the colours the workbench made current.
+// The main window as a test plays it: a current colour and a picture that the test sets, and a
+// record of the colours the workbench made current.
 class StandInHost final : public workbench::ColorHost {
 public:
     ColorValue currentColor() const override { return color; }
@@ -16,6 +16,7 @@ public:
         made.push_back(c);
         set(c);
     }
+    QImage picture() const override { return shownPicture; }
     QRect hostFrame() const override { return frame; }
     QRect hostGeometry() const override { return frame; }
     void set(ColorValue c)
@@ -28,4 +29,6 @@ public:
     std::vector<ColorValue> made;
     // Where the main window stands; none unless a test says.
     QRect frame;
+    // The picture the main window's viewer shows; none unless a test says.
+    QImage shownPicture;
 };

@@ -5,6 +5,7 @@
 #include "../customcolors/TempFolder.h"
 #include "../rom/RomMaker.h"
 #include "WorkbenchFixture.h"
+#include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
 
 #include <QAction>
@@ -52,6 +53,7 @@ TEST_F(WorkbenchRom, PaletteFilesAreInTheFileMenuAndTheRomCommandsInTheirOwn)
     EXPECT_EQ(menu.mid(0, window->romPanel->romActions().size()), window->romPanel->romActions());
     for (QAction *a : window->romPanel->hitActions())
         EXPECT_TRUE(menu.contains(a)) << a->text().toStdString();
+    EXPECT_TRUE(menu.contains(window->pictureScan->findAction()));
     EXPECT_TRUE(window->menuBar()->actions().contains(window->romMenu()->menuAction()));
 }
 

@@ -4,6 +4,9 @@
 // drags, undo and redo, blends, the exact-colour sentences, the row file and the hooks other
 // parts use.
 #include "WorkbenchFixture.h"
+#include "workbench/ScreenColors.h"
+
+#include <QPushButton>
 
 #include "../support/SystemFixtures.h"
 #include "files/FileAccess.h"
@@ -55,19 +58,21 @@ TEST_F(Workbench, TheWindowIsTitledAndResizable)
     EXPECT_EQ(window->size(), before + QSize(120, 80));
 }
 
-TEST_F(Workbench, EachSwatchShowsItsWordAndWhetherItIsExact)
+TEST_F(Workbench, EachSwatchShowsItsWordAndWhetherItIsExactUnderTheScreenColors)
 {
     struct Case {
         ColorValue color;
-        const char *word;
+        const char *word; // under bit replication, the curve of most of these colours
         const char *mark;
+        const char *shiftWord; // under shift, chosen
+        const char *shiftMark;
     };
     const std::vector<Case> cases {
-        { rgb(255, 255, 255), "FF7F", "exact" },
-        { rgb(99, 99, 99), "8C31", "exact" },
-        { rgb(248, 0, 248), "1F7C", "exact" }, // by shift
-        { rgb(100, 150, 200), "4C66", "off 2" },
-        { 0x00FF8040, "087E", "off 4" },
+        { rgb(255, 255, 255), "FF7F", "exact", "FF7F", "off 7" },
+        { rgb(99, 99, 99), "8C31", "exact", "8C31", "off 3" },
+        { rgb(248, 0, 248), "1E78", "off 1", "1F7C", "exact" }, // 248 lies nearer 247 than 255
+        { rgb(100, 150, 200), "4C62", "off 2", "6C66", "off 4" }, // the SNES box gives 4C66
+        { 0x00FF8040, "087E", "off 4", "087E", "off 7" },
     };
     for (const Case &c : cases)
         add({ c.color });
@@ -79,8 +84,19 @@ TEST_F(Workbench, EachSwatchShowsItsWordAndWhetherItIsExact)
         EXPECT_EQ(s.mark, QString::fromLatin1(cases[i].mark)) << i;
         EXPECT_FALSE(s.duplicate) << i;
     }
-    EXPECT_EQ(window->searchLine->text(), QStringLiteral("FF 7F 8C 31 1F 7C 4C 66 08 7E"));
+    EXPECT_EQ(window->searchLine->text(), QStringLiteral("FF 7F 8C 31 1E 78 4C 62 08 7E"));
     EXPECT_TRUE(window->searchLine->isReadOnly());
+
+    // Another curve chosen: every word and mark follows it, and the search string with them.
+    window->screenColors->chooseBuiltIn(palette::BuiltInCurve::Shift);
+    QString search;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const SwatchStrip::Swatch &s = window->strip->swatches()[i];
+        EXPECT_EQ(s.word, QString::fromLatin1(cases[i].shiftWord)) << i;
+        EXPECT_EQ(s.mark, QString::fromLatin1(cases[i].shiftMark)) << i;
+        search += (i ? QStringLiteral(" ") : QString()) + s.word.left(2) + QStringLiteral(" ") + s.word.mid(2);
+    }
+    EXPECT_EQ(window->searchLine->text(), search);
 }
 
 TEST_F(Workbench, TheCurrentColourAndTheChosenSwatchAreCheckedForExactness)
@@ -90,18 +106,55 @@ TEST_F(Workbench, TheCurrentColourAndTheChosenSwatchAreCheckedForExactness)
     host.set(rgb(8, 8, 8));
     window->show();
     EXPECT_EQ(window->currentLabel->text(),
-        QStringLiteral("Current color: SNES 2104. Exact SNES color, by bit replication, shift, scaled."));
-    host.set(rgb(248, 248, 248));
-    EXPECT_EQ(window->currentLabel->text(), QStringLiteral("Current color: SNES FF7F. Exact SNES color, by shift."));
+        QStringLiteral("Current color: SNES 2104. Exact SNES color under bit replication."));
+    // Where the curve reads another word than the main window's SNES box, both are shown.
     host.set(rgb(100, 150, 200));
     EXPECT_EQ(window->currentLabel->text(),
-        QStringLiteral("Current color: SNES 4C66. Not an exact SNES color: the nearest by bit replication is R 99, "
-                       "G 148, B 198, off by 1, 2, 2 (up to 2 levels). The screenshot may be color-corrected, scaled "
-                       "or filtered, and a search for this word may fail."));
+        QStringLiteral("Current color: SNES 4C62 under bit replication; the main window's SNES box shows 4C66, as it "
+                       "drops the three low bits of each channel. Not an exact SNES color under bit replication: the "
+                       "nearest is R 99, G 148, B 198, off by 1, 2, 2 (up to 2 levels). The screenshot may be "
+                       "color-corrected, scaled or filtered, and a search for this word may fail."));
+    window->screenColors->chooseBuiltIn(palette::BuiltInCurve::Shift);
+    host.set(rgb(248, 248, 248));
+    EXPECT_EQ(window->currentLabel->text(), QStringLiteral("Current color: SNES FF7F. Exact SNES color under shift."));
+    window->screenColors->chooseAuto();
     add({ rgb(255, 255, 255) });
     window->chooseSwatch(0);
-    EXPECT_EQ(window->chosenLabel->text(),
-        QStringLiteral("Color 0: SNES FF7F. Exact SNES color, by bit replication, scaled."));
+    EXPECT_EQ(
+        window->chosenLabel->text(), QStringLiteral("Color 0: SNES FF7F. Exact SNES color under bit replication."));
+}
+
+TEST_F(Workbench, ScreenColorsFollowThePictureAndOfferTheRowsCurve)
+{
+    window->show();
+    // No picture: Auto reads the row's colours, here colour-corrected ones.
+    const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+    add({ gamma.colorOf(0x0C63), gamma.colorOf(0x0421), gamma.colorOf(0x7FFF) });
+    EXPECT_EQ(&window->screenColors->curve(), &gamma);
+    EXPECT_EQ(window->strip->swatches()[1].word, QStringLiteral("2104"));
+    EXPECT_TRUE(window->switchCurveButton->isHidden());
+
+    // A plain screenshot opened in the main window: Auto follows it, and the row's picks tell of
+    // the gamma ramp, with an offer to switch to it.
+    QImage plain(4, 2, QImage::Format_RGB32);
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    for (int k = 0; k < 8; ++k) {
+        const ColorValue c = replicate.colorOf(static_cast<std::uint16_t>(k * 0x0C63));
+        plain.setPixel(k % 4, k / 4, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
+    host.shownPicture = plain;
+    host.set(rgb(1, 2, 3)); // any change brings the line up to date
+    EXPECT_EQ(&window->screenColors->curve(), &replicate);
+    EXPECT_EQ(window->curveLabel->text(),
+        QStringLiteral("Screen colors: Auto, Bit replication: 8 of the picture's 8 colors are exact under it (100.0%). "
+                       "The row's colors are exact under gamma ramp (3 of 3), not under bit replication (1)."));
+    ASSERT_FALSE(window->switchCurveButton->isHidden());
+    EXPECT_EQ(window->switchCurveButton->text(), QStringLiteral("Use Gamma ramp"));
+    window->switchCurveButton->click();
+    EXPECT_EQ(&window->screenColors->curve(), &gamma);
+    EXPECT_FALSE(window->screenColors->isAuto());
+    EXPECT_TRUE(window->switchCurveButton->isHidden());
+    EXPECT_EQ(window->strip->swatches()[1].word, QStringLiteral("2104"));
 }
 
 TEST_F(Workbench, AFullRowBeepsAndChangesNothing)

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "workbench/PictureScanPanel.h"
+
+#include "forms/Dialogs.h"
+#include "rom/RomHeader.h"
+#include "rom/WordText.h"
+#include "viewer/PicturePixels.h"
+#include "workbench/ColorHost.h"
+#include "workbench/RomPanel.h"
+#include "workbench/ScreenColors.h"
+#include "workbench/SwatchStrip.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace workbench {
+
+namespace {
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// The preview's largest size in pixels; a picture larger than that is shown scaled down.
+constexpr int PreviewWidth = 512;
+constexpr int PreviewHeight = 448;
+
+} // namespace
+
+PictureScanPanel::PictureScanPanel(
+    ColorHost &host, forms::Dialogs &dialogs, RomPanel &rom, ScreenColors &screenColors, PutRow putRow, QWidget *parent)
+    : QWidget(parent), m_host(host), m_dialogs(dialogs), m_rom(rom), m_screenColors(screenColors),
+      m_putRow(std::move(putRow))
+{
+    m_findAction = new QAction(QStringLiteral("Find Palettes of &Picture"), this);
+    m_findAction->setObjectName(QStringLiteral("actionFindPalettesOfPicture"));
+    m_findAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    m_findAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_findAction, &QAction::triggered, this, &PictureScanPanel::findPalettes);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *options = new QHBoxLayout;
+    auto *windowLabel = new QLabel(QStringLiteral("&Palette size:"), this);
+    windowBox = new QComboBox(this);
+    windowBox->addItem(QStringLiteral("16 colors"), 16);
+    windowBox->addItem(QStringLiteral("8 colors (2-bit graphics)"), 8);
+    windowBox->addItem(QStringLiteral("4 colors (2-bit graphics)"), 4);
+    windowLabel->setBuddy(windowBox);
+    auto *atLeastLabel = new QLabel(QStringLiteral("&At least:"), this);
+    atLeastBox = new QSpinBox(this);
+    atLeastBox->setRange(1, 15);
+    atLeastBox->setValue(3);
+    atLeastBox->setSuffix(QStringLiteral(" colors"));
+    atLeastBox->setToolTip(
+        QStringLiteral("The fewest of the picture's colors a palette must hold (color 0 not counted)"));
+    atLeastLabel->setBuddy(atLeastBox);
+    auto *findButton = new QPushButton(QStringLiteral("Find"), this);
+    connect(findButton, &QPushButton::clicked, this, &PictureScanPanel::findPalettes);
+    options->addWidget(windowLabel);
+    options->addWidget(windowBox);
+    options->addWidget(atLeastLabel);
+    options->addWidget(atLeastBox);
+    options->addWidget(findButton);
+    options->addStretch();
+    layout->addLayout(options);
+
+    summary = new QLabel(QStringLiteral("Open a picture in the main window and a ROM, then Find."), this);
+    summary->setWordWrap(true);
+    layout->addWidget(summary);
+
+    auto *body = new QHBoxLayout;
+    hitList = new QTreeWidget(this);
+    hitList->setObjectName(QStringLiteral("pictureHits"));
+    hitList->setRootIsDecorated(false);
+    hitList->setHeaderLabels({ QStringLiteral("Offset"), QStringLiteral("SNES address"), QStringLiteral("Words"),
+        QStringLiteral("Pixels") });
+    hitList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(hitList, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem *item) { chooseHit(item ? hitList->indexOfTopLevelItem(item) : -1); });
+    body->addWidget(hitList, 1);
+
+    auto *side = new QVBoxLayout;
+    auto *swatches = new QGridLayout;
+    swatches->setSpacing(2);
+    for (int i = 0; i < 16; ++i) {
+        auto *swatch = new QLabel(this);
+        swatch->setFixedSize(20, 20);
+        swatch->setFrameShape(QFrame::Box);
+        swatches->addWidget(swatch, i / 8, i % 8);
+        m_swatches[static_cast<std::size_t>(i)] = swatch;
+    }
+    side->addLayout(swatches);
+    addButton = new QPushButton(QStringLiteral("Add Palette to &Row"), this);
+    addButton->setEnabled(false);
+    connect(addButton, &QPushButton::clicked, this, &PictureScanPanel::addPaletteToRow);
+    side->addWidget(addButton);
+    previewLabel = new QLabel(this);
+    previewLabel->setObjectName(QStringLiteral("picturePreview"));
+    previewLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    previewLabel->setToolTip(QStringLiteral("The picture; pixels the chosen palette's colors do not cover are dimmed"));
+    side->addWidget(previewLabel);
+    side->addStretch();
+    body->addLayout(side);
+    layout->addLayout(body, 1);
+}
+
+void PictureScanPanel::findPalettes()
+{
+    const rom::RomImage *image = m_rom.romImage();
+    const QImage picture = m_host.picture();
+    if (!image || picture.isNull()) {
+        m_dialogs.beep();
+        const QString why = !image ? QStringLiteral("Open a ROM first (ROM > Open ROM).")
+                                   : QStringLiteral("Open a picture in the main window first.");
+        summary->setText(why);
+        emit told(why);
+        return;
+    }
+    m_screenColors.followPicture(picture);
+    const palette::ScreenCurve &curve = m_screenColors.curve();
+    m_picture = viewer::corePixels(picture);
+    const std::vector<palette::ColorCount> counts = palette::countColors(viewer::pixelView(m_picture));
+    const palette::PictureWords words = palette::wordsUnder(curve, counts);
+    m_picturePixels = words.pixels;
+    rom::ScanOptions options;
+    options.window = static_cast<std::size_t>(windowBox->currentData().toInt());
+    options.atLeast = static_cast<std::size_t>(atLeastBox->value());
+    m_result = rom::scanPalettes(image->data, words.words, options);
+
+    hitList->clear();
+    m_words.clear();
+    for (const rom::ScanHit &hit : m_result.hits) {
+        const std::optional<std::uint32_t> address
+            = rom::snesAddress(hit.offset, image->header.mapping, image->header.fastRom);
+        auto *item = new QTreeWidgetItem(hitList);
+        item->setText(0, text(rom::offsetText(hit.offset)));
+        item->setText(1, address ? text(rom::snesAddressText(*address)) : QStringLiteral("-"));
+        item->setText(2, QStringLiteral("%1 of %2").arg(hit.matched).arg(hit.window));
+        item->setText(3,
+            QStringLiteral("%1%").arg(
+                m_picturePixels ? 100.0 * static_cast<double>(hit.pixels) / static_cast<double>(m_picturePixels) : 0.0,
+                0, 'f', 1));
+    }
+    const QString found = m_result.total == 0
+        ? QStringLiteral("No palette of the picture's %1 colors is in the ROM (read through %2).")
+              .arg(counts.size())
+              .arg(curveName(curve))
+        : QStringLiteral("%1 palettes hold the picture's colors (%2 colors, read through %3)%4.")
+              .arg(m_result.total)
+              .arg(counts.size())
+              .arg(curveName(curve))
+              .arg(m_result.total > m_result.hits.size()
+                      ? QStringLiteral("; the best %1 are listed").arg(m_result.hits.size())
+                      : QString());
+    summary->setText(found);
+    emit told(found);
+    if (!m_result.hits.empty())
+        hitList->setCurrentItem(hitList->topLevelItem(0));
+    else
+        chooseHit(-1);
+}
+
+void PictureScanPanel::chooseHit(int index)
+{
+    m_words.clear();
+    const rom::RomImage *image = m_rom.romImage();
+    if (image && index >= 0 && static_cast<std::size_t>(index) < m_result.hits.size()) {
+        const rom::ScanHit &hit = m_result.hits[static_cast<std::size_t>(index)];
+        for (std::size_t k = 0; k < hit.window && hit.offset + 2 * k + 1 < image->data.size(); ++k)
+            m_words.push_back(static_cast<std::uint16_t>(
+                image->data[hit.offset + 2 * k] | (image->data[hit.offset + 2 * k + 1] << 8)));
+        // The ROM panel shows this palette, its colour 0 chosen: Set ROM Color from Current and
+        // Write Row to ROM work on it as after a Find.
+        m_rom.showPlace(hit.offset);
+    }
+    const palette::ScreenCurve &curve = m_screenColors.curve();
+    for (std::size_t k = 0; k < m_swatches.size(); ++k) {
+        QLabel *swatch = m_swatches[k];
+        if (k < m_words.size()) {
+            const ColorValue c = curve.colorOf(m_words[k]);
+            swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                      .arg(c & 0xFF)
+                                      .arg((c >> 8) & 0xFF)
+                                      .arg((c >> 16) & 0xFF));
+            swatch->setToolTip(text(rom::wordText(m_words[k]) + "  " + rom::wordBytesText(m_words[k])));
+        } else {
+            swatch->setStyleSheet(QString());
+            swatch->setToolTip(QString());
+        }
+    }
+    addButton->setEnabled(!m_words.empty());
+    showPreview();
+    if (!m_words.empty())
+        emit hitShown();
+}
+
+void PictureScanPanel::showPreview()
+{
+    if (m_picture.isNull()) {
+        m_preview = QImage();
+        previewLabel->clear();
+        return;
+    }
+    m_preview = m_picture.convertToFormat(QImage::Format_RGB32);
+    if (!m_words.empty()) {
+        // Which of the picture's words the palette holds (bit 15 not part of a colour).
+        std::vector<bool> covered(32768, false);
+        for (const std::uint16_t w : m_words)
+            if ((w & 0x7FFF) != 0)
+                covered[w & 0x7FFF] = true;
+        const palette::ScreenCurve &curve = m_screenColors.curve();
+        for (int y = 0; y < m_preview.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(m_preview.scanLine(y));
+            for (int x = 0; x < m_preview.width(); ++x) {
+                const QRgb p = row[x];
+                const auto color = static_cast<ColorValue>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+                if (!covered[curve.wordOf(color)])
+                    row[x] = qRgb(64 + qGray(p) / 4, 64 + qGray(p) / 4, 64 + qGray(p) / 4);
+            }
+        }
+    }
+    const QImage shown = m_preview.width() > PreviewWidth || m_preview.height() > PreviewHeight
+        ? m_preview.scaled(PreviewWidth, PreviewHeight, Qt::KeepAspectRatio, Qt::FastTransformation)
+        : m_preview;
+    previewLabel->setPixmap(QPixmap::fromImage(shown));
+}
+
+void PictureScanPanel::addPaletteToRow()
+{
+    if (m_words.empty()) {
+        m_dialogs.beep();
+        return;
+    }
+    std::vector<ColorValue> colors;
+    for (const std::uint16_t w : m_words)
+        colors.push_back(m_screenColors.curve().colorOf(w));
+    if (m_putRow(colors))
+        emit told(QStringLiteral("The row holds the %1 colors of the palette; Undo takes it back.").arg(colors.size()));
+    else
+        m_dialogs.beep();
+}
+
+} // namespace workbench

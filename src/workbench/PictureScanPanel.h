@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "color/ColorCodes.h"
+#include "rom/PaletteScan.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+namespace forms {
+class Dialogs;
+}
+
+namespace workbench {
+
+class ColorHost;
+class RomPanel;
+class ScreenColors;
+
+// Find Palettes of Picture: every palette of the open ROM that the main window's picture shows,
+// found at once from the words of all its colours (read through the workbench's screen
+// colours), best first. A hit shows its palette and, in a preview of the picture, which pixels
+// its colours cover; it becomes the ROM panel's palette, for the edits that follow a Find, and
+// Add Palette to Row puts its colours in the row. The scan is the core's (rom/PaletteScan).
+class PictureScanPanel final : public QWidget {
+    Q_OBJECT
+public:
+    // Replaces the row with colours as one undoable change; false when it refused them.
+    using PutRow = std::function<bool(const std::vector<ColorValue> &)>;
+    PictureScanPanel(ColorHost &host, forms::Dialogs &dialogs, RomPanel &rom, ScreenColors &screenColors, PutRow putRow,
+        QWidget *parent = nullptr);
+
+    QAction *findAction() const { return m_findAction; }
+    // Scans the ROM for the picture's palettes; tells why when there is no ROM or no picture.
+    void findPalettes();
+    const rom::ScanResult &result() const { return m_result; }
+    // Chooses a hit of the list (its palette, the preview, the ROM panel's palette).
+    void chooseHit(int index);
+    // The words of the chosen hit's palette, its colour 0 first.
+    const std::vector<std::uint16_t> &chosenWords() const { return m_words; }
+    // The preview: the picture with every pixel that the chosen hit's colours do not cover
+    // dimmed; the picture itself before a hit is chosen.
+    const QImage &preview() const { return m_preview; }
+    void addPaletteToRow();
+
+    QComboBox *windowBox = nullptr;
+    QSpinBox *atLeastBox = nullptr;
+    QTreeWidget *hitList = nullptr;
+    QLabel *summary = nullptr;
+    QLabel *previewLabel = nullptr;
+    QPushButton *addButton = nullptr;
+
+signals:
+    void told(const QString &text);
+    // After a hit is chosen: the section that shows it is this one.
+    void hitShown();
+
+private:
+    void showPreview();
+
+    ColorHost &m_host;
+    forms::Dialogs &m_dialogs;
+    RomPanel &m_rom;
+    ScreenColors &m_screenColors;
+    PutRow m_putRow;
+    QAction *m_findAction = nullptr;
+    rom::ScanResult m_result;
+    QImage m_picture; // the picture scanned, in the core's pixel format
+    std::uint64_t m_picturePixels = 0;
+    std::vector<std::uint16_t> m_words;
+    QImage m_preview;
+    std::array<QLabel *, 16> m_swatches {};
+};
+
+} // namespace workbench

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "color/ColorCodes.h"
+#include "palette/ScreenCurve.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QImage;
+class QMenu;
+class QWidget;
+
+namespace forms {
+class Dialogs;
+}
+
+namespace workbench {
+
+// The workbench's "Screen Colors": the curve its words are read through (the row's words, the
+// exactness lines, Find and Paste). Auto follows the picture open in the main window (the
+// built-in curve under which most of its colours are exact, bit replication on a tie); with no
+// picture open, the row's colours the same way (picked live from an emulator's window). The
+// user may choose a built-in curve or a curve file instead.
+class ScreenColors final : public QObject {
+    Q_OBJECT
+public:
+    ScreenColors(forms::Dialogs &dialogs, QWidget *parent);
+
+    const palette::ScreenCurve &curve() const;
+    // "Bit replication", "Gamma ramp", or a curve file's name.
+    QString curveTitle() const;
+    bool isAuto() const { return m_auto; }
+    // What the choice is and, on Auto, why: for the row's section.
+    QString choiceText() const;
+
+    void chooseAuto();
+    void chooseBuiltIn(palette::BuiltInCurve which);
+    void chooseCustom(const palette::ScreenCurve &curve);
+    // Asks for a curve file and takes it; a file that is no curve is told and changes nothing.
+    void chooseCustomFile();
+
+    // On Auto, the curve of this picture; counted again only for another picture.
+    void followPicture(const QImage &picture);
+    // On Auto with no picture, the curve of the row's colours. Emits nothing: the row's
+    // change shows everything anew anyway.
+    void followRow(const std::vector<ColorValue> &colors);
+
+    // The built-in curve under which more of `colors` are exact than under the chosen one, with
+    // how many are; nothing when the chosen one does as well.
+    struct Better {
+        palette::BuiltInCurve curve;
+        std::size_t exact;
+        std::size_t exactNow;
+        std::size_t colors;
+    };
+    std::optional<Better> betterFor(const std::vector<ColorValue> &colors) const;
+
+private:
+    palette::BuiltInCurve autoCurve() const;
+
+public:
+    // The "Screen Colors" menu: Auto, each built-in curve, Custom File...
+    QMenu *menu() const { return m_menu; }
+
+signals:
+    void changed();
+
+private:
+    void showChoice();
+
+    forms::Dialogs &m_dialogs;
+    QWidget *m_parent;
+    bool m_auto = true;
+    palette::BuiltInCurve m_builtIn = palette::BuiltInCurve::BitReplication;
+    std::optional<palette::ScreenCurve> m_custom;
+    // Auto's guess and the picture it was made for.
+    std::optional<palette::CurveGuess> m_guess;
+    qint64 m_pictureKey = 0;
+    palette::CurveGuess m_rowGuess;
+    QMenu *m_menu = nullptr;
+    QActionGroup *m_group = nullptr;
+    QAction *m_autoAction = nullptr;
+    std::vector<QAction *> m_builtInActions;
+    QAction *m_customAction = nullptr;
+};
+
+} // namespace workbench

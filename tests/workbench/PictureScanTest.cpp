@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// Find Palettes of Picture in the workbench: a colour-corrected screenshot open in the main
+// window (a stand-in), a ROM made by the tests, the hits best first, a hit's palette and its
+// pixels in the preview, the ROM panel's palette and Add Palette to Row.
+#include "../customcolors/TempFolder.h"
+#include "../rom/GameRom.h"
+#include "WorkbenchFixture.h"
+#include "workbench/PictureScanPanel.h"
+#include "workbench/RomPanel.h"
+#include "workbench/ScreenColors.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace romtest;
+
+namespace {
+
+QImage qtPicture(const screentest::Screen &screen)
+{
+    QImage picture(static_cast<int>(screen.width), static_cast<int>(screen.height), QImage::Format_RGB32);
+    for (std::size_t y = 0; y < screen.height; ++y)
+        for (std::size_t x = 0; x < screen.width; ++x)
+            picture.setPixel(static_cast<int>(x), static_cast<int>(y), screen.pixels[y * screen.width + x]);
+    return picture;
+}
+
+class PictureScan : public WorkbenchFixture {
+protected:
+    void SetUp() override
+    {
+        WorkbenchFixture::SetUp();
+        const GameRom made;
+        rom = temp / "game.sfc";
+        writeBytes(rom, std::string(made.data.begin(), made.data.end()));
+        // Shown with an emulator's colour correction.
+        host.shownPicture = qtPicture(GameScreen::draw(gamma()));
+        window->show();
+    }
+    static const palette::ScreenCurve &gamma() { return palette::builtInCurve(palette::BuiltInCurve::Gamma); }
+    workbench::PictureScanPanel &panel() const { return *window->pictureScan; }
+    QString cell(int row, int column) const { return panel().hitList->topLevelItem(row)->text(column); }
+
+    TempFolder temp;
+    std::filesystem::path rom;
+};
+
+} // namespace
+
+TEST_F(PictureScan, WithoutARomOrAPictureItSaysWhatIsMissing)
+{
+    panel().findAction()->trigger();
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Open a ROM first (ROM > Open ROM)."));
+    EXPECT_EQ(window->shownSection(), QStringLiteral("Picture"));
+    ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+    host.shownPicture = QImage();
+    panel().findAction()->trigger();
+    EXPECT_EQ(dialogs.beeps, 2);
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Open a picture in the main window first."));
+}
+
+TEST_F(PictureScan, ACorrectedScreenshotListsThePalettesItShowsBestFirst)
+{
+    ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+    panel().findAction()->trigger();
+    // Auto read the picture through the gamma ramp it was shown with.
+    EXPECT_EQ(&window->screenColors->curve(), &gamma());
+    ASSERT_EQ(panel().hitList->topLevelItemCount(), 5);
+    struct Row {
+        const char *offset;
+        const char *address;
+        const char *words;
+        const char *pixels;
+    };
+    // 256 x 224 pixels: the background's bands all but the sprite's 16 x 32 and the score's
+    // 3 x 35; the decoys' pixels are the background's and the sprite's they share.
+    const std::vector<Row> rows {
+        { "0x020000", "$04:8000", "15 of 16", "98.9%" },
+        { "0x040000", "$08:8000", "3 of 16", "0.2%" },
+        { "0x030001", "$06:8001", "8 of 16", "0.9%" },
+        { "0x050000", "$0A:8000", "6 of 16", "39.5%" },
+        { "0x060000", "$0C:8000", "3 of 16", "6.5%" },
+    };
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(cell(r, 0), QString::fromLatin1(rows[static_cast<std::size_t>(r)].offset)) << r;
+        EXPECT_EQ(cell(r, 1), QString::fromLatin1(rows[static_cast<std::size_t>(r)].address)) << r;
+        EXPECT_EQ(cell(r, 2), QString::fromLatin1(rows[static_cast<std::size_t>(r)].words)) << r;
+        EXPECT_EQ(cell(r, 3), QString::fromLatin1(rows[static_cast<std::size_t>(r)].pixels)) << r;
+    }
+    EXPECT_EQ(window->statusLabel->text(),
+        QStringLiteral("5 palettes hold the picture's colors (26 colors, read through gamma ramp)."));
+}
+
+TEST_F(PictureScan, AHitShowsItsPixelsBecomesTheRomPaletteAndGoesToTheRow)
+{
+    ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+    panel().findPalettes();
+    ASSERT_GE(panel().result().hits.size(), 3u);
+    // The sprite's palette, third: its 16 words, the ROM panel's palette from there.
+    panel().hitList->setCurrentItem(panel().hitList->topLevelItem(2));
+    EXPECT_EQ(panel().chosenWords(), GameScreen::sprite());
+    EXPECT_EQ(window->romPanel->selectedOffset(), GameRom::SpriteAt);
+    // In the preview the sprite's columns keep their colours, the background is dimmed.
+    const QImage &preview = panel().preview();
+    const QImage shown = host.shownPicture;
+    ASSERT_EQ(preview.size(), shown.size());
+    EXPECT_EQ(preview.pixel(241, 110), shown.pixel(241, 110));
+    EXPECT_EQ(preview.pixel(255, 131), shown.pixel(255, 131));
+    EXPECT_NE(preview.pixel(100, 110), shown.pixel(100, 110));
+    EXPECT_NE(preview.pixel(241, 99), shown.pixel(241, 99));
+    // The ROM panel's edits work on it as after a Find: the current colour into its colour 2.
+    host.set(gamma().colorOf(0x7FFF));
+    window->romPanel->selectSwatch(static_cast<int>((GameRom::SpriteAt + 4 - window->romPanel->viewStart()) / 2));
+    window->romPanel->setFromCurrentAction()->trigger();
+    EXPECT_EQ(window->romPanel->romImage()->data[GameRom::SpriteAt + 4], 0xFF);
+    EXPECT_EQ(window->romPanel->romImage()->data[GameRom::SpriteAt + 5], 0x7F);
+
+    // Add Palette to Row: the row holds the palette's colours as the screen shows them, one
+    // change that Undo takes back.
+    panel().hitList->setCurrentItem(panel().hitList->topLevelItem(0));
+    panel().addButton->click();
+    ASSERT_EQ(row().size(), 16u);
+    for (std::size_t k = 0; k < 16; ++k)
+        EXPECT_EQ(row()[k], gamma().colorOf(GameScreen::background()[k])) << k;
+    EXPECT_EQ(window->strip->swatches()[5].mark, QStringLiteral("exact"));
+    window->actUndo->trigger();
+    EXPECT_TRUE(row().empty());
+}
