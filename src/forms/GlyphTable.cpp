@@ -3,7 +3,11 @@
 #include "forms/GlyphTable.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace forms {
 
@@ -73,6 +77,54 @@ bool GlyphTable::place(const QString &text, QGlyphRun &run, qreal &width) const
     run.setPositions(positions);
     width = x;
     return true;
+}
+
+bool GlyphLayout::place(const QLineEdit &box, const QRect &contents)
+{
+    const QString text = box.text();
+    if (box.hasFocus() || box.hasSelectedText() || box.displayText() != text
+        || (text.isEmpty() && !box.placeholderText().isEmpty()) || box.layoutDirection() != Qt::LeftToRight)
+        return false;
+    if (text != m_placedText || m_placedText.isNull()) {
+        if (!m_table)
+            m_table.emplace(box.font());
+        m_placedText = text.isNull() ? QStringLiteral("") : text;
+        m_placed = m_table->place(text, m_run, m_width);
+    }
+    if (!m_placed)
+        return false;
+    // The line edit's line inside its margins, and where it puts the text on it.
+    constexpr int verticalMargin = 1;
+    constexpr int horizontalMargin = 2;
+    const QRect r = contents.marginsRemoved(box.textMargins());
+    const int height = m_table->lineHeight();
+    const Qt::Alignment va = QStyle::visualAlignment(box.layoutDirection(), box.alignment());
+    int top = r.y() + (r.height() - height + 1) / 2;
+    if (va & Qt::AlignBottom)
+        top = r.y() + r.height() - height - verticalMargin;
+    else if (va & Qt::AlignTop)
+        top = r.y() + verticalMargin;
+    const QRect line(r.x() + horizontalMargin, top, r.width() - 2 * horizontalMargin, height);
+    const int widthUsed = qRound(m_width) + 1;
+    if (widthUsed > line.width())
+        return false; // scrolled to the caret: the line edit's business
+    int scroll = 0;
+    if (va & Qt::AlignRight)
+        scroll = widthUsed - line.width() + 1;
+    else if (va & Qt::AlignHCenter)
+        scroll = (widthUsed - line.width()) / 2;
+    m_at = line.topLeft() - QPoint(scroll, qRound(m_table->ascent()) - box.fontMetrics().ascent());
+    m_clip = r;
+    return true;
+}
+
+void GlyphLayout::draw(QPainter &painter, const QColor &colour) const
+{
+    painter.save();
+    painter.setClipRect(m_clip);
+    painter.setPen(colour);
+    painter.drawGlyphRun(m_at, m_run);
+    painter.restore();
 }
 
 } // namespace forms

@@ -4,8 +4,13 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
+
+class QLineEdit;
+class QPainter;
 
 namespace forms {
 
@@ -39,6 +44,30 @@ private:
     qreal m_baseline = 0;
     qreal m_ascent = 0;
     int m_lineHeight = 0;
+};
+
+// A line edit's text drawn as the line edit draws it, from a glyph table instead of a layout of
+// the text: for a box without the focus and without a selection that shows its own text (no
+// echo mode, mask or placeholder) in printable ASCII, left to right, narrower than its line, in
+// a font the table takes. Anything else is left to the line edit.
+class GlyphLayout {
+public:
+    // Places `box`'s text inside `contents` (the style's contents rectangle of the box); false
+    // where this does not apply.
+    bool place(const QLineEdit &box, const QRect &contents);
+    // Draws the text placed last in `colour`.
+    void draw(QPainter &painter, const QColor &colour) const;
+    // The font changed: the table is made again when next needed.
+    void forgetFont() { m_table.reset(), m_placedText.clear(); }
+
+private:
+    std::optional<GlyphTable> m_table;
+    QString m_placedText;
+    QGlyphRun m_run;
+    qreal m_width = 0;
+    bool m_placed = false;
+    QPoint m_at;
+    QRect m_clip;
 };
 
 } // namespace forms

@@ -186,6 +186,9 @@ void TextBox::changeEvent(QEvent *event)
     case QEvent::EnabledChange:
         forgetBeneathAbove();
         break;
+    case QEvent::FontChange:
+        m_glyphs.forgetFont();
+        break;
     default:
         break;
     }
@@ -231,12 +234,33 @@ bool TextBox::event(QEvent *event)
 
 void TextBox::paintEvent(QPaintEvent *event)
 {
-    // Opaque: what lies beneath first, where the style's panel leaves it showing.
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        if (!hasFocus() && paintWithoutFocus())
+            return;
+        // Opaque: what lies beneath first, where the style's panel leaves it showing.
         QPainter painter(this);
         painter.drawImage(QPoint(), m_backdrop.beneath(*this));
     }
     QLineEdit::paintEvent(event);
+}
+
+bool TextBox::paintWithoutFocus()
+{
+    // The line edit's own text, as the line edit would paint it.
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    if (!m_glyphs.place(*this, contents))
+        return false;
+    QPainter painter(this);
+    const bool composed = style() == panelStyle()
+        && drawPanel(panel, m_base, painter, *static_cast<QProxyStyle *>(style())->baseStyle());
+    if (!composed) {
+        painter.drawImage(QPoint(), m_backdrop.beneath(*this));
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    }
+    m_glyphs.draw(painter, palette().text().color());
+    return true;
 }
 
 bool TextBox::drawPanel(const QStyleOptionFrame &option, const QColor &base, QPainter &painter, const QStyle &style)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "forms/GlyphTable.h"
 #include "forms/PanelLook.h"
 
 #include <QLineEdit>
@@ -21,9 +22,9 @@ namespace forms {
 // The text is the line edit's own at every moment: whatever reads it (a QLineEdit pointer, the
 // text property, a screen reader) reads what the box shows. It looks exactly as the stock line
 // edit, but costs less to repaint, which the eyedropper does for up to five boxes at every tick:
-// inside a parent it is opaque (a BoxBackdrop), so that nothing beneath it is painted again,
-// and without the focus its frame and background come from a learnt look (PanelLook) instead
-// of the style's drawing.
+// inside a parent it is opaque (a BoxBackdrop), so that nothing beneath it is painted again;
+// without the focus its frame and background come from a learnt look (PanelLook) instead of
+// the style's drawing, and its text from a table of glyphs (GlyphLayout) instead of a layout.
 class TextBox final : public QLineEdit {
     Q_OBJECT
 public:
@@ -61,6 +62,9 @@ protected:
 
 private:
     void applyColors();
+    // The box without the focus, painted here instead of by the line edit; false where only
+    // the line edit paints it.
+    bool paintWithoutFocus();
     // The box's own pixels changed the picture that the boxes above it keep of what lies
     // beneath them.
     void forgetBeneathAbove();
@@ -69,6 +73,7 @@ private:
     bool m_colorsApplied = false;
     bool m_applyingColors = false;
     BoxBackdrop m_backdrop;
+    GlyphLayout m_glyphs;
     ColorValue m_backColor = static_cast<ColorValue>(0x80000005);
     QColor m_base;
     ColorValue m_foreColor = static_cast<ColorValue>(0x80000008);
