@@ -2,9 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/Magnifier.h"
 
+#include "color/ColorCodes.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/NeighbourhoodReader.h"
+#include "rom/WordText.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -12,9 +15,11 @@ namespace workbench {
 
 namespace {
 
-// Logical pixels a shown device pixel spans at the size the widget asks for.
-constexpr int PreferredCell = 9;
-constexpr int SmallestCell = 4;
+// From one square's start to the next.
+constexpr int Pitch = Magnifier::Cell + Magnifier::Line;
+// The grid's side, lines around it included; the room between it and the text beside it.
+constexpr int GridSide = Magnifier::Side * Pitch + Magnifier::Line;
+constexpr int TextGap = 8;
 
 // The pixels as opaque ones when every one of them was read (alpha 255): the same bits in a
 // format without alpha, drawn without blending; else a null image.
@@ -40,7 +45,8 @@ QImage readWhole(const QImage &pixels)
 Magnifier::Magnifier(platform::NeighbourhoodReader &reader, QWidget *parent) : QWidget(parent), m_reader(reader)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Its squares keep their size: a layout gives it what it asks for.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(QStringLiteral("The screen's pixels around the eyedropper, the sampled one outlined. "
                               "While picking, the arrow keys move the pointer by one pixel."));
 }
@@ -92,66 +98,98 @@ void Magnifier::showAround(QPoint devicePixel)
     const int half = Side / 2;
     m_centre = devicePixel;
     m_pixels = m_reader.regionAt(QRect(devicePixel - QPoint(half, half), QSize(Side, Side)));
-    update();
+    m_colourText.clear();
+    m_wordText.clear();
+    if (!m_pixels.isNull()) {
+        if (const QRgb middle = m_pixels.pixel(half, half); qAlpha(middle) == 255) {
+            const auto r = static_cast<Int16>(qRed(middle));
+            const auto g = static_cast<Int16>(qGreen(middle));
+            const auto b = static_cast<Int16>(qBlue(middle));
+            m_colourText = QString::fromStdString(rom::colorText(platform::colorOfRgb(middle)));
+            m_wordText = QString::fromStdString(rom::wordText(static_cast<std::uint16_t>(modHSL::SnesWordOf(r, g, b))));
+        }
+    }
+    // The grid and the lines beside it; the rest of the widget stays as it is.
+    update(gridRect());
+    update(textRect());
 }
 
-int Magnifier::cellSize() const
+QRect Magnifier::gridRect() const
 {
-    return std::max(1, std::min(width(), height()) / Side);
+    return { 0, 0, GridSide, GridSide };
 }
 
-QPoint Magnifier::gridOrigin() const
+QRect Magnifier::textRect() const
 {
-    const int grid = cellSize() * Side;
-    return { (width() - grid) / 2, (height() - grid) / 2 };
+    // Room for the widest digits.
+    const QFontMetrics metrics = fontMetrics();
+    int digit = 0;
+    for (const QChar c : QStringLiteral("0123456789ABCDEF"))
+        digit = std::max(digit, metrics.horizontalAdvance(c));
+    const int width = std::max(metrics.horizontalAdvance(QLatin1Char('#')), metrics.horizontalAdvance(QLatin1Char('$')))
+        + 6 * digit;
+    return { GridSide + TextGap, 0, width + 2, 2 * metrics.lineSpacing() };
 }
 
 QRect Magnifier::cellRect(int x, int y) const
 {
-    const int cell = cellSize();
-    return { gridOrigin() + QPoint(x * cell, y * cell), QSize(cell, cell) };
+    return { Line + x * Pitch, Line + y * Pitch, Cell, Cell };
 }
 
 QSize Magnifier::sizeHint() const
 {
-    return { Side * PreferredCell, Side * PreferredCell };
+    const QRect text = textRect();
+    return { text.right() + 1, std::max(GridSide, text.bottom() + 1) };
 }
 
 QSize Magnifier::minimumSizeHint() const
 {
-    return { Side * SmallestCell, Side * SmallestCell };
+    return sizeHint();
 }
 
-void Magnifier::paintEvent(QPaintEvent *)
+void Magnifier::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect grid(gridOrigin(), QSize(cellSize() * Side, cellSize() * Side));
-    // Each pixel written once where it can be (this runs at every sampled tick): the margins
-    // around the grid, then the grid.
-    for (const QRect &margin : QRegion(rect()) - QRegion(grid))
-        painter.fillRect(margin, palette().window());
-    // Off the screen, unread, or nothing read yet: a hatch, never a colour nobody saw. The
-    // pixels read cover it, each scaled to its square without smoothing, in one drawing; a
-    // square read whole hides all of it.
+    const QRect grid = gridRect();
+    const QRegion around = QRegion(event->rect()) - QRegion(grid);
+    for (const QRect &r : around)
+        painter.fillRect(r, palette().window());
+    if (event->rect().intersects(textRect())) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect text = textRect();
+        const int line = fontMetrics().lineSpacing();
+        painter.drawText(
+            QRect(text.left(), text.top(), text.width(), line), Qt::AlignLeft | Qt::AlignVCenter, m_colourText);
+        painter.drawText(
+            QRect(text.left(), text.top() + line, text.width(), line), Qt::AlignLeft | Qt::AlignVCenter, m_wordText);
+    }
+    if (!event->rect().intersects(grid))
+        return;
+    // The squares: each pixel scaled to its square and its line without smoothing, in one
+    // drawing, the lines drawn over them. Off the screen, unread, or nothing read yet: a hatch,
+    // never a colour nobody saw; a square read whole hides all of it.
+    const QRect squares(Line, Line, Side * Pitch, Side * Pitch);
     const QImage whole = readWhole(m_pixels);
     if (!whole.isNull()) {
-        painter.drawImage(grid, whole);
+        painter.drawImage(squares, whole);
     } else {
-        // The hatch's lines over the background.
-        painter.fillRect(grid, palette().window());
-        painter.fillRect(grid, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
+        painter.fillRect(squares, palette().window());
+        painter.fillRect(squares, QBrush(palette().color(QPalette::Mid), Qt::DiagCrossPattern));
         if (!m_pixels.isNull())
-            painter.drawImage(grid, m_pixels);
+            painter.drawImage(squares, m_pixels);
+    }
+    const QColor lines = palette().color(QPalette::Dark);
+    for (int i = 0; i <= Side; ++i) {
+        painter.fillRect(i * Pitch, 0, Line, GridSide, lines);
+        painter.fillRect(0, i * Pitch, GridSide, Line, lines);
     }
     // The sampled pixel: a black ring around a white one, seen on any colour, both drawn
-    // inside the cell so that the neighbours stay whole.
+    // inside its square so that the neighbours stay whole.
     const QRect middle = cellRect(Side / 2, Side / 2);
     painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(middle.adjusted(0, 0, -1, -1));
-    if (middle.width() > 4) {
-        painter.setPen(QPen(Qt::white, 0));
-        painter.drawRect(middle.adjusted(1, 1, -2, -2));
-    }
+    painter.setPen(QPen(Qt::white, 0));
+    painter.drawRect(middle.adjusted(1, 1, -2, -2));
 }
 
 } // namespace workbench

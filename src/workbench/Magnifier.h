@@ -17,15 +17,20 @@ class NeighbourhoodReader;
 
 namespace workbench {
 
-// The screen's pixels around the eyedropper's pointer, each device pixel drawn as a square,
-// the sampled pixel in the middle outlined. While shown it follows the eyedropper: each tick
-// that sampled reads the square around the sampled pixel, in the same request as the
-// eyedropper's own read; hidden, it reads nothing and the tick costs what it did without it.
+// The screen's pixels around the eyedropper's pointer, each device pixel drawn as a square of
+// Cell x Cell logical pixels in a grid, the sampled pixel in the middle outlined, and beside
+// the grid that pixel's colour as #RRGGBB and its SNES word as $7FFF. While shown it follows
+// the eyedropper: each tick that sampled reads the square around the sampled pixel, in the same
+// request as the eyedropper's own read, and repaints the grid and the two lines alone; hidden,
+// it reads nothing and the tick costs what it did without it.
 class Magnifier final : public QWidget {
     Q_OBJECT
 public:
     // Device pixels across and down; odd, so that one of them is the middle.
     static constexpr int Side = 15;
+    // Logical pixels a square spans, and the grid's lines between the squares.
+    static constexpr int Cell = 8;
+    static constexpr int Line = 1;
 
     explicit Magnifier(platform::NeighbourhoodReader &reader, QWidget *parent = nullptr);
     ~Magnifier() override;
@@ -41,6 +46,10 @@ public:
     QPoint centre() const { return m_centre; }
     // The square, in this widget's logical pixels, that shows the pixel at (x, y) of pixels().
     QRect cellRect(int x, int y) const;
+    // The middle pixel's colour and word as shown beside the grid ("#RRGGBB", "$7FFF"); empty
+    // while it is unread or off the screen.
+    QString colourText() const { return m_colourText; }
+    QString wordText() const { return m_wordText; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,8 +61,8 @@ protected:
 
 private:
     void listen(bool on);
-    int cellSize() const;
-    QPoint gridOrigin() const;
+    QRect gridRect() const;
+    QRect textRect() const;
 
     platform::NeighbourhoodReader &m_reader;
     QPointer<pickers::EyedropperFeed> m_feed;
@@ -61,6 +70,8 @@ private:
     bool m_sharing = false;
     QImage m_pixels;
     QPoint m_centre;
+    QString m_colourText;
+    QString m_wordText;
 };
 
 } // namespace workbench

@@ -9,10 +9,12 @@
 #include "forms/TextBox.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/NeighbourhoodReader.h"
+#include "rom/WordText.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -79,8 +81,7 @@ TEST_F(MagnifierOverTheEyedropper, EachPixelAroundTheSampledOneIsASquareOfItsCol
             const QPoint device = p + QPoint(x - Half, y - Half);
             EXPECT_EQ(platform::colorOfRgb(magnifier.pixels().pixel(x, y)), colourAt(device));
             const QRect cell = magnifier.cellRect(x, y);
-            ASSERT_GE(cell.width(), 6);
-            EXPECT_EQ(cell.size(), magnifier.cellRect(0, 0).size()) << "cells are squares of one size";
+            EXPECT_EQ(cell.size(), QSize(Magnifier::Cell, Magnifier::Cell));
             // The middle cell's ring: black outside, white inside, its colour within.
             const bool middle = x == Half && y == Half;
             EXPECT_EQ(drawnAt(image, cell.topLeft()), middle ? 0x000000 : colourAt(device)) << x << "," << y;
@@ -89,9 +90,19 @@ TEST_F(MagnifierOverTheEyedropper, EachPixelAroundTheSampledOneIsASquareOfItsCol
             EXPECT_EQ(drawnAt(image, cell.bottomRight()), middle ? 0x000000 : colourAt(device));
         }
     }
-    // Squares touch: the next cell starts where one ends.
-    EXPECT_EQ(magnifier.cellRect(1, 0).left(), magnifier.cellRect(0, 0).right() + 1);
-    EXPECT_EQ(magnifier.cellRect(0, 1).top(), magnifier.cellRect(0, 0).bottom() + 1);
+    // A line of the grid between neighbours, and around them all.
+    const ColorValue line = platform::colorOfRgb(magnifier.palette().color(QPalette::Dark).rgb());
+    EXPECT_EQ(magnifier.cellRect(1, 0).left(), magnifier.cellRect(0, 0).right() + 1 + Magnifier::Line);
+    EXPECT_EQ(magnifier.cellRect(0, 1).top(), magnifier.cellRect(0, 0).bottom() + 1 + Magnifier::Line);
+    for (int i = 0; i < Magnifier::Side; ++i) {
+        const QRect cell = magnifier.cellRect(i, i);
+        for (const QPoint between : { cell.topLeft() - QPoint(1, 0), cell.topLeft() - QPoint(0, 1),
+                 cell.bottomRight() + QPoint(1, 0), cell.bottomRight() + QPoint(0, 1) })
+            EXPECT_EQ(drawnAt(image, between), line) << i;
+    }
+    // Beside the grid, the middle pixel's colour and word.
+    EXPECT_EQ(magnifier.colourText(), QStringLiteral("#283C42"));
+    EXPECT_EQ(magnifier.wordText(), QStringLiteral("$20E5"));
 }
 
 TEST_F(MagnifierOverTheEyedropper, PixelsOffTheScreenAreHatchedNeverAColourNobodySaw)
@@ -119,6 +130,48 @@ TEST_F(MagnifierOverTheEyedropper, PixelsOffTheScreenAreHatchedNeverAColourNobod
             EXPECT_EQ(colours, hatch) << x << "," << y;
         }
     }
+}
+
+// The regions the magnifier repaints.
+class PaintedRegions final : public QObject {
+public:
+    explicit PaintedRegions(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion all;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            all += static_cast<QPaintEvent *>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// At each sampled tick the grid and the two lines beside it are repainted, nothing else of a
+// magnifier that a layout made larger than it asks for; the lines follow the middle pixel.
+TEST_F(MagnifierOverTheEyedropper, ATickRepaintsTheGridAndItsLinesAlone)
+{
+    magnifier.resize(magnifier.sizeHint() + QSize(200, 100));
+    startPicking();
+    tickAt(QPoint(3, 4));
+    processEventsFor(20);
+    const QRect grid(magnifier.cellRect(0, 0).topLeft() - QPoint(Magnifier::Line, Magnifier::Line),
+        magnifier.cellRect(Magnifier::Side - 1, Magnifier::Side - 1).bottomRight()
+            + QPoint(Magnifier::Line, Magnifier::Line));
+    PaintedRegions painted(&magnifier);
+    for (const QPoint p : { QPoint(10, 20), QPoint(200, 7) }) {
+        tickAt(p);
+        processEventsFor(20);
+        EXPECT_EQ(magnifier.colourText(), QString::fromStdString(rom::colorText(colourAt(p))));
+    }
+    EXPECT_EQ(painted.paints, 2);
+    const QRegion beside = painted.all - grid;
+    EXPECT_TRUE(painted.all.contains(grid));
+    EXPECT_LE(beside.boundingRect().height(), 2 * magnifier.fontMetrics().lineSpacing());
+    EXPECT_LT(beside.boundingRect().right(), magnifier.sizeHint().width());
 }
 
 TEST_F(MagnifierOverTheEyedropper, WhileShownATickReadsItsPixelAndTheSquareInOneReadAndWhileHiddenNothingMore)
