@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "platform/QtScreen.h"
 
-#include "forms/SystemColors.h"
-
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
@@ -113,7 +111,7 @@ std::optional<ColorValue> QtScreenReader::pixelAt(QPoint devicePixel)
     const QImage image = screen->grabWindow(0, onScreen.x(), onScreen.y(), 1, 1).toImage();
     if (image.isNull() || !image.rect().contains(at->offset))
         return std::nullopt;
-    return forms::fromQColor(image.pixelColor(at->offset));
+    return colorOfRgb(image.pixelColor(at->offset).rgb());
 }
 
 QImage QtScreenReader::regionAt(const QRect &devicePixels)
