@@ -3,14 +3,21 @@
 #include "cli/PaletteTool.h"
 
 #include "palette/PaletteFiles.h"
+#include "palette/PictureColors.h"
+#include "palette/ScreenCurve.h"
 #include "palette/SnesLevels.h"
+#include "rom/PaletteScan.h"
 #include "rom/PaletteSearch.h"
 #include "rom/RomEditor.h"
 #include "rom/WordText.h"
+#include "viewer/PictureLoader.h"
+#include "viewer/PicturePixels.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <optional>
@@ -34,15 +41,33 @@ Every option that takes a value takes it as the next argument or after "=": --wi
   quillo-palette info ROM [--json]
       Title, mapping, speed, size, copier header yes/no, checksum stored and computed, ok or bad.
   quillo-palette find ROM WORD... [--any-order] [--window N] [--tolerance T] [--ignore-bit15]
-                 [--at-least N] [--keep-bit15] [--from FILE] [--limit N] [--json]
+                 [--at-least N] [--keep-bit15] [--from FILE] [--curve C] [--limit N] [--json]
       One line per hit, best first: offset, SNES address (- without a header), words matched.
       In order by default (the words one after the other; matched counts every word of the
       run). --any-order finds them in any order inside a window of N words (4, 8, 16 or 256;
       16 by default), at least N of them with --at-least; its hit is the first matched word of
-      the tightest run, and matched counts distinct words. Both byte alignments, even first.
+      the tightest run, and matched counts picks matched to ROM words one to one (a ROM word
+      stands for one pick at most, also where a tolerance or --ignore-bit15 lets it match
+      several). Both byte alignments, even first.
       --tolerance allows T levels (0, 1 or 2) per 5-bit channel. A ROM word's bit 15 must be
       clear (or set, for a --keep-bit15 word) unless --ignore-bit15. --limit lists the best N
       hits (1 to 1000; 1000 by default); when there are more, their total is told.
+      A colour #RRGGBB (given or from --from) is read through a screen curve, each channel
+      to the level whose shown value is nearest (a half to the lower level): --curve
+      replicate, shift, scaled, gamma or a curve FILE; auto (the default) takes the built-in
+      curve under which the most of the given colours are exact, bit replication on a tie,
+      and tells it on standard error unless it is bit replication.
+  quillo-palette scan ROM PICTURE [--curve C] [--window N] [--at-least K] [--limit N] [--json]
+      Every palette of the ROM that the picture shows: each window of N words (16, or 4 or 8
+      for 2-bit graphics) at every offset of both alignments holding at least K (3 by
+      default) distinct words of the picture's colours, colour 0 not counted. One line per
+      hit, best first: offset, SNES address (- without a header), words matched, share of the
+      picture's pixels those words explain. Best first: the share of the window's distinct
+      words other than $0000 that the picture shows, then the pixels, then the words matched,
+      then a colour 0 of $0000, then the offset; windows explaining the same pixels are one
+      hit. The curve (as for find; auto from the picture's distinct colours) is told first on
+      standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX and what else the viewer
+      reads; one it cannot read exits 2 with the loader's reason.
   quillo-palette show ROM OFFSET [COUNT] [--json]
       COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
@@ -94,6 +119,18 @@ std::optional<std::size_t> parseNumber(std::string_view text)
     return value;
 }
 
+// A colour typed "#RRGGBB", as 0x00BBGGRR; nothing for any other text.
+std::optional<ColorValue> colorOfText(std::string_view text)
+{
+    if (text.size() != 7 || text[0] != '#')
+        return std::nullopt;
+    std::uint32_t rgb = 0;
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), rgb, 16);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return static_cast<ColorValue>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
 // The commands, as bits, so that an option's row can say which commands take it.
 enum Command : unsigned {
     Info = 1U << 0,
@@ -101,8 +138,9 @@ enum Command : unsigned {
     Show = 1U << 2,
     Set = 1U << 3,
     FixChecksum = 1U << 4,
+    Scan = 1U << 5,
 };
-constexpr unsigned EveryCommand = Info | Find | Show | Set | FixChecksum;
+constexpr unsigned EveryCommand = Info | Find | Show | Set | FixChecksum | Scan;
 constexpr unsigned Writing = Set | FixChecksum;
 
 // Everything the options of a command line ask for, and its plain arguments in order.
@@ -112,6 +150,7 @@ struct Settings {
     bool json = false;
     std::size_t limit = rom::HitListLimit;
     std::vector<std::string> from;
+    std::string curve = "auto";
     bool anyOrder = false;
     bool ignoreBit15 = false;
     std::size_t window = 16;
@@ -157,7 +196,14 @@ constexpr std::array Options {
             s.from.emplace_back(v);
             return std::nullopt;
         } },
-    Option { "--limit", "", "N", Find, nullptr,
+    Option { "--curve", "", "C", Find | Scan, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            if (v.empty())
+                return "--curve takes auto, replicate, shift, scaled, gamma or a curve file";
+            s.curve = v;
+            return std::nullopt;
+        } },
+    Option { "--limit", "", "N", Find | Scan, nullptr,
         [](Settings &s, std::string_view v) -> std::optional<std::string> {
             const std::optional<std::size_t> n = parseNumber(v);
             if (!n || *n == 0 || *n > rom::HitListLimit)
@@ -167,7 +213,7 @@ constexpr std::array Options {
         } },
     Option { "--any-order", "", "", Find, &Settings::anyOrder },
     Option { "--ignore-bit15", "", "", Find, &Settings::ignoreBit15 },
-    Option { "--window", "", "N", Find, nullptr,
+    Option { "--window", "", "N", Find | Scan, nullptr,
         [](Settings &s, std::string_view v) -> std::optional<std::string> {
             const std::optional<std::size_t> n = parseNumber(v);
             if (!n || (*n != 4 && *n != 8 && *n != 16 && *n != 256))
@@ -183,7 +229,7 @@ constexpr std::array Options {
             s.tolerance = static_cast<int>(*n);
             return std::nullopt;
         } },
-    Option { "--at-least", "", "N", Find, nullptr,
+    Option { "--at-least", "", "N", Find | Scan, nullptr,
         [](Settings &s, std::string_view v) -> std::optional<std::string> {
             const std::optional<std::size_t> n = parseNumber(v);
             if (!n || *n == 0)
@@ -445,9 +491,10 @@ private:
     // The commands, one row each: a new command is one more row and its function.
     static const CommandRow *commandNamed(std::string_view name)
     {
-        static constexpr std::array<CommandRow, 5> Commands { {
+        static constexpr std::array<CommandRow, 6> Commands { {
             { "info", Info, &Tool::info },
             { "find", Find, &Tool::find },
+            { "scan", Scan, &Tool::scan },
             { "show", Show, &Tool::show },
             { "set", Set, &Tool::set },
             { "fix-checksum", FixChecksum, &Tool::fixChecksum },
@@ -512,7 +559,10 @@ private:
     }
 
     // The words given from `first` on: each a colour word, none above $7FFF unless asked for.
-    std::optional<Failure> collectWords(const Settings &s, std::size_t first, std::vector<std::uint16_t> &words) const
+    // `colors`, when given, receives the colours given as #RRGGBB or from palette files, with
+    // the place of their word in `words`, for a screen curve to read them.
+    std::optional<Failure> collectWords(const Settings &s, std::size_t first, std::vector<std::uint16_t> &words,
+        std::vector<std::pair<std::size_t, ColorValue>> *colors = nullptr) const
     {
         bool inputRead = false;
         for (std::size_t i = first; i < s.plain.size(); ++i) {
@@ -528,14 +578,19 @@ private:
             if (!w)
                 return Failure { ExitBadInput,
                     "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
+            if (const std::optional<ColorValue> c = colorOfText(s.plain[i]); c && colors)
+                colors->emplace_back(words.size(), *c);
             words.push_back(*w);
         }
         for (const std::string &file : s.from) {
             const palette::PaletteReadResult read = palette::readPaletteFile(file);
             if (!read)
                 return Failure { ExitBadInput, "palette \"" + file + "\" cannot be used: " + read.message };
-            for (const ColorValue color : read.colors)
+            for (const ColorValue color : read.colors) {
+                if (colors)
+                    colors->emplace_back(words.size(), color);
                 words.push_back(palette::wordOf(color));
+            }
         }
         if (words.size() > MaxWords)
             return Failure { ExitBadInput,
@@ -626,10 +681,21 @@ private:
         if (s.plain.empty())
             return usage("find takes a ROM and at least one WORD");
         std::vector<std::uint16_t> picks;
-        if (auto f = collectWords(s, 1, picks))
+        std::vector<std::pair<std::size_t, ColorValue>> colors;
+        if (auto f = collectWords(s, 1, picks, &colors))
             return f;
         if (picks.empty())
             return usage("find takes a ROM and at least one WORD");
+        if (!colors.empty() || s.curve != "auto") {
+            std::vector<ColorValue> given;
+            for (const auto &[at, color] : colors)
+                given.push_back(color);
+            std::optional<palette::ScreenCurve> curve;
+            if (auto f = chooseCurve(s.curve, given, false, curve))
+                return f;
+            for (const auto &[at, color] : colors)
+                picks[at] = curve->wordOf(color);
+        }
         if (options.anyOrder && options.minimumMatched > picks.size())
             return usage("--at-least asks for more words than were given");
         if (auto f = open(s.plain[0]))
@@ -650,6 +716,88 @@ private:
         }
         if (found.total > listed)
             tell(std::to_string(found.total) + " hits; the best " + std::to_string(listed) + " are listed");
+        return std::nullopt;
+    }
+
+    // The curve asked for: a built-in one by name, a curve file, or on "auto" the built-in one
+    // under which the most of `colors` are exact (told, when `always` or when it is not bit
+    // replication).
+    std::optional<Failure> chooseCurve(const std::string &asked, const std::vector<ColorValue> &colors, bool always,
+        std::optional<palette::ScreenCurve> &curve)
+    {
+        if (asked == "auto") {
+            std::vector<ColorValue> distinct(colors);
+            std::sort(distinct.begin(), distinct.end());
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            const palette::CurveGuess guess = palette::guessCurve(distinct);
+            curve = palette::builtInCurve(guess.curve);
+            if (always || guess.curve != palette::BuiltInCurve::BitReplication) {
+                char share[32];
+                std::snprintf(share, sizeof share, "%.1f%%", 100.0 * guess.share());
+                tell("curve: " + std::string(palette::builtInCurveName(guess.curve))
+                    + " (auto: " + std::to_string(guess.exact) + " of " + std::to_string(guess.colors)
+                    + " colours exact, " + share + ")");
+            }
+            return std::nullopt;
+        }
+        if (const std::optional<palette::BuiltInCurve> which = palette::builtInCurveNamed(asked)) {
+            curve = palette::builtInCurve(*which);
+        } else {
+            const palette::CurveParse parsed = palette::readCurveFile(asked);
+            if (!parsed.curve)
+                return Failure { ExitBadInput, "curve \"" + asked + "\" cannot be used: " + parsed.message };
+            curve = *parsed.curve;
+        }
+        if (always)
+            tell("curve: " + asked);
+        return std::nullopt;
+    }
+
+    std::optional<Failure> scan(const Settings &s)
+    {
+        if (s.plain.size() != 2)
+            return usage("scan takes a ROM and a PICTURE");
+        if (s.window != 4 && s.window != 8 && s.window != 16)
+            return usage("scan's --window takes 4, 8 or 16");
+        const std::size_t atLeast = s.atLeast == 0 ? 3 : s.atLeast;
+        if (atLeast > s.window - 1)
+            return usage("--at-least asks for more words than a window of " + std::to_string(s.window)
+                + " holds beside its colour 0");
+        const viewer::LoadResult loaded = viewer::loadPicture(QString::fromStdString(s.plain[1]));
+        if (!loaded.ok())
+            return Failure { ExitBadInput,
+                "picture \"" + s.plain[1] + "\" cannot be used: " + loaded.reason().toStdString() + " (Err number "
+                    + std::to_string(loaded.number()) + ")" };
+        if (auto f = open(s.plain[0]))
+            return f;
+        const std::vector<palette::ColorCount> counts = viewer::countPictureColors(loaded.picture());
+        std::optional<palette::ScreenCurve> curve;
+        if (auto f = chooseCurve(s.curve, palette::colorsOf(counts), true, curve))
+            return f;
+        const palette::PictureWords words = palette::wordsUnder(*curve, counts);
+        const rom::ScanResult found = rom::scanPalettes(
+            image().data, words.words, { .window = s.window, .atLeast = atLeast, .limit = s.limit });
+        if (found.total == 0)
+            return Failure { ExitNotFound, "not found" };
+        for (const rom::ScanHit &hit : found.hits) {
+            const std::optional<std::string> address = addressOf(hit.offset);
+            const double share
+                = words.pixels ? 100.0 * static_cast<double>(hit.pixels) / static_cast<double>(words.pixels) : 0.0;
+            char shareText[32];
+            std::snprintf(shareText, sizeof shareText, "%.1f%%", share);
+            print(rom::offsetText(hit.offset) + " " + address.value_or("-") + " " + std::to_string(hit.matched) + " "
+                    + shareText,
+                JsonLine()
+                    .number("offset", hit.offset)
+                    .maybeText("address", address)
+                    .number("matched", hit.matched)
+                    .number("distinct", hit.distinct)
+                    .number("window", hit.window)
+                    .number("pixels", hit.pixels)
+                    .text("share", std::string(shareText, std::strlen(shareText) - 1)));
+        }
+        if (found.total > found.hits.size())
+            tell(std::to_string(found.total) + " hits; the best " + std::to_string(found.hits.size()) + " are listed");
         return std::nullopt;
     }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // quillo-palette run as a script runs it: its lines, its one-line messages and its exit codes.
 #include "../customcolors/TempFolder.h"
+#include "../rom/GameRom.h"
 #include "../rom/PatchAppliers.h"
 #include "../rom/RomMaker.h"
 #include "palette/PaletteFiles.h"
@@ -469,16 +470,16 @@ TEST_F(PaletteTool, VersionAndHelpSayWhatAScriptNeeds)
             helpOnOneLine += help[i];
         }
     }
-    for (const char *phrase : { "first matched word of the tightest run", "counts distinct words",
-             "end in .ips or .bps", "copier header included", "--version", "--limit", "--from", "--json",
-             "--keep-bit15", "--no-checksum", "$BB:AAAA", "standard input" }) {
+    for (const char *phrase : { "first matched word of the tightest run", "one to one", "--curve",
+             "the loader's reason", "end in .ips or .bps", "copier header included", "--version", "--limit", "--from",
+             "--json", "--keep-bit15", "--no-checksum", "$BB:AAAA", "standard input" }) {
         EXPECT_NE(helpOnOneLine.find(phrase), std::string::npos) << "--help: " << phrase;
         EXPECT_NE(man.find(phrase), std::string::npos) << "man page: " << phrase;
     }
     // The man page names every key of the JSON objects.
     for (const char *key : { "offset", "address", "matched", "span", "word", "bytes", "color", "old", "new", "title",
              "mapping", "fast_rom", "size", "copier_header", "checksum_stored", "complement_stored",
-             "checksum_computed", "checksum_ok", "checksum" })
+             "checksum_computed", "checksum_ok", "checksum", "distinct", "window", "pixels", "share" })
         EXPECT_NE(man.find(std::string("\"") + key + "\""), std::string::npos) << key;
 }
 
@@ -685,3 +686,171 @@ TEST_F(PaletteTool, OutputThatCannotBeWrittenIsAFailure)
 }
 
 } // namespace
+
+namespace {
+
+// The screen as a 24-bit bitmap file, bottom row first, as the picture loader reads it.
+std::string bitmapOf(const screentest::Screen &screen)
+{
+    const std::size_t rowBytes = (screen.width * 3 + 3) & ~std::size_t { 3 };
+    const std::size_t dataBytes = rowBytes * screen.height;
+    std::string file(54 + dataBytes, '\0');
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            file[at + static_cast<std::size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, static_cast<std::uint32_t>(file.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(screen.width), 4);
+    put(22, static_cast<std::uint32_t>(screen.height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, static_cast<std::uint32_t>(dataBytes), 4);
+    for (std::size_t y = 0; y < screen.height; ++y) {
+        const std::size_t row = 54 + (screen.height - 1 - y) * rowBytes;
+        for (std::size_t x = 0; x < screen.width; ++x)
+            put(row + 3 * x, screen.pixels[y * screen.width + x] & 0xFFFFFF, 3);
+    }
+    return file;
+}
+
+// No display of any kind for the tool while it lives: it must not need one.
+class NoDisplay {
+public:
+    NoDisplay()
+    {
+        for (const char *name : Names) {
+            if (const char *value = std::getenv(name))
+                m_kept.emplace_back(name, value);
+            ::unsetenv(name);
+        }
+    }
+    ~NoDisplay()
+    {
+        for (const auto &[name, value] : m_kept)
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    static constexpr const char *Names[] = { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" };
+    std::vector<std::pair<std::string, std::string>> m_kept;
+};
+
+} // namespace
+
+TEST_F(PaletteTool, ScanListsThePalettesOfAScreenshotUnderEveryCurveWithNoDisplay)
+{
+    const romtest::GameRom made;
+    writeBytes(folder / "game.sfc", std::string(made.data.begin(), made.data.end()));
+    const NoDisplay none;
+    for (const palette::BuiltInCurve which : palette::BuiltInCurves) {
+        const std::string name(palette::builtInCurveName(which));
+        SCOPED_TRACE(name);
+        writeBytes(folder / "screen.bmp", bitmapOf(screentest::GameScreen::draw(palette::builtInCurve(which))));
+        const ToolRun run = runTool(folder, { "scan", path("game.sfc"), path("screen.bmp") });
+        EXPECT_EQ(run.status, 0) << run.err;
+        // The curve first, from the picture's 26 colours; then the hits best first.
+        EXPECT_EQ(run.err, "quillo-palette: curve: " + name + " (auto: 26 of 26 colours exact, 100.0%)\n");
+        const std::vector<std::string> expected { "0x020000 $04:8000 15 98.9%", "0x040000 $08:8000 3 0.2%",
+            "0x030001 $06:8001 8 0.9%", "0x050000 $0A:8000 6 39.5%", "0x060000 $0C:8000 3 6.5%" };
+        EXPECT_EQ(lines(run.out), expected);
+    }
+    // A curve named, the window and the least words asked for, the list's limit, JSON.
+    writeBytes(folder / "screen.bmp",
+        bitmapOf(screentest::GameScreen::draw(palette::builtInCurve(palette::BuiltInCurve::Gamma))));
+    const ToolRun named = runTool(folder,
+        { "scan", path("game.sfc"), path("screen.bmp"), "--curve=gamma", "--at-least", "8", "--limit=1", "--json" });
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.err, "quillo-palette: curve: gamma\nquillo-palette: 2 hits; the best 1 are listed\n");
+    EXPECT_EQ(named.out,
+        "{\"offset\":131072,\"address\":\"$04:8000\",\"matched\":15,\"distinct\":15,\"window\":16,"
+        "\"pixels\":56727,\"share\":\"98.9\"}\n");
+    // Read through the wrong curve, the corrected screenshot's background is not whole.
+    const ToolRun wrong = runTool(folder, { "scan", path("game.sfc"), path("screen.bmp"), "--curve", "replicate" });
+    EXPECT_EQ(wrong.status, 0) << wrong.err;
+    EXPECT_EQ(lines(wrong.out).at(0).find("0x020000 $04:8000 15 "), std::string::npos) << wrong.out;
+    // A curve file, and the windows of 4.
+    writeBytes(folder / "lcd.txt",
+        "0 1 3 6 10 15 21 28 36 45 55 66 78 91 105 120 136 144 152 160 168 176 184 192 200 208 216 224 232 240 "
+        "248 255\n");
+    const ToolRun file
+        = runTool(folder, { "scan", path("game.sfc"), path("screen.bmp"), "--curve", path("lcd.txt"), "--window=4" });
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(lines(file.err).at(0), "quillo-palette: curve: " + path("lcd.txt"));
+    EXPECT_NE(file.out.find("0x040000 $08:8000 3 0.2%\n"), std::string::npos) << file.out;
+}
+
+TEST_F(PaletteTool, ScanRefusesWhatItCannotReadWithTheReason)
+{
+    const NoDisplay none;
+    writeBytes(folder / "screen.bmp",
+        bitmapOf(screentest::GameScreen::draw(palette::builtInCurve(palette::BuiltInCurve::BitReplication))));
+    writeBytes(folder / "damaged.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    writeBytes(folder / "text.png", "not a picture\n");
+    writeBytes(folder / "falls.txt", "0 1 2 3 2\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases {
+        { { "scan", path("lo.smc"), path("missing.png") }, 2,
+            "quillo-palette: picture \"" + path("missing.png") + "\" cannot be used: " },
+        { { "scan", path("lo.smc"), path("text.png") }, 2,
+            "quillo-palette: picture \"" + path("text.png") + "\" cannot be used: " },
+        { { "scan", path("lo.smc"), path("damaged.png") }, 2,
+            "quillo-palette: picture \"" + path("damaged.png") + "\" cannot be used: " },
+        { { "scan", path("lo.smc"), path("screen.bmp"), "--curve", path("falls.txt") }, 2,
+            "quillo-palette: curve \"" + path("falls.txt") + "\" cannot be used: " },
+        { { "scan", path("lo.smc"), path("screen.bmp"), "--window", "256" }, 2,
+            "quillo-palette: scan's --window takes 4, 8 or 16" },
+        { { "scan", path("lo.smc"), path("screen.bmp"), "--window=4", "--at-least=4" }, 2,
+            "quillo-palette: --at-least asks for more words than a window of 4 holds" },
+        { { "scan", path("lo.smc") }, 2, "quillo-palette: scan takes a ROM and a PICTURE" },
+        { { "scan", path("lo.smc"), path("screen.bmp"), "--tolerance", "1" }, 2,
+            "quillo-palette: --tolerance is not an option of scan" },
+        { { "scan", path("lo.smc"), path("screen.bmp") }, 1, "quillo-palette: curve: replicate" },
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = runTool(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
+        // The tool's own line is the last (libpng itself writes a line of its own before it for
+        // the damaged file).
+        const std::vector<std::string> told = lines(run.err);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().rfind(c.err, 0) == 0 || (c.status == 1 && told.front().rfind(c.err, 0) == 0), true)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // The loader's number is told with its reason.
+    EXPECT_NE(runTool(folder, { "scan", path("lo.smc"), path("missing.png") }).err.find("(Err number 53)"),
+        std::string::npos);
+}
+
+TEST_F(PaletteTool, FindReadsColoursThroughTheCurveTheyWereShownWith)
+{
+    const romtest::GameRom made;
+    writeBytes(folder / "game.sfc", std::string(made.data.begin(), made.data.end()));
+    // Four colours of the background as a colour-corrected screen shows them.
+    const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+    std::vector<std::string> args { "find", path("game.sfc") };
+    for (const std::size_t k : { 9u, 2u, 14u, 5u }) {
+        const ColorValue c = gamma.colorOf(screentest::GameScreen::background()[k]);
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        args.emplace_back(text);
+    }
+    args.emplace_back("--any-order");
+    const ToolRun found = runTool(folder, args);
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.err, "quillo-palette: curve: gamma (auto: 4 of 4 colours exact, 100.0%)\n");
+    EXPECT_EQ(lines(found.out).at(0), "0x020004 $04:8004 4");
+    // Read by the SNES box's rule (bit replication's levels), they are not there.
+    args.emplace_back("--curve=replicate");
+    const ToolRun plain = runTool(folder, args);
+    EXPECT_EQ(plain.status, 1) << plain.err;
+    EXPECT_EQ(plain.err, "quillo-palette: not found\n");
+}
