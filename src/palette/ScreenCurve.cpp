@@ -15,6 +15,18 @@ namespace {
 constexpr std::array<std::uint8_t, 32> GammaRamp { 0, 1, 3, 6, 10, 15, 21, 28, 36, 45, 55, 66, 78, 91, 105, 120, 136,
     144, 152, 160, 168, 176, 184, 192, 200, 208, 216, 224, 232, 240, 248, 255 };
 
+// In the order of BuiltInCurve.
+struct CurveName {
+    std::string_view name;
+    std::string_view title;
+};
+constexpr std::array<CurveName, 4> CurveNames { {
+    { "replicate", "Bit replication" },
+    { "shift", "Shift" },
+    { "scaled", "Scaled" },
+    { "gamma", "Gamma ramp" },
+} };
+
 ScreenCurve::Levels levelsBy(BuiltInCurve which)
 {
     ScreenCurve::Levels levels {};
@@ -112,32 +124,12 @@ const ScreenCurve &builtInCurve(BuiltInCurve which)
 
 std::string_view builtInCurveName(BuiltInCurve which)
 {
-    switch (which) {
-    case BuiltInCurve::BitReplication:
-        return "replicate";
-    case BuiltInCurve::Shift:
-        return "shift";
-    case BuiltInCurve::Scaled:
-        return "scaled";
-    case BuiltInCurve::Gamma:
-        return "gamma";
-    }
-    return {};
+    return CurveNames[static_cast<std::size_t>(which)].name;
 }
 
 std::string_view builtInCurveTitle(BuiltInCurve which)
 {
-    switch (which) {
-    case BuiltInCurve::BitReplication:
-        return "Bit replication";
-    case BuiltInCurve::Shift:
-        return "Shift";
-    case BuiltInCurve::Scaled:
-        return "Scaled";
-    case BuiltInCurve::Gamma:
-        return "Gamma ramp";
-    }
-    return {};
+    return CurveNames[static_cast<std::size_t>(which)].title;
 }
 
 std::optional<BuiltInCurve> builtInCurveNamed(std::string_view name)
