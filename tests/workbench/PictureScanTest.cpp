@@ -131,3 +131,25 @@ TEST_F(PictureScan, AHitShowsItsPixelsBecomesTheRomPaletteAndGoesToTheRow)
     window->actUndo->trigger();
     EXPECT_TRUE(row().empty());
 }
+
+TEST_F(PictureScan, PicksFromTheCorrectedScreenshotFindTheirPaletteAsPlainOnesDo)
+{
+    ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+    // Four colours of the background, picked from the screenshot as the screen shows them.
+    const QImage shown = host.shownPicture;
+    for (const int band : { 3, 4, 5, 6 }) {
+        const QRgb p = shown.pixel(20, (band - 1) * 15 + 7);
+        host.set(rgb(qRed(p), qGreen(p), qBlue(p)));
+        window->addCurrentColor();
+    }
+    // Auto reads them through the picture's gamma ramp: their words are the ROM's.
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(window->strip->swatches()[k].mark, QStringLiteral("exact")) << k;
+    window->romPanel->findAction()->trigger();
+    ASSERT_GE(window->romPanel->searchResult().total, 1u);
+    EXPECT_EQ(window->romPanel->searchResult().hits[0].offset, GameRom::BackgroundAt + 2 * 3);
+    // Read by the SNES box's rule instead, the same picks are not in the ROM.
+    window->screenColors->chooseBuiltIn(palette::BuiltInCurve::BitReplication);
+    window->romPanel->findAction()->trigger();
+    EXPECT_EQ(window->romPanel->searchResult().total, 0u);
+}
