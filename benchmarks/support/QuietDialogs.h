@@ -21,4 +21,8 @@ public:
         return std::nullopt;
     }
     SaveAnswer askSaveChanges(QWidget *, const QString &, const QString &) override { return SaveAnswer::Cancel; }
+    int askChoice(QWidget *, const QString &, const QString &, const QStringList &choices) override
+    {
+        return static_cast<int>(choices.size()) - 1;
+    }
 };

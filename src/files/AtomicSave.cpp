@@ -113,6 +113,9 @@ SaveOutcome saveFile(const fs::path &file, std::string_view bytes, const FileAcc
     outcome.notes = pending->notes();
     pending.reset();
     sweepLitter(target, access, true);
+    FileFacts saved;
+    if (!access.inspect(target, saved))
+        outcome.stamp = saved.stamp;
     return outcome;
 }
 

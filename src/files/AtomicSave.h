@@ -18,6 +18,8 @@ struct SaveOutcome {
     Failure failure; // why not; the file on disk is then as it was
     // Losses of a save that succeeded, for the user: an owner or group that could not be kept.
     std::vector<std::string> notes;
+    // The saved file's stamp, as looked at just after the save.
+    FileStamp stamp;
 };
 
 // Replaces `file` with `bytes` so that a failure at any point leaves the old file whole:

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace forms {
 
@@ -108,6 +109,26 @@ Dialogs::SaveAnswer QtDialogs::askSaveChanges(QWidget *parent, const QString &pr
     default:
         return SaveAnswer::Cancel;
     }
+}
+
+int QtDialogs::askChoice(QWidget *parent, const QString &prompt, const QString &title, const QStringList &choices)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(prompt);
+    box.setIcon(QMessageBox::Warning);
+    QList<QAbstractButton *> buttons;
+    for (int i = 0; i < choices.size(); ++i) {
+        const bool last = i == choices.size() - 1;
+        buttons << box.addButton(choices[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.front()));
+        box.setEscapeButton(buttons.back());
+    }
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? static_cast<int>(choices.size()) - 1 : static_cast<int>(chosen);
 }
 
 } // namespace forms

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -34,6 +35,10 @@ public:
     enum class SaveAnswer { Save, Discard, Cancel };
     /// Asks what to do with unsaved work before it would be dropped: Save, Discard or Cancel.
     virtual SaveAnswer askSaveChanges(QWidget *parent, const QString &prompt, const QString &title) = 0;
+
+    /// Asks a question answered by one of `choices` (button captions, the first the default,
+    /// the last the one Escape gives); the index of the one chosen.
+    virtual int askChoice(QWidget *parent, const QString &prompt, const QString &title, const QStringList &choices) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -44,6 +49,7 @@ public:
     std::optional<QString> showSave(
         QWidget *parent, const QString &title, const QString &filter, const QString &suggested) override;
     SaveAnswer askSaveChanges(QWidget *parent, const QString &prompt, const QString &title) override;
+    int askChoice(QWidget *parent, const QString &prompt, const QString &title, const QStringList &choices) override;
 };
 
 /// "desc|pattern|desc|pattern" as Qt's name filters: "desc (patterns separated by blanks)",

@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t Gone = std::numeric_limits<std::size_t>::max();
 }
 
-RomEditor::RomEditor(RomImage image) : m_image(std::move(image)), m_opened(m_image.fileBytes()) { }
+RomEditor::RomEditor(RomImage image, files::FileStamp onDisk)
+    : m_image(std::move(image)), m_opened(m_image.fileBytes()), m_onDisk(m_image.data), m_identity(onDisk, m_opened)
+{ }
 
 std::optional<std::uint16_t> RomEditor::wordAt(std::size_t offset) const
 {
@@ -76,9 +78,13 @@ RomEditor::Saved RomEditor::save(const std::filesystem::path &path)
 {
     Saved saved;
     saved.checksumWritten = fixChecksum();
-    saved.result = saveFileAtomically(path, m_image.fileBytes());
-    if (saved.result.saved)
+    const Bytes file = m_image.fileBytes();
+    saved.result = saveFileAtomically(path, file);
+    if (saved.result.saved) {
         m_savedAt = m_done;
+        m_onDisk = m_image.data;
+        m_identity = files::FileIdentity(saved.result.stamp, file);
+    }
     return saved;
 }
 
@@ -109,6 +115,52 @@ ChangeCount RomEditor::patchChanges() const
     RomImage edited = m_image;
     rom::fixChecksum(edited);
     return countChanges(m_opened, edited.fileBytes());
+}
+
+files::FileIdentity::Check RomEditor::checkDisk(const std::filesystem::path &path) const
+{
+    return m_identity.check(path, MaximumRomSize + CopierHeaderSize);
+}
+
+RomEditor::Rebased RomEditor::rebaseOnto(Bytes now, files::FileStamp stamp)
+{
+    Rebased result;
+    const Bytes nowFile = now;
+    RomParse parsed = parseRom(std::move(now), "the file");
+    if (!parsed.rom) {
+        result.message = parsed.message;
+        return result;
+    }
+    RomImage &next = *parsed.rom;
+    // Every byte any step touches, so that undo and redo stay right on the new bytes too.
+    std::vector<std::size_t> touched;
+    for (const Step &step : m_steps) {
+        for (std::size_t i = 0; i < step.after.size(); ++i)
+            touched.push_back(step.offset + i);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (const std::size_t at : touched) {
+        if (at >= next.data.size() || next.data[at] != m_onDisk[at])
+            result.conflicts.push_back(at);
+    }
+    if (!result.conflicts.empty())
+        return result;
+    Bytes nowData = next.data;
+    bool edited = false;
+    for (const std::size_t at : touched) {
+        next.data[at] = m_image.data[at];
+        edited = edited || m_image.data[at] != m_onDisk[at];
+    }
+    next.header = detectHeader(next.data);
+    m_image = std::move(next);
+    m_opened = nowFile;
+    m_onDisk = std::move(nowData);
+    m_identity = files::FileIdentity(stamp, nowFile);
+    // The file on disk now is the state of no step, unless no edit is in force.
+    m_savedAt = edited ? Gone : m_done;
+    result.applied = true;
+    return result;
 }
 
 std::optional<PatchKind> patchKindOf(const std::filesystem::path &path)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include "files/FileIdentity.h"
 #include "rom/Patch.h"
 #include "rom/RomFile.h"
 
@@ -16,7 +17,8 @@ namespace rom {
 
 class RomEditor {
 public:
-    explicit RomEditor(RomImage image);
+    // `onDisk`: the file's stamp as read, which the disk checks compare with.
+    explicit RomEditor(RomImage image, files::FileStamp onDisk = {});
 
     const RomImage &image() const { return m_image; }
     // The whole file as it was opened: the source of every patch.
@@ -53,6 +55,22 @@ public:
     // What a patch exported now changes in the file as opened.
     ChangeCount patchChanges() const;
 
+    // Whether the file at `path` is still what this editor last read or wrote there (a save
+    // notes the saved file), or another program changed, replaced, deleted or renamed it.
+    files::FileIdentity::Check checkDisk(const std::filesystem::path &path) const;
+
+    // Carries the edits onto the file as it is now on disk (`now`, its bytes, and `stamp`):
+    // where every byte that an edit (undone or not) touched still holds there what it held when
+    // this editor last read or wrote the file, `now` becomes the ROM being edited with the
+    // edits in it, the source of the patches and the state the disk checks compare with, and
+    // the undo steps stay. Else nothing changes and the touched offsets that differ are given.
+    struct Rebased {
+        bool applied = false;
+        std::vector<std::size_t> conflicts; // ROM offsets (after any copier header)
+        std::string message; // why `now` is no ROM
+    };
+    Rebased rebaseOnto(Bytes now, files::FileStamp stamp);
+
 private:
     struct Step {
         std::size_t offset;
@@ -63,6 +81,9 @@ private:
 
     RomImage m_image;
     Bytes m_opened;
+    // The ROM data as this editor last read or wrote the file, and the file's identity then.
+    Bytes m_onDisk;
+    files::FileIdentity m_identity;
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // steps applied; those beyond are the redo list
     std::size_t m_savedAt = 0; // m_done when last saved; npos when that state is gone

@@ -78,10 +78,13 @@ RomParse readRomFile(const std::filesystem::path &path)
     const std::string name = path.string();
     RomParse result;
     Bytes bytes;
-    const files::Failure failure = files::readFileInto(path, MaximumRomSize + CopierHeaderSize, bytes);
+    files::FileStamp stamp;
+    const files::Failure failure = files::readFileInto(path, MaximumRomSize + CopierHeaderSize, bytes, &stamp);
     switch (failure.fault) {
     case files::Fault::None:
-        return parseRom(std::move(bytes), name);
+        result = parseRom(std::move(bytes), name);
+        result.stamp = stamp;
+        return result;
     case files::Fault::NotAFile:
         result.message = quoted(name) + " cannot be a ROM: it is not a file.";
         break;
@@ -122,6 +125,7 @@ SaveResult saveFileAtomically(const std::filesystem::path &path, const Bytes &by
         return result;
     }
     result.saved = true;
+    result.stamp = outcome.stamp;
     for (const std::string &note : outcome.notes)
         result.message += (result.message.empty() ? "" : " ") + note;
     return result;

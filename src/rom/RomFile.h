@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include "files/FileAccess.h"
 #include "rom/RomHeader.h"
 
 #include <filesystem>
@@ -36,6 +37,7 @@ struct RomImage {
 struct RomParse {
     std::optional<RomImage> rom;
     std::string message;
+    files::FileStamp stamp; // of the file as read (readRomFile)
 };
 RomParse parseRom(Bytes fileBytes, const std::string &name);
 
@@ -50,6 +52,7 @@ struct SaveResult {
     bool saved = false;
     // Why not, naming the file; after a save, what it could not keep (an owner), else empty.
     std::string message;
+    files::FileStamp stamp; // of the saved file
 };
 
 // Replaces `path` with `bytes` through the one atomic save (files::saveFile): refused before

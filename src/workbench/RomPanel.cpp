@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/RomPanel.h"
 
+#include "files/AtomicSave.h"
 #include "forms/Dialogs.h"
 #include "palette/SnesLevels.h"
 #include "rom/WordText.h"
@@ -369,8 +370,9 @@ bool RomPanel::openRom(const QString &path)
         tell(text(parsed.message), static_cast<int>(forms::Dialogs::Icon::Critical));
         return false;
     }
-    m_editor = std::make_unique<rom::RomEditor>(std::move(*parsed.rom));
+    m_editor = std::make_unique<rom::RomEditor>(std::move(*parsed.rom), parsed.stamp);
     m_path = path;
+    m_diskChangeTold = false;
     showNewRom();
     emit told(
         QStringLiteral("Opened %1: %2 KiB.").arg(QFileInfo(path).fileName()).arg(m_editor->image().data.size() / 1024));
@@ -772,9 +774,12 @@ bool RomPanel::saveTo(const QString &path)
         return false;
     }
     m_path = path;
+    m_diskChangeTold = false;
     showInfo();
     updateActions();
     updateTitle();
+    if (!saved.result.message.empty())
+        tell(text(saved.result.message), static_cast<int>(forms::Dialogs::Icon::Warning));
     const rom::HeaderInfo &h = m_editor->image().header;
     emit told(saved.checksumWritten
             ? QStringLiteral("Saved %1, checksum $%2.").arg(QFileInfo(path).fileName(), hex4(h.storedChecksum))
@@ -787,9 +792,89 @@ bool RomPanel::saveTo(const QString &path)
     return true;
 }
 
+QString RomPanel::diskChangeText(files::FileIdentity::Now now) const
+{
+    const QString name = QFileInfo(m_path).fileName();
+    if (now == files::FileIdentity::Now::Gone)
+        return QStringLiteral("\"%1\" was deleted or renamed since Quillo opened it. Save ROM As saves your edits "
+                              "to a file you choose.")
+            .arg(name);
+    return QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it. Saving asks "
+                          "whether to apply your edits to the file as it is now.")
+        .arg(name);
+}
+
+void RomPanel::noticeDiskChange()
+{
+    if (!m_editor || m_diskChangeTold)
+        return;
+    const files::FileIdentity::Check now = m_editor->checkDisk(fsPath(m_path));
+    if (now.now == files::FileIdentity::Now::Unchanged)
+        return;
+    m_diskChangeTold = true;
+    tell(diskChangeText(now.now), static_cast<int>(forms::Dialogs::Icon::Warning));
+}
+
+bool RomPanel::applyEditsToFileOnDisk(const files::FileIdentity::Check &now)
+{
+    const QString name = QFileInfo(m_path).fileName();
+    if (now.failure) {
+        tell(QStringLiteral("\"%1\" cannot be read as it is now: %2.")
+                 .arg(name, text(files::describe(now.failure, false))),
+            static_cast<int>(forms::Dialogs::Icon::Critical));
+        return false;
+    }
+    const rom::RomEditor::Rebased rebased = m_editor->rebaseOnto(now.bytes, now.stamp);
+    if (!rebased.applied) {
+        const QString why = !rebased.message.empty()
+            ? text(rebased.message)
+            : QStringLiteral("the other program changed bytes you edited too (ROM offset %1%2).")
+                  .arg(text(rom::offsetText(rebased.conflicts.front())),
+                      rebased.conflicts.size() > 1
+                          ? QStringLiteral(" and %1 more bytes").arg(rebased.conflicts.size() - 1)
+                          : QString());
+        tell(QStringLiteral("Your edits cannot be applied to \"%1\" as it is now: %2\nSave ROM As keeps them in "
+                            "another file.")
+                 .arg(name, why),
+            static_cast<int>(forms::Dialogs::Icon::Critical));
+        return false;
+    }
+    m_diskChangeTold = false;
+    showInfo();
+    showHits();
+    showPalette();
+    updateActions();
+    updateTitle();
+    emit edited();
+    return true;
+}
+
 bool RomPanel::save()
 {
     if (!m_editor)
+        return false;
+    const files::FileIdentity::Check now = m_editor->checkDisk(fsPath(m_path));
+    switch (now.now) {
+    case files::FileIdentity::Now::Unchanged:
+        return saveTo(m_path);
+    case files::FileIdentity::Now::Gone:
+        tell(diskChangeText(now.now), static_cast<int>(forms::Dialogs::Icon::Warning));
+        return saveAs();
+    case files::FileIdentity::Now::Changed:
+        break;
+    }
+    m_diskChangeTold = true;
+    const int answer = m_dialogs.askChoice(this,
+        QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it.\n\nApply your edits "
+                       "to the file as it is now (where the bytes you edited are still as they were), save them as "
+                       "another file, or cancel?")
+            .arg(QFileInfo(m_path).fileName()),
+        QStringLiteral("Save ROM"),
+        { QStringLiteral("Apply My Edits to the File as It Is Now"), QStringLiteral("Save As..."),
+            QStringLiteral("Cancel") });
+    if (answer == 1)
+        return saveAs();
+    if (answer != 0 || !applyEditsToFileOnDisk(now))
         return false;
     return saveTo(m_path);
 }
@@ -808,6 +893,25 @@ void RomPanel::exportPatch()
 {
     if (!m_editor)
         return;
+    // A patch is made from the file as Quillo knows it: made from old bytes, it would not apply to
+    // the file as another program left it.
+    const files::FileIdentity::Check now = m_editor->checkDisk(fsPath(m_path));
+    if (now.now == files::FileIdentity::Now::Changed) {
+        m_diskChangeTold = true;
+        const int answer = m_dialogs.askChoice(this,
+            QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it, so a patch made "
+                           "now would not fit it.\n\nApply your edits to the file as it is now (where the bytes you "
+                           "edited are still as they were) and make the patch from that, or cancel?")
+                .arg(QFileInfo(m_path).fileName()),
+            QStringLiteral("Export Patch"),
+            { QStringLiteral("Apply My Edits to the File as It Is Now"), QStringLiteral("Cancel") });
+        if (answer != 0 || !applyEditsToFileOnDisk(now))
+            return;
+    } else if (now.now == files::FileIdentity::Now::Gone && !m_diskChangeTold) {
+        m_diskChangeTold = true;
+        tell(diskChangeText(now.now) + QStringLiteral(" The patch is made from the file as Quillo opened it."),
+            static_cast<int>(forms::Dialogs::Icon::Warning));
+    }
     const QFileInfo info(m_path);
     const std::optional<QString> path = m_dialogs.showSave(this, QStringLiteral("Export Patch"), PatchFilter,
         info.dir().filePath(info.completeBaseName() + QStringLiteral(".ips")));

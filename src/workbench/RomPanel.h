@@ -69,6 +69,9 @@ public:
     // through (bit replication until one is given).
     using CurveOf = std::function<const palette::ScreenCurve &()>;
     void setScreenCurve(CurveOf curve) { m_curve = std::move(curve); }
+    // Tells at once when another program changed, deleted or renamed the open ROM since it was
+    // opened or saved (when the window comes to the front); once for each change.
+    void noticeDiskChange();
     // Edits not yet saved.
     bool isModified() const;
     // The ROM's file name, with " *" while edits are unsaved; empty when no ROM is open.
@@ -155,7 +158,13 @@ private:
     RowColors m_rowColors;
     CurveOf m_curve;
 
+    // The ROM as it is on disk now, given a change there: its edits carried onto it (asked first
+    // by the caller); false, and told, when they cannot be.
+    bool applyEditsToFileOnDisk(const files::FileIdentity::Check &now);
+    QString diskChangeText(files::FileIdentity::Now now) const;
+
     std::unique_ptr<rom::RomEditor> m_editor;
+    bool m_diskChangeTold = false;
     QString m_path;
     QString m_title;
     rom::SearchResult m_result;

@@ -540,10 +540,14 @@ bool WorkbenchWindow::adoptRow(std::optional<std::vector<ColorValue>> colors)
 
 void WorkbenchWindow::changeEvent(QEvent *event)
 {
-    // Back at the front: show what another Quillo saved meanwhile.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && adoptRow(m_store.theirs())) {
-        rowHasChanged();
-        emit rowChanged();
+    // Back at the front: show what another Quillo saved meanwhile, and tell of a ROM another
+    // program changed.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (adoptRow(m_store.theirs())) {
+            rowHasChanged();
+            emit rowChanged();
+        }
+        romPanel->noticeDiskChange();
     }
     QMainWindow::changeEvent(event);
 }

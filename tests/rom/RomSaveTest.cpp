@@ -522,4 +522,97 @@ TEST(SaveLitter, SavesKilledWhileWritingLeaveNoPileOfTemporaries)
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "game.sfc" }));
 }
 
+// Another program's change to the file after it was opened: the editor tells it, and carries
+// its edits onto the file as it is now where the bytes they touch are still as they were.
+class ChangedOnDisk : public testing::Test {
+protected:
+    ChangedOnDisk()
+    {
+        original = makeRom({ Map::Lo, 0x20000 });
+        writeBytes(file, asString(original));
+        rom::RomParse parsed = rom::readRomFile(file);
+        editor.emplace(std::move(*parsed.rom), parsed.stamp);
+    }
+    // Another program writes the file: `bytes` at ROM offset `at`.
+    void changeOnDisk(std::size_t at, const std::string &bytes)
+    {
+        Bytes now = asBytes(*readBytes(file));
+        std::copy(bytes.begin(), bytes.end(), now.begin() + static_cast<std::ptrdiff_t>(at));
+        writeBytes(file, asString(now));
+    }
+    TempFolder folder;
+    std::filesystem::path file = folder / "game.sfc";
+    Bytes original;
+    std::optional<rom::RomEditor> editor;
+};
+
+TEST_F(ChangedOnDisk, TheDiskCheckTellsChangedGoneAndUnchanged)
+{
+    using Now = files::FileIdentity::Now;
+    EXPECT_EQ(editor->checkDisk(file).now, Now::Unchanged);
+    // The same bytes written again (a new modification time): nothing changed.
+    writeBytes(file, asString(original));
+    EXPECT_EQ(editor->checkDisk(file).now, Now::Unchanged);
+    changeOnDisk(0x3000, "\x12");
+    const files::FileIdentity::Check changed = editor->checkDisk(file);
+    EXPECT_EQ(changed.now, Now::Changed);
+    EXPECT_EQ(changed.bytes.size(), original.size());
+    // A save of the editor's own is what the next check compares with.
+    ASSERT_TRUE(editor->save(file).result.saved);
+    EXPECT_EQ(editor->checkDisk(file).now, Now::Unchanged);
+    std::filesystem::rename(file, folder / "renamed.sfc");
+    EXPECT_EQ(editor->checkDisk(file).now, Now::Gone);
+    std::filesystem::rename(folder / "renamed.sfc", file);
+    EXPECT_EQ(editor->checkDisk(file).now, Now::Unchanged);
+    std::filesystem::remove(file);
+    EXPECT_EQ(editor->checkDisk(file).now, Now::Gone);
+}
+
+TEST_F(ChangedOnDisk, EditsAreCarriedOntoTheFileAsItIsNowWhereTheirBytesStillHold)
+{
+    const std::uint16_t words[] = { 0x7FFF, 0x001F };
+    ASSERT_TRUE(editor->writeWords(0x100, words));
+    changeOnDisk(0x2000, "\xAA\xBB");
+    const files::FileIdentity::Check now = editor->checkDisk(file);
+    ASSERT_EQ(now.now, files::FileIdentity::Now::Changed);
+    const rom::RomEditor::Rebased rebased = editor->rebaseOnto(now.bytes, now.stamp);
+    ASSERT_TRUE(rebased.applied) << rebased.message;
+    EXPECT_TRUE(editor->isModified());
+    EXPECT_EQ(editor->checkDisk(file).now, files::FileIdentity::Now::Unchanged);
+    ASSERT_TRUE(editor->save(file).result.saved);
+    const Bytes saved = asBytes(*readBytes(file));
+    EXPECT_EQ(getWord(saved, 0x100), 0x7FFF);
+    EXPECT_EQ(getWord(saved, 0x102), 0x001F);
+    EXPECT_EQ(saved[0x2000], 0xAA) << "the other program's change was dropped";
+    EXPECT_EQ(saved[0x2001], 0xBB);
+    EXPECT_TRUE(rom::readRomFile(file).rom->checksumIsRight());
+    // Undo still gives back the bytes the edit replaced.
+    editor->undo();
+    EXPECT_EQ(editor->wordAt(0x100), getWord(original, 0x100));
+}
+
+TEST_F(ChangedOnDisk, EditsWhoseBytesTheOtherProgramChangedTooAreNotCarried)
+{
+    const std::uint16_t words[] = { 0x7FFF };
+    ASSERT_TRUE(editor->writeWords(0x100, words));
+    const std::uint16_t undone[] = { 0x0001 };
+    ASSERT_TRUE(editor->writeWords(0x400, undone));
+    editor->undo();
+    // The other program changed a byte of each: the edited word and the undone one.
+    for (const std::size_t at : { std::size_t { 0x101 }, std::size_t { 0x400 } }) {
+        SCOPED_TRACE(at);
+        writeBytes(file, asString(original));
+        changeOnDisk(at, "\x5A");
+        const files::FileIdentity::Check now = editor->checkDisk(file);
+        const rom::RomEditor::Rebased rebased = editor->rebaseOnto(now.bytes, now.stamp);
+        EXPECT_FALSE(rebased.applied);
+        EXPECT_EQ(rebased.conflicts, std::vector<std::size_t> { at });
+        EXPECT_EQ(editor->wordAt(0x100), 0x7FFF) << "the edits are kept as they were";
+        EXPECT_EQ(editor->checkDisk(file).now, files::FileIdentity::Now::Changed);
+    }
+    const rom::RomEditor::Rebased noRom = editor->rebaseOnto(Bytes(100, 0), {});
+    EXPECT_FALSE(noRom.applied);
+    EXPECT_FALSE(noRom.message.empty());
+}
+
 } // namespace

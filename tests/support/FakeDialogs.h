@@ -11,7 +11,7 @@
 
 // Dialogs that tests answer: counts beeps, records message boxes, and answers Open and Save
 // dialogs from queues (an empty queue, or a nullopt in it, cancels) and the Save / Discard /
-// Cancel question from a queue (empty: Cancel).
+// Cancel question and the choice questions from queues (empty: Cancel, the last choice).
 class FakeDialogs final : public forms::Dialogs {
 public:
     struct Message {
@@ -65,6 +65,17 @@ public:
         return answer;
     }
 
+    int askChoice(QWidget *, const QString &prompt, const QString &title, const QStringList &choices) override
+    {
+        questions.push_back({ prompt, title, Icon::Warning });
+        choiceLists.push_back(choices);
+        if (choiceAnswers.empty())
+            return static_cast<int>(choices.size()) - 1;
+        const int answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return answer;
+    }
+
     int beeps = 0;
     std::vector<Message> messages;
     // Runs while a message box would be up, as a modal box holds its caller there.
@@ -78,4 +89,7 @@ public:
     QStringList saveSuggestions;
     std::vector<Message> questions;
     std::deque<SaveAnswer> saveChangesAnswers;
+    // The answers to askChoice, by index (empty: the last choice, as Escape gives).
+    std::deque<int> choiceAnswers;
+    std::vector<QStringList> choiceLists;
 };

@@ -275,6 +275,109 @@ TEST_F(RomPanelTest, BeforeDroppingEditsItAsksSaveDiscardOrCancel)
     }
 }
 
+// Another program changes the ROM after it was opened (an assembler's rebuild, a hex editor):
+// the panel tells it, and Save asks whether to apply the edits to the file as it is now.
+class RomChangedOnDisk : public RomPanelTest {
+protected:
+    static constexpr std::size_t ElsewhereAt = 512 + 0x100; // a file offset no edit touches
+    // Opens, edits the palette's second word, and lets another program change the file.
+    void openEditAndChangeOnDisk(std::size_t changeAt = ElsewhereAt)
+    {
+        open();
+        panel.setViewStart(PaletteAt);
+        panel.selectSwatch(1);
+        host.color = 0xFFFFFF;
+        panel.setFromCurrentAction()->trigger();
+        theirs = original;
+        theirs[changeAt] ^= 0x5A;
+        writeBytes(rom, std::string(theirs.begin(), theirs.end()));
+    }
+    Bytes theirs;
+};
+
+TEST_F(RomChangedOnDisk, IsToldOnceWhenTheWindowComesToTheFront)
+{
+    openEditAndChangeOnDisk();
+    panel.noticeDiskChange();
+    panel.noticeDiskChange();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("was changed on disk by another program")));
+    std::filesystem::remove(rom);
+    panel.saveAction()->trigger(); // gone now: told, and Save As offered (cancelled here)
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].prompt.contains(QStringLiteral("was deleted or renamed")));
+    EXPECT_EQ(dialogs.saveTitles, QStringList { QStringLiteral("Save ROM As") });
+    EXPECT_TRUE(panel.isModified());
+}
+
+TEST_F(RomChangedOnDisk, SaveAsksApplyToTheFileAsItIsNowSaveAsOrCancel)
+{
+    struct Case {
+        const char *name;
+        int answer;
+        bool appliedToTheirs; // the file holds their change and the edit
+    };
+    for (const Case &c : { Case { "Apply", 0, true }, Case { "SaveAs", 1, false }, Case { "Cancel", 2, false } }) {
+        SCOPED_TRACE(c.name);
+        panel.closeRom();
+        dialogs = FakeDialogs();
+        writeBytes(rom, std::string(original.begin(), original.end()));
+        openEditAndChangeOnDisk();
+        dialogs.choiceAnswers.push_back(c.answer);
+        const std::string copy = (folder / "copy.smc").string();
+        dialogs.saveAnswers.push_back(QString::fromStdString(copy));
+        panel.saveAction()->trigger();
+        ASSERT_EQ(dialogs.choiceLists.size(), 1u);
+        EXPECT_EQ(dialogs.choiceLists[0],
+            (QStringList { QStringLiteral("Apply My Edits to the File as It Is Now"), QStringLiteral("Save As..."),
+                QStringLiteral("Cancel") }));
+        const Bytes now = onDisk(rom);
+        if (c.appliedToTheirs) {
+            EXPECT_EQ(now[ElsewhereAt], theirs[ElsewhereAt]) << "their change was dropped";
+            EXPECT_EQ(getWord(now, 512 + PaletteAt + 2), 0x7FFF);
+            EXPECT_TRUE(rom::readRomFile(rom).rom->checksumIsRight());
+            EXPECT_FALSE(panel.isModified());
+        } else {
+            EXPECT_EQ(now, theirs) << "their file was replaced";
+        }
+        if (c.answer == 1) {
+            EXPECT_EQ(getWord(onDisk(copy), 512 + PaletteAt + 2), 0x7FFF);
+            EXPECT_EQ(panel.titleText(), QStringLiteral("copy.smc"));
+        }
+        if (c.answer == 2) {
+            EXPECT_TRUE(panel.isModified());
+        }
+        std::filesystem::remove(copy);
+    }
+}
+
+TEST_F(RomChangedOnDisk, EditsOfBytesTheOtherProgramChangedTooAreNotApplied)
+{
+    openEditAndChangeOnDisk(512 + PaletteAt + 3); // the edited word's high byte
+    dialogs.choiceAnswers.push_back(0);
+    panel.saveAction()->trigger();
+    EXPECT_EQ(onDisk(rom), theirs);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("cannot be applied")))
+        << dialogs.messages[0].prompt.toStdString();
+    EXPECT_TRUE(panel.isModified());
+}
+
+TEST_F(RomChangedOnDisk, ExportPatchMakesThePatchFromTheFileAsItIsNow)
+{
+    openEditAndChangeOnDisk();
+    dialogs.choiceAnswers.push_back(0);
+    const std::string patch = (folder / "game.bps").string();
+    dialogs.saveAnswers.push_back(QString::fromStdString(patch));
+    panel.exportPatchAction()->trigger();
+    ASSERT_EQ(dialogs.choiceLists.size(), 1u);
+    const std::optional<Bytes> patched = applyBps(theirs, onDisk(patch));
+    ASSERT_TRUE(patched) << "the patch does not fit the file as it is now";
+    EXPECT_EQ((*patched)[ElsewhereAt], theirs[ElsewhereAt]);
+    EXPECT_EQ(getWord(*patched, 512 + PaletteAt + 2), 0x7FFF);
+    EXPECT_EQ(onDisk(rom), theirs) << "exporting a patch does not save the ROM";
+}
+
 TEST_F(RomPanelTest, AFailedSaveIsToldAndKeepsTheEdits)
 {
     open();

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "files/FileIdentity.h"
+
+#include "files/AtomicSave.h"
+
+namespace files {
+
+FileIdentity::FileIdentity(FileStamp stamp, std::span<const std::uint8_t> bytes) : m_stamp(stamp), m_hash(hashOf(bytes))
+{ }
+
+std::uint64_t FileIdentity::hashOf(std::span<const std::uint8_t> bytes)
+{
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (const std::uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 0x100000001B3u;
+    }
+    return hash;
+}
+
+FileIdentity::Check FileIdentity::check(
+    const std::filesystem::path &file, std::size_t limit, const FileAccess &access) const
+{
+    Check result;
+    FileFacts facts;
+    if (const Failure f = access.inspect(file, facts)) {
+        result.now = Now::Changed;
+        result.failure = f;
+        return result;
+    }
+    if (!facts.exists) {
+        result.now = Now::Gone;
+        return result;
+    }
+    result.stamp = facts.stamp;
+    if (facts.stamp == m_stamp)
+        return result;
+    // Touched, copied over or replaced: the bytes tell whether anything changed.
+    result.failure = readFileInto(file, limit, result.bytes, &result.stamp, access);
+    if (result.failure.fault == Fault::NotFound) {
+        result.now = Now::Gone;
+        result.failure = {};
+        return result;
+    }
+    if (result.failure || hashOf(result.bytes) != m_hash) {
+        result.now = Now::Changed;
+        return result;
+    }
+    result.bytes.clear();
+    return result;
+}
+
+} // namespace files
