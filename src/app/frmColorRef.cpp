@@ -233,6 +233,7 @@ void frmColorRef::createMenus()
     mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     mnuWorkbench = action(mnuTools, "Palette &Workbench", QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuAddToRow = action(mnuTools, "Add Color to &Row", QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuSetRomColor = action(mnuTools, "Set R&OM Color from Current", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     mnuTools->addSeparator();
     mnuPasteImage = action(mnuTools, "Paste &Image", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));

@@ -87,6 +87,7 @@ public:
     QMenu *mnuTools = nullptr;
     QAction *mnuWorkbench = nullptr;
     QAction *mnuAddToRow = nullptr;
+    QAction *mnuSetRomColor = nullptr;
     QAction *mnuPasteImage = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuQuilloHelp = nullptr;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
+#include "rom/WordText.h"
 
 #include "files/AtomicSave.h"
 
@@ -472,8 +473,8 @@ std::optional<std::string> paletteFileBytes(
         for (ColorValue c : colors) {
             std::array<char, 16> line {};
             std::snprintf(line.data(), line.size(), "%3u %3u %3u\t", red(c), green(c), blue(c));
-            // Each colour is named by its SNES colour text, as a hex editor finds it.
-            out += line.data() + modHSL::SnesWordText(static_cast<Int16>(wordOf(c))) + "\n";
+            // Each colour is named by its SNES word, as the workbench and the tool write it.
+            out += line.data() + rom::wordText(wordOf(c)) + "\n";
         }
         return out;
     }

@@ -37,6 +37,8 @@ void frmColorRef::wireEyedropper()
     connect(static_cast<QToolButton *>(cmdPick), &QToolButton::clicked, this, &frmColorRef::cmdPick_Click);
     connect(tmrPick, &QTimer::timeout, this, &frmColorRef::tmrPick_Timer);
     connect(picColor, &forms::PictureBox::MouseDown, this, &frmColorRef::picColor_MouseDown);
+    // Escape ends picking with the same steps as the press that reaches picColor.
+    connect(m_eyedropperFeed, &pickers::EyedropperFeed::endRequested, this, [this] { picColor_MouseDown(0, 0, 0, 0); });
     if (platform::ColorPortal *portal = m_services.colorPortal) {
         connect(portal, &platform::ColorPortal::picked, this, &frmColorRef::takePickedColor);
         connect(portal, &platform::ColorPortal::unavailable, this, &frmColorRef::tellNoColorPicker);

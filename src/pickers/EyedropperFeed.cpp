@@ -70,7 +70,16 @@ bool EyedropperFeed::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (!m_pointer || (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
         return QObject::eventFilter(watched, event);
-    const std::optional<QPoint> step = arrowStep(*static_cast<QKeyEvent *>(event));
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        // Escape ends picking as a press would, the colour sampled last kept; no dialog or
+        // menu sees it meanwhile.
+        event->accept();
+        if (type == QEvent::KeyPress)
+            emit endRequested();
+        return true;
+    }
+    const std::optional<QPoint> step = arrowStep(*key);
     if (!step)
         return QObject::eventFilter(watched, event);
     // An accepted override keeps the arrow from any shortcut; the press moves the pointer

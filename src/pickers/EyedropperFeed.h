@@ -30,6 +30,8 @@ public:
 
 signals:
     void pickingChanged(bool picking);
+    // Escape was pressed while picking: the window ends picking.
+    void endRequested();
     // After a tick sampled the screen at `devicePixel` and refreshed the readouts.
     void sampled(QPoint devicePixel);
 

@@ -686,7 +686,8 @@ void RomPanel::editSelected(std::uint16_t word)
         return;
     const std::size_t at = *m_selectedAt;
     // The edits of one box at one word make one step: the step before is taken back first.
-    if (m_liveAt == at) {
+    const bool going = m_liveAt == at;
+    if (going) {
         m_editor->undo();
         m_liveAt.reset();
     }
@@ -699,6 +700,8 @@ void RomPanel::editSelected(std::uint16_t word)
         m_liveAt = at;
     }
     afterEdit();
+    if (m_liveAt && !going)
+        emit newEdit();
 }
 
 void RomPanel::setFromCurrent()
@@ -718,8 +721,14 @@ void RomPanel::setFromCurrent()
     // Bit 15 is no part of the colour: a game that set it keeps it.
     const std::uint16_t word[]
         = { static_cast<std::uint16_t>(curve().wordOf(m_host.currentColor()) | (*old & 0x8000)) };
+    if (word[0] == *old) {
+        emit told(
+            QStringLiteral("The color at %1 is %2 already.").arg(text(rom::offsetText(at)), text(rom::wordText(*old))));
+        return;
+    }
     m_editor->writeWords(at, word);
     afterEdit();
+    emit newEdit();
     emit told(QStringLiteral("Set the color at %1 from %2 to %3.")
                   .arg(text(rom::offsetText(at)), text(rom::wordText(*old)), text(rom::wordText(word[0]))));
 }
@@ -752,6 +761,7 @@ void RomPanel::writeRow()
         return;
     }
     afterEdit();
+    emit newEdit();
     emit told(QStringLiteral("Wrote %1 colors at %2.").arg(words.size()).arg(text(rom::offsetText(at))));
 }
 

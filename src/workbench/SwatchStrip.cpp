@@ -4,6 +4,7 @@
 
 #include "palette/PaletteRow.h"
 #include "palette/SnesLevels.h"
+#include "rom/WordText.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -39,9 +40,17 @@ QColor qColor(ColorValue c)
 
 } // namespace
 
-QString snesText(ColorValue color, const palette::ScreenCurve &curve)
+QString wordText(ColorValue color, const palette::ScreenCurve &curve)
 {
-    return QString::fromStdString(modHSL::SnesWordText(static_cast<Int16>(curve.wordOf(color))));
+    return QString::fromStdString(rom::wordText(curve.wordOf(color)));
+}
+
+QString wordAndColorText(ColorValue color, const palette::ScreenCurve &curve)
+{
+    const palette::SnesWord w = curve.wordOf(color);
+    return QStringLiteral("%1 (bytes %2, %3)")
+        .arg(QString::fromStdString(rom::wordText(w)), QString::fromStdString(rom::wordBytesText(w)),
+            QString::fromStdString(rom::colorText(color)));
 }
 
 QString curveName(const palette::ScreenCurve &curve)
@@ -98,7 +107,7 @@ void SwatchStrip::setColors(const std::vector<ColorValue> &colors, const palette
         const ColorValue n = curve.colorOf(words[i]);
         const int off = std::max({ std::abs((c & 0xFF) - (n & 0xFF)), std::abs(((c >> 8) & 0xFF) - ((n >> 8) & 0xFF)),
             std::abs(((c >> 16) & 0xFF) - ((n >> 16) & 0xFF)) });
-        m_swatches.push_back({ c, snesText(c, curve),
+        m_swatches.push_back({ c, wordText(c, curve),
             curve.isExact(c) ? QStringLiteral("exact") : QStringLiteral("off %1").arg(off), duplicate[i] });
     }
     update();
@@ -262,8 +271,10 @@ bool SwatchStrip::event(QEvent *event)
         if (const std::optional<int> i = swatchAt(help->pos()); i && m_curve) {
             const Swatch &s = m_swatches[static_cast<std::size_t>(*i)];
             QToolTip::showText(help->globalPos(),
-                QStringLiteral("Color %1: SNES %2. %3").arg(*i).arg(s.word, exactnessSentence(s.color, *m_curve)), this,
-                slotRect(*i));
+                QStringLiteral("Color %1 of 16: %2. %3")
+                    .arg(*i)
+                    .arg(wordAndColorText(s.color, *m_curve), exactnessSentence(s.color, *m_curve)),
+                this, slotRect(*i));
         } else {
             QToolTip::hideText();
         }

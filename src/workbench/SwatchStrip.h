@@ -15,8 +15,10 @@ namespace workbench {
 // What the workbench says of a colour under the screen curve it reads colours through: exact,
 // or the nearest exact colour and how far off it is.
 QString exactnessSentence(ColorValue color, const palette::ScreenCurve &curve);
-// The SNES colour text of a colour's word under a curve.
-QString snesText(ColorValue color, const palette::ScreenCurve &curve);
+// A colour's SNES word under a curve, as the workbench writes every word: "$7FFF".
+QString wordText(ColorValue color, const palette::ScreenCurve &curve);
+// The word under a curve, its ROM bytes and the colour: "$7FFF (bytes FF 7F, #FFFFFF)".
+QString wordAndColorText(ColorValue color, const palette::ScreenCurve &curve);
 // "bit replication", "gamma ramp", or "the curve of FILE".
 QString curveName(const palette::ScreenCurve &curve);
 

@@ -12,7 +12,9 @@
 #include "workbench/ScreenColors.h"
 #include "workbench/SwatchStrip.h"
 #include "workbench/WindowKeeper.h"
+#include "workbench/WorkbenchHelp.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +48,28 @@ std::vector<palette::SnesWord> wordsOf(const std::vector<ColorValue> &colors, co
     return words;
 }
 
+// In a text box or a spin box, Undo and Redo are the box's own (its typing), not the window's:
+// the keys' shortcut is overridden there, and the box takes them as it takes other keys.
+class TextBoxKeys final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const auto *line = qobject_cast<QLineEdit *>(watched);
+            if ((key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
+                && !(line && line->isReadOnly())) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QToolButton *buttonFor(QAction *action, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -63,6 +88,8 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
     createMenus();
     createControls();
     addPaletteFilesAndRom();
+    addHelp();
+    letTextBoxesKeepTheirKeys(this);
     m_keeper = new WindowKeeper(
         *this, m_host, QFileInfo(m_store.path()).absolutePath() + QStringLiteral("/workbench-window.txt"),
         [this] { return shownSection(); }, [this](const QString &title) { showSection(title); });
@@ -98,9 +125,10 @@ void WorkbenchWindow::createActions()
         addAction(a);
         return a;
     };
-    actUndo = action("&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { change([](auto &r) { return r.undo(); }); });
-    actRedo = action(
-        "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { change([](auto &r) { return r.redo(); }); });
+    // Undo and Redo take back the workbench's last change, of the row or of the ROM; in a text
+    // box the keys are the box's own.
+    actUndo = action("&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undoLast(); });
+    actRedo = action("&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redoLast(); });
     actCopySearch
         = action("&Copy Search String", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copySearchString(); });
     actCopyAssembler = action("As &Assembler Data (dw)", QKeySequence(),
@@ -112,12 +140,19 @@ void WorkbenchWindow::createActions()
     actIgnoreBit15->setCheckable(true);
     actAddToRow = action("Add Color to &Row", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { addCurrentColor(); });
     actRemove = action("Re&move Color", QKeySequence(Qt::Key_Delete), [this] {
-        if (!m_chosen || !change([this](auto &r) { return r.remove(static_cast<std::size_t>(*m_chosen)); }))
+        const std::optional<int> chosen = m_chosen;
+        if (!chosen || !change([&](auto &r) { return r.remove(static_cast<std::size_t>(*chosen)); })) {
             m_dialogs.beep();
+            return;
+        }
+        tell(QStringLiteral("Removed color %1; %2 of 16 left.").arg(*chosen).arg(m_row.size()));
     });
     actClear = action("C&lear Row", QKeySequence(), [this] {
-        if (!change([](auto &r) { return r.clear(); }))
+        if (!change([](auto &r) { return r.clear(); })) {
             m_dialogs.beep();
+            return;
+        }
+        tell(QStringLiteral("Cleared the row; Undo brings it back."));
     });
     actBlend = action("&Blend in SNES Levels", QKeySequence(Qt::CTRL | Qt::Key_B), [this] { blendChosen(); });
     actClose = action("&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
@@ -259,6 +294,8 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     addPanel(romPanel->findPage(), QStringLiteral("ROM"));
     addPanel(romPanel->palettePage(), QStringLiteral("Palette"));
     connect(romPanel, &RomPanel::told, this, &WorkbenchWindow::tell);
+    connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(Source::Rom); });
+    connect(romPanel, &RomPanel::edited, this, &WorkbenchWindow::showUndoCaptions);
     connect(this, &WorkbenchWindow::rowChanged, romPanel, &RomPanel::refreshRow);
     connect(romPanel, &RomPanel::titleChanged, this, &WorkbenchWindow::showTitle);
     m_romMenu = new QMenu(QStringLiteral("R&OM"), this);
@@ -299,6 +336,32 @@ void WorkbenchWindow::addFileAction(QAction *action)
 void WorkbenchWindow::addPanel(QWidget *panel, const QString &title)
 {
     sections->addTab(panel, title);
+    letTextBoxesKeepTheirKeys(panel);
+}
+
+void WorkbenchWindow::addHelp()
+{
+    actHelp = new QAction(QStringLiteral("Workbench &Help"), this);
+    actHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(actHelp);
+    connect(actHelp, &QAction::triggered, this, [this] {
+        if (!m_help)
+            m_help = new WorkbenchHelp(this);
+        m_help->showOver(this);
+    });
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(actHelp);
+}
+
+void WorkbenchWindow::letTextBoxesKeepTheirKeys(QWidget *root)
+{
+    auto *keys = findChild<TextBoxKeys *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!keys)
+        keys = new TextBoxKeys(this);
+    for (QLineEdit *box : root->findChildren<QLineEdit *>())
+        box->installEventFilter(keys);
+    for (QAbstractSpinBox *box : root->findChildren<QAbstractSpinBox *>())
+        box->installEventFilter(keys);
 }
 
 void WorkbenchWindow::setMagnifier(QWidget *magnifier)
@@ -413,8 +476,26 @@ void WorkbenchWindow::addCurrentColor()
     // show for it.
     if (color < 0)
         color = modHSL::ComposeColor(modHSL::RedOf(color), modHSL::GreenOf(color), modHSL::BlueOf(color));
-    if (!change([color](auto &r) { return r.append(color); }))
+    if (!change([color](auto &r) { return r.append(color); })) {
         m_dialogs.beep();
+        tell(QStringLiteral("Row is full: 16 colors."));
+        return;
+    }
+    tell(QStringLiteral("Added color %1 of 16: %2.")
+             .arg(m_row.size())
+             .arg(wordAndColorText(color, screenColors->curve())));
+}
+
+void WorkbenchWindow::setRomColorFromCurrent()
+{
+    QAction *set = romPanel->setFromCurrentAction();
+    if (!set->isEnabled()) {
+        m_dialogs.beep();
+        tell(romPanel->hasRom() ? QStringLiteral("Choose a ROM color first: click one in the Palette section.")
+                                : QStringLiteral("Open a ROM first, then choose the color to set."));
+        return;
+    }
+    set->trigger();
 }
 
 void WorkbenchWindow::chooseSwatch(int index, Qt::KeyboardModifiers modifiers)
@@ -521,6 +602,8 @@ bool WorkbenchWindow::change(const std::function<bool(palette::PaletteRow &)> &e
         }
         return false;
     }
+    if (!m_replaying)
+        noteChange(Source::Row);
     rowHasChanged();
     save();
     emit rowChanged();
@@ -562,8 +645,7 @@ void WorkbenchWindow::rowHasChanged()
     screenColors->followRow(m_row.colors());
     strip->setColors(m_row.colors(), screenColors->curve());
     searchLine->setText(QString::fromStdString(palette::searchString(wordsOf(m_row.colors(), screenColors->curve()))));
-    actUndo->setEnabled(m_row.canUndo());
-    actRedo->setEnabled(m_row.canRedo());
+    showUndoCaptions();
     showChosen();
     showCurveChoice();
     showCurrentColor();
@@ -575,9 +657,100 @@ void WorkbenchWindow::save()
     // Told once while saving keeps failing, then shown in the window until a save succeeds.
     if (!failure.isEmpty() && !m_saveFailing)
         m_dialogs.messageBox(this, failure, Title, forms::Dialogs::Icon::Warning);
+    const bool wasFailing = m_saveFailing;
     m_saveFailing = !failure.isEmpty();
     m_saveFailure = failure;
-    tell(failure);
+    if (m_saveFailing || wasFailing)
+        tell(failure);
+}
+
+void WorkbenchWindow::noteChange(Source source)
+{
+    m_done.push_back(source);
+    m_undone.clear();
+    showUndoCaptions();
+}
+
+bool WorkbenchWindow::canUndo(Source source) const
+{
+    return source == Source::Row ? m_row.canUndo() : romPanel && romPanel->undoAction()->isEnabled();
+}
+
+bool WorkbenchWindow::canRedo(Source source) const
+{
+    return source == Source::Row ? m_row.canRedo() : romPanel && romPanel->redoAction()->isEnabled();
+}
+
+std::optional<WorkbenchWindow::Source> WorkbenchWindow::lastOf(
+    std::vector<Source> &journal, bool (WorkbenchWindow::*possible)(Source) const) const
+{
+    // Entries whose change is gone (a ROM closed, the ROM's own Undo used) are passed over.
+    while (!journal.empty() && !(this->*possible)(journal.back()))
+        journal.pop_back();
+    if (!journal.empty())
+        return journal.back();
+    for (Source s : { Source::Row, Source::Rom })
+        if ((this->*possible)(s))
+            return s;
+    return std::nullopt;
+}
+
+void WorkbenchWindow::undoLast()
+{
+    const std::optional<Source> source = lastOf(m_done, &WorkbenchWindow::canUndo);
+    if (!source) {
+        m_dialogs.beep();
+        return;
+    }
+    if (!m_done.empty())
+        m_done.pop_back();
+    m_undone.push_back(*source);
+    m_replaying = true;
+    if (*source == Source::Row) {
+        change([](auto &r) { return r.undo(); });
+        tell(QStringLiteral("Undid a change of the row."));
+    } else {
+        romPanel->undoAction()->trigger();
+    }
+    m_replaying = false;
+    showUndoCaptions();
+}
+
+void WorkbenchWindow::redoLast()
+{
+    const std::optional<Source> source = lastOf(m_undone, &WorkbenchWindow::canRedo);
+    if (!source) {
+        m_dialogs.beep();
+        return;
+    }
+    if (!m_undone.empty())
+        m_undone.pop_back();
+    m_done.push_back(*source);
+    m_replaying = true;
+    if (*source == Source::Row) {
+        change([](auto &r) { return r.redo(); });
+        tell(QStringLiteral("Redid a change of the row."));
+    } else {
+        romPanel->redoAction()->trigger();
+    }
+    m_replaying = false;
+    showUndoCaptions();
+}
+
+void WorkbenchWindow::showUndoCaptions()
+{
+    // The Edit menu says what its Undo and Redo would take back.
+    std::vector<Source> done = m_done;
+    std::vector<Source> undone = m_undone;
+    const std::optional<Source> u = lastOf(done, &WorkbenchWindow::canUndo);
+    const std::optional<Source> r = lastOf(undone, &WorkbenchWindow::canRedo);
+    const auto what = [](std::optional<Source> s) {
+        return !s ? QString() : *s == Source::Row ? QStringLiteral(" Row Change") : QStringLiteral(" ROM Edit");
+    };
+    actUndo->setText(QStringLiteral("&Undo") + what(u));
+    actRedo->setText(QStringLiteral("&Redo") + what(r));
+    actUndo->setEnabled(u.has_value());
+    actRedo->setEnabled(r.has_value());
 }
 
 void WorkbenchWindow::showCurrentColor()
@@ -587,9 +760,12 @@ void WorkbenchWindow::showCurrentColor()
     if (!isVisible())
         return;
     screenColors->followPicture(m_host.picture());
-    const ColorValue c = m_host.currentColor();
+    ColorValue c = m_host.currentColor();
+    // A system-colour reference (the start-up colour) stands for the channels the readouts show.
+    if (c < 0)
+        c = modHSL::ComposeColor(modHSL::RedOf(c), modHSL::GreenOf(c), modHSL::BlueOf(c));
     const palette::ScreenCurve &curve = screenColors->curve();
-    QString text = QStringLiteral("Current color: SNES %1").arg(snesText(c, curve));
+    QString text = QStringLiteral("Current color: %1").arg(wordAndColorText(c, curve));
     // The main window's SNES box keeps its own rule; where the curve reads the colour as
     // another word, both are shown.
     const palette::SnesWord box = palette::wordOf(c);
@@ -637,9 +813,9 @@ void WorkbenchWindow::showChosen()
         return;
     }
     const ColorValue c = m_row.colors()[static_cast<std::size_t>(*m_chosen)];
-    QString text = QStringLiteral("Color %1: SNES %2. %3")
+    QString text = QStringLiteral("Color %1: %2. %3")
                        .arg(*m_chosen)
-                       .arg(snesText(c, screenColors->curve()), exactnessSentence(c, screenColors->curve()));
+                       .arg(wordAndColorText(c, screenColors->curve()), exactnessSentence(c, screenColors->curve()));
     if (m_otherEnd)
         text += QStringLiteral(" Blend from color %1 to color %2.").arg(*m_chosen).arg(*m_otherEnd);
     chosenLabel->setText(text);

@@ -33,6 +33,7 @@ class RomPanel;
 class ScreenColors;
 class SwatchStrip;
 class WindowKeeper;
+class WorkbenchHelp;
 
 // The Palette Workbench: a row of up to 16 picked colours with their SNES words, the search
 // string for a hex editor, colours pasted back, the exact-colour check and blends in the
@@ -53,6 +54,9 @@ public:
 
     // Appends the main window's current colour; a full row beeps and changes nothing.
     void addCurrentColor();
+    // The selected ROM colour takes the main window's current colour, from either window; with
+    // no ROM colour selected, a beep and the reason in the status bar.
+    void setRomColorFromCurrent();
     // Shows the window, or raises it when it is shown already.
     void showAndRaise();
 
@@ -107,6 +111,7 @@ public:
     QAction *actClear = nullptr;
     QAction *actBlend = nullptr;
     QAction *actClose = nullptr;
+    QAction *actHelp = nullptr;
     QAction *actOpenPalette = nullptr;
     QAction *actSavePalette = nullptr;
 
@@ -150,6 +155,9 @@ private:
     void createMenus();
     void createControls();
     void addPaletteFilesAndRom();
+    void addHelp();
+    // Keeps the editing keys of `root`'s text boxes and spin boxes their own.
+    void letTextBoxesKeepTheirKeys(QWidget *root);
     void showTitle();
     // Runs one change of the row; when it changed anything, everything that shows the row
     // follows and the row is saved.
@@ -164,6 +172,15 @@ private:
     void copyText(const std::string &text);
     void save();
     void keepPlace();
+    // The order of the workbench's changes, of the row and of the ROM, for Undo and Redo.
+    enum class Source { Row, Rom };
+    void noteChange(Source source);
+    bool canUndo(Source source) const;
+    bool canRedo(Source source) const;
+    std::optional<Source> lastOf(std::vector<Source> &journal, bool (WorkbenchWindow::*possible)(Source) const) const;
+    void undoLast();
+    void redoLast();
+    void showUndoCaptions();
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
@@ -182,9 +199,13 @@ private:
     QMenu *m_editMenu = nullptr;
     QMenu *m_rowMenu = nullptr;
     QMenu *m_romMenu = nullptr;
+    WorkbenchHelp *m_help = nullptr;
     QVBoxLayout *m_magnifierPlace = nullptr;
     WindowKeeper *m_keeper = nullptr;
     QString m_saveFailure;
+    std::vector<Source> m_done;
+    std::vector<Source> m_undone;
+    bool m_replaying = false;
     bool m_frameCheckPending = false;
 };
 

@@ -44,6 +44,8 @@ void frmColorRef::wireWorkbench()
     m_workbench->setWindowIcon(windowIcon());
     connect(mnuWorkbench, &QAction::triggered, m_workbench.get(), &workbench::WorkbenchWindow::showAndRaise);
     connect(mnuAddToRow, &QAction::triggered, m_workbench.get(), &workbench::WorkbenchWindow::addCurrentColor);
+    connect(
+        mnuSetRomColor, &QAction::triggered, m_workbench.get(), &workbench::WorkbenchWindow::setRomColorFromCurrent);
     // The screen around the pointer while the eyedropper picks, where the screen can be read.
     if (m_services.neighbourhood) {
         auto *magnifier = new workbench::Magnifier(*m_services.neighbourhood);

@@ -236,7 +236,7 @@ TEST(PaletteFileBytes, AreWhatEachFormatPrescribes)
 {
     const std::vector<ColorValue> row = { White, Grey318C };
     EXPECT_EQ(paletteFileBytes(PaletteFileKind::Gimp, row, "Hero"),
-        "GIMP Palette\nName: Hero\nColumns: 16\n#\n255 255 255\tFF7F\n 99  99  99\t8C31\n");
+        "GIMP Palette\nName: Hero\nColumns: 16\n#\n255 255 255\t$7FFF\n 99  99  99\t$318C\n");
     EXPECT_EQ(paletteFileBytes(PaletteFileKind::Jasc, row, ""), "JASC-PAL\r\n0100\r\n2\r\n255 255 255\r\n99 99 99\r\n");
     EXPECT_EQ(paletteFileBytes(PaletteFileKind::SnesWords, row, ""), bytesOf({ 0xFF, 0x7F, 0x8C, 0x31 }));
     const std::string act = paletteFileBytes(PaletteFileKind::AdobeColorTable, row, "").value();
@@ -251,7 +251,7 @@ TEST(PaletteFileBytes, KeepAGimpNameOnItsOwnLine)
 {
     const std::string file
         = paletteFileBytes(PaletteFileKind::Gimp, std::vector<ColorValue> { Red }, "a\n0 0 0\r").value();
-    EXPECT_EQ(file, "GIMP Palette\nName: a 0 0 0 \nColumns: 16\n#\n255   0   0\t1F00\n");
+    EXPECT_EQ(file, "GIMP Palette\nName: a 0 0 0 \nColumns: 16\n#\n255   0   0\t$001F\n");
     EXPECT_EQ(parsePalette(file, "x.gpl").colors, std::vector<ColorValue> { Red });
     EXPECT_EQ(parsePalette(file, "x.gpl").name, "a 0 0 0");
     // A long name is cut before the two bytes of an "\u00E9" that would straddle 200 bytes.

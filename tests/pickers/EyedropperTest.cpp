@@ -137,6 +137,31 @@ TEST_F(Eyedropper, TheLastSampledPlaceCarriesOverToTheNextPicking)
     EXPECT_EQ(reader.reads, 2);
 }
 
+// Escape ends picking as the press on the viewport does: the colour sampled last stays, the
+// pointer is released and the readouts are refreshed once more; idle, Escape is the focus's.
+TEST_F(Eyedropper, EscapeEndsPickingWithTheLastSampledColourKept)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    static_cast<QAbstractButton *>(window->cmdPick)->click();
+    tickAt(QPoint(5, 6));
+    const ColorValue sampled = window->currentColor();
+    const int refreshes = window->refreshCount();
+    // Wherever the focus is: a readout box of the window.
+    window->txtR->setFocus();
+    QTest::keyClick(window->txtR, Qt::Key_Escape);
+    EXPECT_FALSE(picking());
+    EXPECT_EQ(pointer.releases, 1);
+    EXPECT_EQ(pointer.captured, nullptr);
+    EXPECT_EQ(window->currentColor(), sampled);
+    EXPECT_EQ(window->refreshCount(), refreshes + 1);
+    EXPECT_FALSE(window->tmrPick->isActive());
+    // Idle, Escape does nothing of the eyedropper's.
+    QTest::keyClick(window->txtR, Qt::Key_Escape);
+    EXPECT_EQ(pointer.releases, 1);
+    EXPECT_EQ(window->refreshCount(), refreshes + 1);
+}
+
 // A read that fails (as every read of the screen does on rootless XWayland) ends picking and
 // turns to the desktop's colour picker where there is one, else tells the user, once a run.
 class EyedropperReadFails : public Eyedropper, public ::testing::WithParamInterface<bool> {

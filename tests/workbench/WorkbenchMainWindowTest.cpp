@@ -6,8 +6,10 @@
 #include "WindowFixture.h"
 #include "customcolors/ProfileFile.h"
 #include "forms/TextBox.h"
+#include "workbench/RomPanel.h"
 #include "workbench/RowStore.h"
 #include "workbench/SwatchStrip.h"
+#include "workbench/WordEditor.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -65,11 +68,13 @@ TEST_F(WorkbenchWithMainWindow, TheToolsMenuStandsBetweenFileAndHelp)
     EXPECT_EQ(top[1], window->mnuTools->menuAction());
     EXPECT_EQ(window->mnuTools->title(), QStringLiteral("&Tools"));
     const QList<QAction *> tools = window->mnuTools->actions();
-    ASSERT_EQ(tools.size(), 4);
+    ASSERT_EQ(tools.size(), 5);
     EXPECT_EQ(tools[0], window->mnuWorkbench);
     EXPECT_EQ(tools[1], window->mnuAddToRow);
-    EXPECT_TRUE(tools[2]->isSeparator());
-    EXPECT_EQ(tools[3], window->mnuPasteImage);
+    EXPECT_EQ(tools[2], window->mnuSetRomColor);
+    EXPECT_TRUE(tools[3]->isSeparator());
+    EXPECT_EQ(tools[4], window->mnuPasteImage);
+    EXPECT_EQ(window->mnuSetRomColor->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
     EXPECT_EQ(window->mnuWorkbench->text(), QStringLiteral("Palette &Workbench"));
     EXPECT_EQ(window->mnuWorkbench->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     EXPECT_EQ(window->mnuAddToRow->text(), QStringLiteral("Add Color to &Row"));
@@ -101,7 +106,7 @@ TEST_F(WorkbenchWithMainWindow, CtrlRAddsTheCurrentColourFromEitherWindow)
     press(&bench(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(bench().rowColors(), (std::vector<ColorValue> { 0x00FF8040, 0x00318C63 }));
     // The workbench follows the main window's current colour.
-    EXPECT_TRUE(bench().currentLabel->text().startsWith(QStringLiteral("Current color: SNES 2C1A.")));
+    EXPECT_TRUE(bench().currentLabel->text().startsWith(QStringLiteral("Current color: $1A2C (bytes 2C 1A")));
 
     // A full row beeps and stays as it was.
     bench().replaceRow(std::vector<ColorValue>(16, 0));
@@ -109,6 +114,29 @@ TEST_F(WorkbenchWithMainWindow, CtrlRAddsTheCurrentColourFromEitherWindow)
     press(&bench(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(dialogs.beeps, beeps + 1);
     EXPECT_EQ(bench().rowColors(), std::vector<ColorValue>(16, 0));
+}
+
+TEST_F(WorkbenchWithMainWindow, CtrlShiftRInTheMainWindowSetsTheSelectedRomColour)
+{
+    // Without a ROM: a beep, and the workbench says why.
+    const int beeps = dialogs.beeps;
+    press(window.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.beeps, beeps + 1);
+    EXPECT_TRUE(bench().statusLabel->text().startsWith(QStringLiteral("Open a ROM first")));
+
+    QTemporaryDir folder;
+    const QString rom = folder.filePath(QStringLiteral("plain.bin"));
+    QFile file(rom);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(0x8000, '\0'));
+    file.close();
+    ASSERT_TRUE(bench().romPanel->openRom(rom));
+    bench().romPanel->setViewStart(0x100);
+    bench().romPanel->selectSwatch(3);
+    typeHex(QStringLiteral("FF8040"));
+    press(window.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(bench().romPanel->wordEditor()->word(), std::optional<std::uint16_t>(0x7E08));
+    EXPECT_TRUE(bench().romPanel->isModified());
 }
 
 TEST_F(WorkbenchWithMainWindow, AClickOnASwatchMakesItCurrentAsABlendCellDoes)

@@ -7,10 +7,12 @@
 #include "WorkbenchFixture.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
+#include "workbench/WordEditor.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
 
 using namespace romtest;
 
@@ -114,5 +116,46 @@ INSTANTIATE_TEST_SUITE_P(Answers, WorkbenchRomClose,
         CloseCase { "Discard", forms::Dialogs::SaveAnswer::Discard, true, false, false },
         CloseCase { "Save", forms::Dialogs::SaveAnswer::Save, true, true, true }),
     [](const testing::TestParamInfo<CloseCase> &param) { return std::string(param.param.name); });
+
+// Ctrl+Z takes back the workbench's last change, whether of the row or of the ROM, and says
+// which in the Edit menu; in a text box it is the box's own.
+TEST_F(WorkbenchRom, UndoTakesBackTheLastChangeOfRowOrRomAndInATextBoxTheTyping)
+{
+    showActive();
+    add({ rgb(8, 8, 8) });
+    openAndEdit(); // the ROM's first word is white now
+    add({ rgb(16, 16, 16) });
+    EXPECT_EQ(window->actUndo->text(), QStringLiteral("&Undo Row Change"));
+    const auto romWord = [&] { return window->romPanel->wordEditor()->word(); };
+    const std::optional<std::uint16_t> white = romWord();
+
+    // In the Steps box, the keys undo the typing and the row stays.
+    window->blendSteps->setFocus();
+    window->blendSteps->selectAll();
+    QTest::keyClicks(window->blendSteps, QStringLiteral("5"));
+    ASSERT_EQ(window->blendSteps->value(), 5);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->blendSteps->value(), 1);
+    EXPECT_EQ(row().size(), 2u);
+
+    // Elsewhere: the row's last addition, then the ROM's edit, then the row's first.
+    window->strip->setFocus();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(row().size(), 1u);
+    EXPECT_EQ(window->actUndo->text(), QStringLiteral("&Undo ROM Edit"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(window->romPanel->isModified());
+    EXPECT_NE(romWord(), white);
+    EXPECT_EQ(row().size(), 1u);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(row().empty());
+    EXPECT_FALSE(window->actUndo->isEnabled());
+    // Redo goes forward in the same order.
+    EXPECT_EQ(window->actRedo->text(), QStringLiteral("&Redo Row Change"));
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(row().size(), 1u);
+    EXPECT_EQ(romWord(), white);
+}
 
 } // namespace

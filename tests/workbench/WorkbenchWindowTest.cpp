@@ -68,11 +68,11 @@ TEST_F(Workbench, EachSwatchShowsItsWordAndWhetherItIsExactUnderTheScreenColors)
         const char *shiftMark;
     };
     const std::vector<Case> cases {
-        { rgb(255, 255, 255), "FF7F", "exact", "FF7F", "off 7" },
-        { rgb(99, 99, 99), "8C31", "exact", "8C31", "off 3" },
-        { rgb(248, 0, 248), "1E78", "off 1", "1F7C", "exact" }, // 248 lies nearer 247 than 255
-        { rgb(100, 150, 200), "4C62", "off 2", "6C66", "off 4" }, // the SNES box gives 4C66
-        { 0x00FF8040, "087E", "off 4", "087E", "off 7" },
+        { rgb(255, 255, 255), "$7FFF", "exact", "$7FFF", "off 7" },
+        { rgb(99, 99, 99), "$318C", "exact", "$318C", "off 3" },
+        { rgb(248, 0, 248), "$781E", "off 1", "$7C1F", "exact" }, // 248 lies nearer 247 than 255
+        { rgb(100, 150, 200), "$624C", "off 2", "$666C", "off 4" }, // the SNES box gives 4C66
+        { 0x00FF8040, "$7E08", "off 4", "$7E08", "off 7" },
     };
     for (const Case &c : cases)
         add({ c.color });
@@ -94,7 +94,8 @@ TEST_F(Workbench, EachSwatchShowsItsWordAndWhetherItIsExactUnderTheScreenColors)
         const SwatchStrip::Swatch &s = window->strip->swatches()[i];
         EXPECT_EQ(s.word, QString::fromLatin1(cases[i].shiftWord)) << i;
         EXPECT_EQ(s.mark, QString::fromLatin1(cases[i].shiftMark)) << i;
-        search += (i ? QStringLiteral(" ") : QString()) + s.word.left(2) + QStringLiteral(" ") + s.word.mid(2);
+        // "$7FFF" stands in the ROM as FF 7F.
+        search += (i ? QStringLiteral(" ") : QString()) + s.word.mid(3, 2) + QStringLiteral(" ") + s.word.mid(1, 2);
     }
     EXPECT_EQ(window->searchLine->text(), search);
 }
@@ -106,22 +107,24 @@ TEST_F(Workbench, TheCurrentColourAndTheChosenSwatchAreCheckedForExactness)
     host.set(rgb(8, 8, 8));
     window->show();
     EXPECT_EQ(window->currentLabel->text(),
-        QStringLiteral("Current color: SNES 2104. Exact SNES color under bit replication."));
+        QStringLiteral("Current color: $0421 (bytes 21 04, #080808). Exact SNES color under bit replication."));
     // Where the curve reads another word than the main window's SNES box, both are shown.
     host.set(rgb(100, 150, 200));
     EXPECT_EQ(window->currentLabel->text(),
-        QStringLiteral("Current color: SNES 4C62 under bit replication; the main window's SNES box shows 4C66, as it "
+        QStringLiteral("Current color: $624C (bytes 4C 62, #6496C8) under bit replication; the main window's SNES box "
+                       "shows 4C66, as it "
                        "drops the three low bits of each channel. Not an exact SNES color under bit replication: the "
                        "nearest is R 99, G 148, B 198, off by 1, 2, 2 (up to 2 levels). The screenshot may be "
                        "color-corrected, scaled or filtered, and a search for this word may fail."));
     window->screenColors->chooseBuiltIn(palette::BuiltInCurve::Shift);
     host.set(rgb(248, 248, 248));
-    EXPECT_EQ(window->currentLabel->text(), QStringLiteral("Current color: SNES FF7F. Exact SNES color under shift."));
+    EXPECT_EQ(window->currentLabel->text(),
+        QStringLiteral("Current color: $7FFF (bytes FF 7F, #F8F8F8). Exact SNES color under shift."));
     window->screenColors->chooseAuto();
     add({ rgb(255, 255, 255) });
     window->chooseSwatch(0);
-    EXPECT_EQ(
-        window->chosenLabel->text(), QStringLiteral("Color 0: SNES FF7F. Exact SNES color under bit replication."));
+    EXPECT_EQ(window->chosenLabel->text(),
+        QStringLiteral("Color 0: $7FFF (bytes FF 7F, #FFFFFF). Exact SNES color under bit replication."));
 }
 
 TEST_F(Workbench, ScreenColorsFollowThePictureAndOfferTheRowsCurve)
@@ -131,7 +134,7 @@ TEST_F(Workbench, ScreenColorsFollowThePictureAndOfferTheRowsCurve)
     const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
     add({ gamma.colorOf(0x0C63), gamma.colorOf(0x0421), gamma.colorOf(0x7FFF) });
     EXPECT_EQ(&window->screenColors->curve(), &gamma);
-    EXPECT_EQ(window->strip->swatches()[1].word, QStringLiteral("2104"));
+    EXPECT_EQ(window->strip->swatches()[1].word, QStringLiteral("$0421"));
     EXPECT_TRUE(window->switchCurveButton->isHidden());
 
     // A plain screenshot opened in the main window: Auto follows it, and the row's picks tell of
@@ -154,7 +157,7 @@ TEST_F(Workbench, ScreenColorsFollowThePictureAndOfferTheRowsCurve)
     EXPECT_EQ(&window->screenColors->curve(), &gamma);
     EXPECT_FALSE(window->screenColors->isAuto());
     EXPECT_TRUE(window->switchCurveButton->isHidden());
-    EXPECT_EQ(window->strip->swatches()[1].word, QStringLiteral("2104"));
+    EXPECT_EQ(window->strip->swatches()[1].word, QStringLiteral("$0421"));
 }
 
 TEST_F(Workbench, AFullRowBeepsAndChangesNothing)
@@ -433,11 +436,14 @@ TEST_F(Workbench, AFailedSaveIsToldOnceAndShownUntilASaveSucceeds)
     EXPECT_EQ(row(), (Colors { 1, 2 })) << "the row itself is not lost";
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].prompt.startsWith(QStringLiteral("The row could not be saved")));
-    EXPECT_EQ(window->statusLabel->text(), dialogs.messages[0].prompt);
+    // The status bar says what was done and that it was not saved, until a save succeeds.
+    EXPECT_TRUE(window->statusLabel->text().startsWith(QStringLiteral("Added color 2 of 16")));
+    EXPECT_TRUE(window->statusLabel->text().endsWith(dialogs.messages[0].prompt));
     QFile::remove(folder.filePath(QStringLiteral("blocked")));
     add({ 3 });
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(window->statusLabel->text().isEmpty());
+    EXPECT_TRUE(window->statusLabel->text().startsWith(QStringLiteral("Added color 3 of 16: $")));
+    EXPECT_TRUE(window->statusLabel->text().endsWith(QStringLiteral(", #030000).")));
     EXPECT_EQ(fileText(folder.filePath(QStringLiteral("blocked/palette-row.txt"))),
         QByteArray("Quillo palette row 1\n000001\n000002\n000003\n"));
 }

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "workbench/WorkbenchHelp.h"
+
+#include "customcolors/Centring.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace workbench {
+
+namespace {
+
+const char *const Page = R"(<h2>Palette Workbench</h2>
+<p>The workbench takes colours picked in the main window to a ROM's palettes and back out as a
+patch. Words are written <tt>$7FFF</tt> (the SNES word: 5 bits each of blue, green and red),
+their bytes as they stand in the ROM <tt>FF 7F</tt>, screen colours <tt>#RRGGBB</tt>.</p>
+
+<h3>1. Pick the colours (Row section)</h3>
+<p>In the main window press the eyedropper button and point at the picture; the magnifier here
+shows the pixels around the pointer, the arrow keys move it by one pixel, a click or
+<b>Escape</b> ends picking with the last colour kept. <b>Ctrl+R</b> in either window adds the
+current colour to the row (16 at most); the status bar says which place it took.</p>
+<p>In the row, click a swatch or move with the <b>arrow keys</b>, <b>Home</b> and <b>End</b>;
+Shift chooses the other end of a blend, <b>Ctrl+B</b> fills the place between with colours in
+the console's levels. <b>Delete</b> removes the chosen colour; drag a swatch to move it.</p>
+
+<h3>2. Find them in the ROM (ROM section)</h3>
+<p><b>Ctrl+Shift+O</b> opens a ROM. Check the row's colours to look for, choose the order,
+window and tolerance (a screenshot taken through a colour filter may need a level or two), and
+press <b>Ctrl+F</b>. The hits are listed best first; <b>F3</b> and <b>Shift+F3</b> step through
+them. Matched says how many of the checked colours stand at a hit now.</p>
+
+<h3>3. Edit the palette (Palette section)</h3>
+<p>The palette at the chosen hit is shown with the palettes around it, 16 words a line, the
+words the search found marked in a corner and the selected word outlined. Move with the arrow
+keys, <b>Home</b>/<b>End</b> and <b>Page Up</b>/<b>Page Down</b>; <b>Ctrl+Left</b>,
+<b>Ctrl+Right</b> move the view by a word (where palettes start), <b>Ctrl+Up</b>,
+<b>Ctrl+Down</b> by a palette and <b>Alt+Page Up</b>, <b>Alt+Page Down</b> by a page.</p>
+<p>Change the selected colour by its word, its red, green and blue (0 to 31) or its
+<tt>#RRGGBB</tt>: the ROM follows as you type, and each box's edit is one step to undo.
+<b>Ctrl+Shift+R</b>, in either window, sets it from the main window's current colour.
+<i>Write Row to ROM</i> writes the whole row from the selected word on.</p>
+<p><b>Ctrl+Z</b> undoes the workbench's last change, of the row or of the ROM, as the Edit menu
+names it; in a text box it undoes the box's typing.</p>
+
+<h3>4. Save and share</h3>
+<p><b>Ctrl+S</b> saves the ROM with its checksum fixed (the ROM line says "will be fixed on
+save" while edits are unsaved); <b>Ctrl+Shift+S</b> saves a copy. <b>Ctrl+E</b> exports an IPS
+or BPS patch from the ROM as opened to the ROM as it would be saved. The status bar tells what
+each command did.</p>
+)";
+
+} // namespace
+
+WorkbenchHelp::WorkbenchHelp(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Palette Workbench Help"));
+    auto *layout = new QVBoxLayout(this);
+    page = new QTextBrowser(this);
+    page->setHtml(QString::fromUtf8(Page));
+    page->setOpenLinks(false);
+    layout->addWidget(page);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    layout->addWidget(buttons);
+}
+
+void WorkbenchHelp::showOver(QWidget *owner)
+{
+    const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    if (!isVisible()) {
+        // As tall as the screen allows, about as wide as the workbench.
+        resize(std::min(460, area.width() - 40), std::min(620, area.height() - 60));
+        const QRect o = owner ? owner->frameGeometry() : area;
+        const modColorDialog::WindowPos centred = modColorDialog::CentredOver(
+            { o.left(), o.top(), o.right() + 1, o.bottom() + 1 }, { 0, 0, width(), height() });
+        const modColorDialog::WindowPos kept = modColorDialog::KeptWithin(
+            { centred.x, centred.y, centred.x + frameGeometry().width(), centred.y + frameGeometry().height() },
+            { area.left(), area.top(), area.right() + 1, area.bottom() + 1 });
+        move(kept.x, kept.y);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace workbench
