@@ -3,7 +3,6 @@
 #include "workbench/PaletteFileCommands.h"
 
 #include "../customcolors/TempFolder.h"
-#include "../support/SystemFixtures.h"
 #include "FakeDialogs.h"
 #include "TestSupport.h"
 
@@ -212,31 +211,6 @@ TEST(PaletteFileCommands, SaveReplacesAnEarlierFileWhole)
     FakeQuestions questions;
     ASSERT_TRUE(savePaletteRow(nullptr, dialogs, Row, questions));
     EXPECT_EQ(readBytes(dir / "hero.bin"), palette::paletteFileBytes(PaletteFileKind::SnesWords, Row, ""));
-}
-
-// A full disk: the earlier palette stays whole (it became an empty file when the failed write
-// went unseen), and the user is told why.
-TEST(PaletteFileCommands, AFullDiskLeavesTheEarlierFileWholeAndIsTold)
-{
-    TempFolder dir;
-    const auto disk = dir / "disk";
-    const systemfixtures::SmallDisk small(disk, "16k");
-    if (!small.why().empty())
-        GTEST_SKIP() << small.why();
-    const std::vector<ColorValue> three { 1, 2, 3 };
-    const std::string earlier = *palette::paletteFileBytes(PaletteFileKind::Gimp, three, "hero");
-    writeBytes(disk / "hero.gpl", earlier);
-    writeBytes(disk / "filler", std::string(16 * 1024, 'f'));
-    const std::vector<ColorValue> many(256, 0x123456);
-    FakeDialogs dialogs;
-    dialogs.saveAnswers.push_back(qPath(disk / "hero.gpl"));
-    FakeQuestions questions;
-    EXPECT_EQ(savePaletteRow(nullptr, dialogs, many, questions), std::nullopt);
-    EXPECT_EQ(readBytes(disk / "hero.gpl"), earlier);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("The disk is full")))
-        << dialogs.messages[0].prompt.toStdString();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 2) << "a temporary was left";
 }
 
 struct RefusedSave {

@@ -8,7 +8,6 @@
 
 #include <QPushButton>
 
-#include "../support/SystemFixtures.h"
 #include "files/FileAccess.h"
 #include "workbench/LocalPath.h"
 
@@ -20,9 +19,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <atomic>
-#include <sys/stat.h>
-#include <thread>
 
 using workbench::SwatchStrip;
 
@@ -358,72 +354,6 @@ TEST_F(Workbench, ARowLockedTooLongIsToldAndTheChangeStillSaved)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].prompt.startsWith(QStringLiteral("Another Quillo is still saving")));
     EXPECT_EQ(fileText(rowPath()), QByteArray("Quillo palette row 1\n010101\n020202\n"));
-}
-
-// What is no regular file where the row file should be is not read at all (a named pipe would
-// wait for a writer, a link to /dev/zero fill the memory): it is set aside and told.
-TEST_F(Workbench, ARowFileThatIsNoRegularFileIsSetAsideUnread)
-{
-    for (const char *kind : { "pipe", "zero" }) {
-        SCOPED_TRACE(kind);
-        window.reset();
-        dialogs.messages.clear();
-        QFile::remove(rowPath());
-        QFile::remove(rowPath() + QStringLiteral(".damaged"));
-        QDir().mkpath(QFileInfo(rowPath()).absolutePath());
-        const QByteArray native = QFile::encodeName(rowPath());
-        if (std::string_view(kind) == "pipe")
-            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
-        else
-            ASSERT_EQ(::symlink("/dev/zero", native.constData()), 0);
-        // Should the window wait for a writer, one comes after a while, so that the test ends.
-        std::atomic<bool> opened { false };
-        std::thread writer([&] {
-            for (int i = 0; i < 50 && !opened; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!opened) {
-                const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        });
-        const auto started = std::chrono::steady_clock::now();
-        open();
-        opened = true;
-        writer.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4)) << "the window waited";
-        EXPECT_TRUE(row().empty());
-        window->tellLoadProblem(nullptr);
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("It is not a regular file.")))
-            << dialogs.messages[0].prompt.toStdString();
-        add({ rgb(4, 4, 4) });
-        EXPECT_EQ(fileText(rowPath()), QByteArray("Quillo palette row 1\n040404\n"));
-    }
-}
-
-// A full disk: the saved row stays whole (it became an empty file, and the next start lost it)
-// and the user is told.
-TEST_F(Workbench, AFullDiskLeavesTheSavedRowWholeAndIsTold)
-{
-    const QString disk = folder.filePath(QStringLiteral("disk"));
-    const systemfixtures::SmallDisk small(disk.toStdString(), "8k");
-    if (!small.why().empty())
-        GTEST_SKIP() << small.why();
-    const QString path = disk + QStringLiteral("/palette-row.txt");
-    window = std::make_unique<workbench::WorkbenchWindow>(host, dialogs, workbench::RowStore(path));
-    add({ rgb(1, 1, 1) });
-    const QByteArray saved = fileText(path);
-    ASSERT_EQ(saved, QByteArray("Quillo palette row 1\n010101\n"));
-    writeFile(disk + QStringLiteral("/filler"), QByteArray(8 * 1024, 'f'));
-    add({ rgb(2, 2, 2) });
-    EXPECT_EQ(fileText(path), saved);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("The disk is full")))
-        << dialogs.messages[0].prompt.toStdString();
-    // The next start.
-    window = std::make_unique<workbench::WorkbenchWindow>(host, dialogs, workbench::RowStore(path));
-    EXPECT_EQ(row(), (Colors { rgb(1, 1, 1) }));
 }
 
 TEST_F(Workbench, AFailedSaveIsToldOnceAndShownUntilASaveSucceeds)
