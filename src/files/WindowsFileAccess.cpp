@@ -132,6 +132,10 @@ private:
 };
 
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The attributes of an old file that its replacement takes over (read-only files are refused
+// before a save begins).
+constexpr DWORD KeptAttributes
+    = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 std::int64_t nanosecondsOf(const FILETIME &t)
 {
@@ -235,21 +239,26 @@ public:
         if (m_oldExists) {
             // ReplaceFileW gives the new file the old one's attributes, security, creation time
             // and streams; where the file system cannot, the old attributes are carried over and
-            // the file is moved over the old one.
+            // the file is moved over the old one. The attributes are set again after either way,
+            // since not every implementation carries them.
+            const DWORD oldAttributes = GetFileAttributesW(m_target.c_str());
             if (!ReplaceFileW(
                     m_target.c_str(), m_named.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
                 const DWORD error = GetLastError();
                 if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
                     return failureOf(error);
-                const DWORD attributes = GetFileAttributesW(m_target.c_str());
-                if (attributes != INVALID_FILE_ATTRIBUTES)
-                    SetFileAttributesW(m_named.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
                 if (!MoveFileExW(m_named.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
                     return lastFailure();
             }
-        } else if (!MoveFileExW(m_named.c_str(), m_target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            return lastFailure();
+            m_named.clear();
+            if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
+                const DWORD kept = oldAttributes & KeptAttributes;
+                SetFileAttributesW(m_target.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
+            }
+            return {};
         }
+        if (!MoveFileExW(m_named.c_str(), m_target.c_str(), MOVEFILE_WRITE_THROUGH))
+            return lastFailure();
         m_named.clear();
         return {};
     }
