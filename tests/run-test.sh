@@ -62,7 +62,9 @@ EOF_JSON
     export QT_QPA_PLATFORM=xcb
     # Xvfb picks a free display number itself and writes it to the given descriptor.
     exec 3>"$tmp/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null >"$tmp/xvfb.log" 2>&1 &
+    # QUILLO_XVFB_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH), QUILLO_XVFB_PANEL the height of a
+    # panel along the screen's top that the window manager keeps free, as a desktop's panel.
+    Xvfb -displayfd 3 -screen 0 "${QUILLO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -auth /dev/null >"$tmp/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 1 100); do
         [ -s "$tmp/display" ] && break
@@ -73,7 +75,17 @@ EOF_JSON
     export DISPLAY=:$(head -n1 "$tmp/display")
     # The benchmarks weigh the server's CPU beside their own.
     export QUILLO_XSERVER_PID=$xvfb_pid
-    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    openbox_config=()
+    if [ "${QUILLO_XVFB_PANEL:-0}" != 0 ]; then
+        cat >"$tmp/openbox.xml" <<EOF_XML
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>$QUILLO_XVFB_PANEL</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+EOF_XML
+        openbox_config=(--config-file "$tmp/openbox.xml")
+    fi
+    openbox --sm-disable "${openbox_config[@]}" >"$tmp/openbox.log" 2>&1 &
     wm_pid=$!
     # Wait until the window manager owns the screen.
     for _ in $(seq 1 100); do

@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -55,6 +58,22 @@ void removeHook()
     HookHandle = nullptr;
 }
 
+// A dialog shown again may be activated before the window manager has framed it anew, so the
+// frame it was kept in by may still grow: it is checked again shortly, a few times, and moved
+// back within the area where it passed an edge.
+void keepWithinSoon(QWidget *window, QRect area, int triesLeft)
+{
+    QTimer::singleShot(30, window, [window, area, triesLeft] {
+        const QRect f = window->frameGeometry();
+        const WindowPos kept = KeptWithin({ f.x(), f.y(), f.x() + f.width(), f.y() + f.height() },
+            { area.x(), area.y(), area.x() + area.width(), area.y() + area.height() });
+        if (QPoint(kept.x, kept.y) != f.topLeft())
+            window->move(kept.x, kept.y);
+        if (triesLeft > 1)
+            keepWithinSoon(window, area, triesLeft - 1);
+    });
+}
+
 bool CenterOnOwnerHook::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::WindowActivate || !watched->isWidgetType())
@@ -65,9 +84,21 @@ bool CenterOnOwnerHook::eventFilter(QObject *watched, QEvent *event)
     // An owner that is gone leaves nothing to centre over.
     if (OwnerWindow) {
         try {
-            const WindowPos p = CentredOver(rectOf(OwnerWindow), rectOf(window));
+            const WindowRect d = rectOf(window);
+            const WindowPos p = CentredOver(rectOf(OwnerWindow), d);
+            // Centred so, the dialog may stand partly off the screen it is centred on (an owner
+            // near the screen's edge): it is moved only as far as it takes to lie within that
+            // screen's available area, so that every button can be reached.
+            const QPoint centre(p.x + (d.right - d.left) / 2, p.y + (d.bottom - d.top) / 2);
+            const QScreen *screen = QGuiApplication::screenAt(centre);
+            if (!screen)
+                screen = OwnerWindow->screen();
+            const QRect a = screen->availableGeometry();
+            const WindowPos kept = KeptWithin({ p.x, p.y, p.x + (d.right - d.left), p.y + (d.bottom - d.top) },
+                { a.x(), a.y(), a.x() + a.width(), a.y() + a.height() });
             // For a window, move() places the frame's top-left corner; the size is kept.
-            window->move(p.x, p.y);
+            window->move(kept.x, kept.y);
+            keepWithinSoon(window, a, 10);
         } catch (const std::exception &) {
             // A position beyond the 32-bit range: the window stays where it is.
         }

@@ -31,9 +31,10 @@ QString text(const std::string &s)
     return QString::fromStdString(s);
 }
 
-// The preview's largest size in pixels; a picture larger than that is shown scaled down.
-constexpr int PreviewWidth = 512;
-constexpr int PreviewHeight = 448;
+// The preview's largest size in pixels, the console's screen: a picture larger than that is
+// shown scaled down, so that the workbench still fits beside the main window on a laptop.
+constexpr int PreviewWidth = 256;
+constexpr int PreviewHeight = 224;
 
 } // namespace
 
@@ -66,30 +67,37 @@ PictureScanPanel::PictureScanPanel(
     atLeastLabel->setBuddy(atLeastBox);
     auto *findButton = new QPushButton(QStringLiteral("Find"), this);
     connect(findButton, &QPushButton::clicked, this, &PictureScanPanel::findPalettes);
+    // Two lines, so that the section fits the workbench's width beside the main window.
     options->addWidget(windowLabel);
     options->addWidget(windowBox);
-    options->addWidget(atLeastLabel);
-    options->addWidget(atLeastBox);
-    options->addWidget(findButton);
     options->addStretch();
     layout->addLayout(options);
+    auto *least = new QHBoxLayout;
+    least->addWidget(atLeastLabel);
+    least->addWidget(atLeastBox);
+    least->addWidget(findButton);
+    least->addStretch();
+    layout->addLayout(least);
 
     summary = new QLabel(QStringLiteral("Open a picture in the main window and a ROM, then Find."), this);
     summary->setWordWrap(true);
     layout->addWidget(summary);
 
-    auto *body = new QHBoxLayout;
+    // The hits above the chosen one's colours and preview: the section stays narrow.
+    auto *body = new QVBoxLayout;
     hitList = new QTreeWidget(this);
     hitList->setObjectName(QStringLiteral("pictureHits"));
     hitList->setRootIsDecorated(false);
     hitList->setHeaderLabels({ QStringLiteral("Offset"), QStringLiteral("SNES address"), QStringLiteral("Words"),
         QStringLiteral("Pixels") });
     hitList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    hitList->setMinimumWidth(0);
     connect(hitList, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem *item) { chooseHit(item ? hitList->indexOfTopLevelItem(item) : -1); });
     body->addWidget(hitList, 1);
 
     auto *side = new QVBoxLayout;
+    auto *colors = new QHBoxLayout;
     auto *swatches = new QGridLayout;
     swatches->setSpacing(2);
     for (int i = 0; i < 16; ++i) {
@@ -99,17 +107,18 @@ PictureScanPanel::PictureScanPanel(
         swatches->addWidget(swatch, i / 8, i % 8);
         m_swatches[static_cast<std::size_t>(i)] = swatch;
     }
-    side->addLayout(swatches);
+    colors->addLayout(swatches);
     addButton = new QPushButton(QStringLiteral("Add Palette to &Row"), this);
     addButton->setEnabled(false);
     connect(addButton, &QPushButton::clicked, this, &PictureScanPanel::addPaletteToRow);
-    side->addWidget(addButton);
+    colors->addWidget(addButton, 0, Qt::AlignTop);
+    colors->addStretch();
+    side->addLayout(colors);
     previewLabel = new QLabel(this);
     previewLabel->setObjectName(QStringLiteral("picturePreview"));
     previewLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     previewLabel->setToolTip(QStringLiteral("The picture; pixels the chosen palette's colors do not cover are dimmed"));
     side->addWidget(previewLabel);
-    side->addStretch();
     body->addLayout(side);
     layout->addLayout(body, 1);
 }

@@ -366,6 +366,8 @@ void WorkbenchWindow::letTextBoxesKeepTheirKeys(QWidget *root)
 
 void WorkbenchWindow::setMagnifier(QWidget *magnifier)
 {
+    // Its place is kept at its whole size: the row's other lines give way first.
+    magnifier->setMinimumSize(magnifier->minimumSizeHint());
     m_magnifierPlace->addWidget(magnifier, 0, Qt::AlignLeft);
 }
 

@@ -134,31 +134,43 @@ TEST_F(CustomColorsAsAUser, SixteenColoursSurviveARestartAndExitLeavesTheFileAlo
     EXPECT_EQ(after.mtime.tv_nsec, before.mtime.tv_nsec);
 }
 
-TEST_F(CustomColorsAsAUser, TheDialogsFrameIsCentredOverTheWindowsFrame)
+TEST_F(CustomColorsAsAUser, TheDialogsFrameIsCentredOverTheWindowsFrameAndKeptOnTheScreen)
 {
     startProgram();
-    // Away from the screen's centre, where a window manager might put a dialog by itself.
-    window->move(60, 80);
-    ASSERT_TRUE(waitUntil([this] { return window->frameGeometry().topLeft() == QPoint(60, 80); }));
-    QRect dialogFrame;
-    modColorDialog::WindowPos expected;
-    bool hookGone = false;
-    whenColorDialogOpens([&](QColorDialog *dialog) {
-        hookGone = !modColorDialog::CenterOnOwnerHookInstalled();
-        expected = modColorDialog::CentredOver(rectOf(window.get()), rectOf(dialog));
-        waitUntil([&] { return dialog->frameGeometry().topLeft() == QPoint(expected.x, expected.y); }, 3000);
-        processEventsFor(200);
-        dialogFrame = dialog->frameGeometry();
-        clickButton(dialog, QDialogButtonBox::Cancel);
-    });
-    clickChange();
-    EXPECT_TRUE(hookGone);
-    EXPECT_EQ(dialogFrame.topLeft(), QPoint(expected.x, expected.y));
-    // Centre on centre, to half a pixel of each frame's odd size.
-    const QRect owner = window->frameGeometry();
-    EXPECT_LE(std::abs(2 * dialogFrame.x() + dialogFrame.width() - 2 * owner.x() - owner.width()), 1);
-    EXPECT_LE(std::abs(2 * dialogFrame.y() + dialogFrame.height() - 2 * owner.y() - owner.height()), 1);
-    EXPECT_TRUE(window->DialogCancelled);
+    const QRect area = window->screen()->availableGeometry();
+    // Away from the screen's centre, where a window manager might put a dialog by itself; then
+    // near the right edge, where the centred dialog would stand partly off the screen and is
+    // moved back only as far as needed.
+    for (const QPoint at : { QPoint(60, 80), QPoint(area.right() - window->frameGeometry().width() - 10, 100) }) {
+        SCOPED_TRACE(at.x());
+        window->move(at);
+        ASSERT_TRUE(waitUntil([&] { return window->frameGeometry().topLeft() == at; }));
+        QRect dialogFrame;
+        modColorDialog::WindowPos expected;
+        bool hookGone = false;
+        whenColorDialogOpens([&](QColorDialog *dialog) {
+            hookGone = !modColorDialog::CenterOnOwnerHookInstalled();
+            const modColorDialog::WindowRect d = rectOf(dialog);
+            const modColorDialog::WindowPos centred = modColorDialog::CentredOver(rectOf(window.get()), d);
+            expected = modColorDialog::KeptWithin(
+                { centred.x, centred.y, centred.x + d.right - d.left, centred.y + d.bottom - d.top },
+                { area.x(), area.y(), area.x() + area.width(), area.y() + area.height() });
+            // The frame may grow once the window manager has framed the dialog again.
+            waitUntil([&] { return dialog->frameGeometry().topLeft() == QPoint(expected.x, expected.y); }, 3000);
+            processEventsFor(400);
+            dialogFrame = dialog->frameGeometry();
+            clickButton(dialog, QDialogButtonBox::Cancel);
+        });
+        clickChange();
+        EXPECT_TRUE(hookGone);
+        EXPECT_TRUE(area.contains(dialogFrame)) << dialogFrame.x() << "," << dialogFrame.y();
+        // Centred in height, to half a pixel of each frame's odd size; across, against the
+        // screen's edge that it would have passed.
+        const QRect owner = window->frameGeometry();
+        EXPECT_LE(std::abs(2 * dialogFrame.y() + dialogFrame.height() - 2 * owner.y() - owner.height()), 1);
+        EXPECT_EQ(at.x() == 60 ? dialogFrame.left() : dialogFrame.right(), at.x() == 60 ? area.left() : area.right());
+        EXPECT_TRUE(window->DialogCancelled);
+    }
 }
 
 } // namespace
