@@ -22,20 +22,6 @@ namespace {
 
 using Colors = std::vector<ColorValue>;
 
-QByteArray fileText(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class Workbench : public WorkbenchFixture { };
 
 // What is no regular file where the row file should be is not read at all (a named pipe would

@@ -8,6 +8,9 @@
 #include "workbench/SwatchStrip.h"
 #include "workbench/WorkbenchWindow.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -56,6 +59,22 @@ protected:
     FakeDialogs dialogs;
     std::unique_ptr<workbench::WorkbenchWindow> window;
 };
+
+// A file's bytes, empty when it cannot be read.
+inline QByteArray fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a file, making its folder.
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 inline constexpr ColorValue rgb(int r, int g, int b)
 {
