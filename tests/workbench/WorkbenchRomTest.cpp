@@ -7,7 +7,10 @@
 #include "WorkbenchFixture.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
+
 #include "workbench/WordEditor.h"
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <QAction>
 #include <QMenu>
@@ -42,6 +45,24 @@ protected:
     Bytes original;
     std::filesystem::path rom;
 };
+
+// Another program rewrites the open ROM: the workbench tells it as soon as its window comes to
+// the front, once.
+TEST_F(WorkbenchRom, ARomChangedOnDiskIsToldWhenTheWindowComesToTheFront)
+{
+    openAndEdit();
+    Bytes theirs = original;
+    theirs[0x5000] ^= 0xFF;
+    writeBytes(rom, std::string(theirs.begin(), theirs.end()));
+    EXPECT_TRUE(dialogs.messages.empty());
+    showActive();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("was changed on disk by another program")));
+    QEvent activated(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(window.get(), &activated);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << "told again";
+    EXPECT_EQ(onDisk(), std::string(theirs.begin(), theirs.end()));
+}
 
 TEST_F(WorkbenchRom, PaletteFilesAreInTheFileMenuAndTheRomCommandsInTheirOwn)
 {
