@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -20,12 +21,13 @@ void WrappedText::setText(const QString &text)
 {
     if (text == m_text)
         return;
-    const int lines = layOut(width());
     m_text = text;
     m_laidOutAt = -1;
     setAccessibleName(text);
-    if (layOut(width()) != lines)
+    if (const int lines = layOut(width()); lines > m_keptLines) {
+        m_keptLines = lines;
         updateGeometry();
+    }
     update();
 }
 
@@ -35,7 +37,10 @@ int WrappedText::layOut(int width) const
     if (m_laidOutAt == width)
         return m_lines;
     m_layout.setText(m_text);
-    m_layout.setFont(font());
+    // Laid out anew at every change: without shaping where the script needs none.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    m_layout.setFont(plain);
     m_layout.setCacheEnabled(true);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -57,7 +62,18 @@ int WrappedText::layOut(int width) const
 
 int WrappedText::heightForWidth(int width) const
 {
-    return std::max(1, layOut(width)) * fontMetrics().lineSpacing();
+    int lines = layOut(width);
+    if (width == this->width())
+        lines = std::max(lines, m_keptLines);
+    return std::max(1, lines) * fontMetrics().lineSpacing();
+}
+
+void WrappedText::resizeEvent(QResizeEvent *event)
+{
+    // Another width: the room kept is what the text takes at it.
+    if (event->size().width() != event->oldSize().width())
+        m_keptLines = layOut(event->size().width());
+    QWidget::resizeEvent(event);
 }
 
 QSize WrappedText::sizeHint() const
@@ -77,6 +93,7 @@ void WrappedText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
         m_laidOutAt = -1;
+        m_keptLines = 0;
         updateGeometry();
     }
     QWidget::changeEvent(event);

@@ -9,8 +9,10 @@ namespace forms {
 
 // A few lines of plain text wrapped at the widget's width, for a line that changes often (the
 // colour under a picking eyedropper): a new text repaints this widget alone, and asks the
-// window's layout again only when it takes another number of lines. A label asks the layout
-// at every change, which lays out its rich text several times over.
+// window's layout again only when it takes more lines than it has. At its width it keeps the
+// room of the most lines it has shown there, so that what stands below it does not jump up and
+// down from one colour to the next. A label asks the layout at every change, which lays out its
+// rich text several times over.
 class WrappedText final : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -28,6 +30,7 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // The text laid out at `width`; its number of lines.
@@ -37,6 +40,8 @@ private:
     mutable QTextLayout m_layout;
     mutable int m_laidOutAt = -1;
     mutable int m_lines = 0;
+    // The most lines shown at the width the widget has.
+    int m_keptLines = 0;
 };
 
 } // namespace forms

@@ -35,8 +35,9 @@ private:
 } // namespace
 
 // A new text repaints the line alone; the window's layout is asked again only when the text
-// takes another number of lines, and the line is then as high as they are.
-TEST(WrappedText, ANewTextRepaintsTheLineAndAsksTheLayoutOnlyForAnotherNumberOfLines)
+// takes more lines than the line has room for, and the room stays for shorter texts, so that
+// what stands below does not jump from one colour to the next.
+TEST(WrappedText, ANewTextRepaintsTheLineAndAsksTheLayoutOnlyForMoreLines)
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -68,6 +69,7 @@ TEST(WrappedText, ANewTextRepaintsTheLineAndAsksTheLayoutOnlyForAnotherNumberOfL
         { "Current color: SNES DEF0. Not an exact SNES color: the nearest by bit replication is R 6, "
           "G 5, B 4, off by 3, 2, 1.",
             1, 3 },
+        { "Current color: SNES 1234.", 1, 4 },
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.text);
@@ -80,4 +82,9 @@ TEST(WrappedText, ANewTextRepaintsTheLineAndAsksTheLayoutOnlyForAnotherNumberOfL
     EXPECT_GT(line->height(), oneLine);
     EXPECT_EQ(line->height(), line->heightForWidth(line->width()));
     EXPECT_EQ(paintsBelow.count, 1) << "moved down once, for the line's new height";
+
+    // At another width the room is what the text takes there.
+    window.resize(600, 200);
+    processEventsFor(20);
+    EXPECT_EQ(line->height(), oneLine);
 }
