@@ -122,8 +122,7 @@ void BoxBackdrop::forget()
 void BoxBackdrop::take(const QWidget &box)
 {
     forget();
-    QWidget *parent = box.parentWidget();
-    if (!parent)
+    if (!box.parentWidget())
         return;
     const qreal ratio = box.devicePixelRatioF();
     // In the window's own pixel format: blending rounds differently in another.
@@ -136,19 +135,30 @@ void BoxBackdrop::take(const QWidget &box)
         format);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
-    // The parent's background and its own painting, then every sibling below the box that
-    // reaches under it, from the bottom of the z-order up, as the window paints them.
-    parent->render(&image, QPoint(), QRegion(box.geometry()), QWidget::DrawWindowBackground);
-    for (QObject *child : parent->children()) {
-        if (child == &box)
-            break;
-        auto *sibling = qobject_cast<QWidget *>(child);
-        if (!sibling || sibling->isWindow() || !sibling->isVisibleTo(parent))
-            continue;
-        if (!sibling->geometry().intersects(box.geometry()))
-            continue;
-        // The whole sibling, as the window paints it, of which the image keeps the shared part.
-        sibling->render(&image, sibling->pos() - box.pos(), QRegion(sibling->rect()), QWidget::DrawChildren);
+    // Each widget the box stands in, from the window down, as the window paints them: the
+    // window's background and its own painting, then each one's own painting over it (a tab
+    // widget's frame, a group box's), and at each of them the children below the one on the
+    // way to the box that reach under it, from the bottom of the z-order up.
+    std::vector<const QWidget *> way { &box };
+    while (!way.back()->isWindow() && way.back()->parentWidget())
+        way.push_back(way.back()->parentWidget());
+    for (std::size_t i = way.size() - 1; i >= 1; --i) {
+        const QWidget *holder = way[i];
+        const QWidget *next = way[i - 1];
+        const QRect under(box.mapTo(holder, QPoint()), box.size());
+        const_cast<QWidget *>(holder)->render(&image, QPoint(), QRegion(under),
+            holder->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+        for (QObject *child : holder->children()) {
+            if (child == next)
+                break;
+            auto *sibling = qobject_cast<QWidget *>(child);
+            if (!sibling || sibling->isWindow() || !sibling->isVisibleTo(holder))
+                continue;
+            if (!sibling->geometry().intersects(under))
+                continue;
+            // The whole sibling, as the window paints it, of which the image keeps the shared part.
+            sibling->render(&image, sibling->pos() - under.topLeft(), QRegion(sibling->rect()), QWidget::DrawChildren);
+        }
     }
     m_beneath = image;
 }

@@ -49,13 +49,12 @@ private:
     bool m_composedValid = false;
 };
 
-// What a parent shows beneath an opaque child box (the parent's background and the siblings
-// below the box), and the box's frame and background drawn over it for any background colour:
-// by the style once while the colour stays, from a PanelLook learnt for a state whose colour
-// changes. It applies to a box that paints every pixel of its rectangle itself and has no
-// focus, painted in whole device pixels on an opaque background; what lies beneath is taken
-// again once forgotten (the box moved or was resized, the parent's look changed) or when the
-// box's size or scale no longer match it.
+// What the window shows beneath an opaque child box (the backgrounds and own painting of the
+// widgets it stands in, and the widgets below it), and the box's frame and background drawn over it for any background
+// colour: by the style once while the colour stays, from a PanelLook learnt for a state whose colour changes. It
+// applies to a box that paints every pixel of its rectangle itself and has no focus, painted in whole device pixels on
+// an opaque background; what lies beneath is taken again once forgotten (the box moved or was resized, the parent's
+// look changed) or when the box's size or scale no longer match it.
 class BoxBackdrop {
 public:
     // What lies beneath `box`, in device pixels.

@@ -15,6 +15,21 @@ WrappedText::WrappedText(QWidget *parent) : QWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool WrappedText::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ParentChange:
+        m_backdrop.forget();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void WrappedText::setText(const QString &text)
@@ -91,6 +106,15 @@ QSize WrappedText::minimumSizeHint() const
 
 void WrappedText::changeEvent(QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::ActivationChange: // what lies beneath may take the inactive colours
+        m_backdrop.forget();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
         m_laidOutAt = -1;
         m_keptLines = 0;
@@ -103,6 +127,7 @@ void WrappedText::paintEvent(QPaintEvent *)
 {
     layOut(width());
     QPainter painter(this);
+    painter.drawImage(QPoint(), m_backdrop.beneath(*this));
     painter.setPen(palette().color(foregroundRole()));
     m_layout.draw(&painter, QPointF(0, 0));
 }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include "forms/PanelLook.h"
+
 #include <QTextLayout>
 #include <QWidget>
 
@@ -12,7 +14,8 @@ namespace forms {
 // window's layout again only when it takes more lines than it has. At its width it keeps the
 // room of the most lines it has shown there, so that what stands below it does not jump up and
 // down from one colour to the next. A label asks the layout at every change, which lays out its
-// rich text several times over.
+// rich text several times over. It is opaque (a BoxBackdrop): a repaint of it paints none of
+// the widgets it stands in.
 class WrappedText final : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -28,6 +31,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -42,6 +46,7 @@ private:
     mutable int m_lines = 0;
     // The most lines shown at the width the widget has.
     int m_keptLines = 0;
+    BoxBackdrop m_backdrop;
 };
 
 } // namespace forms

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -56,16 +57,18 @@ TEST(WrappedText, ANewTextRepaintsTheLineAndAsksTheLayoutOnlyForMoreLines)
     EventCount layoutRequests(&window, QEvent::LayoutRequest);
     EventCount paints(line, QEvent::Paint);
     EventCount paintsBelow(below, QEvent::Paint);
+    EventCount paintsBeneath(&window, QEvent::Paint);
     struct Step {
         const char *text;
         int requests, paints; // so far
+        bool laidOut = false;
     };
     const Step steps[] = {
         { "Current color: SNES 5678.", 0, 1 },
         { "Current color: SNES 5678.", 0, 1 }, // the same text: nothing at all
         { "Current color: SNES 9ABC. Not an exact SNES color: the nearest by bit replication is R 1, "
           "G 2, B 3, off by 4, 5, 6.",
-            1, 2 },
+            1, 2, true },
         { "Current color: SNES DEF0. Not an exact SNES color: the nearest by bit replication is R 6, "
           "G 5, B 4, off by 3, 2, 1.",
             1, 3 },
@@ -78,6 +81,11 @@ TEST(WrappedText, ANewTextRepaintsTheLineAndAsksTheLayoutOnlyForMoreLines)
         processEventsFor(20);
         EXPECT_EQ(layoutRequests.count, s.requests);
         EXPECT_EQ(paints.count, s.paints);
+        // Opaque: the window beneath is painted again only for a new layout.
+        if (s.laidOut)
+            paintsBeneath.count = 0;
+        else
+            EXPECT_EQ(paintsBeneath.count, 0);
     }
     EXPECT_GT(line->height(), oneLine);
     EXPECT_EQ(line->height(), line->heightForWidth(line->width()));
@@ -87,4 +95,26 @@ TEST(WrappedText, ANewTextRepaintsTheLineAndAsksTheLayoutOnlyForMoreLines)
     window.resize(600, 200);
     processEventsFor(20);
     EXPECT_EQ(line->height(), oneLine);
+}
+
+// Around its text the line shows what the window shows where it stands (here the frame of a tab
+// widget's page), though the widgets beneath it are not painted with it.
+TEST(WrappedText, ShowsWhatLiesBeneathItAroundItsText)
+{
+    QTabWidget window;
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *line = new WrappedText(page);
+    layout->addWidget(line);
+    layout->addStretch();
+    window.addTab(page, QStringLiteral("Row"));
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    processEventsFor(20);
+    const QRect place(line->mapTo(&window, QPoint()), line->size());
+    const QImage shown = window.grab(place).toImage();
+    line->hide();
+    processEventsFor(20);
+    EXPECT_EQ(shown, window.grab(place).toImage());
 }
