@@ -355,13 +355,13 @@ void WorkbenchWindow::addHelp()
 
 void WorkbenchWindow::letTextBoxesKeepTheirKeys(QWidget *root)
 {
-    auto *keys = findChild<TextBoxKeys *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!keys)
-        keys = new TextBoxKeys(this);
+    // (Not found by findChild: without a meta-object of its own, any QObject child would match.)
+    if (!m_textBoxKeys)
+        m_textBoxKeys = new TextBoxKeys(this);
     for (QLineEdit *box : root->findChildren<QLineEdit *>())
-        box->installEventFilter(keys);
+        box->installEventFilter(m_textBoxKeys);
     for (QAbstractSpinBox *box : root->findChildren<QAbstractSpinBox *>())
-        box->installEventFilter(keys);
+        box->installEventFilter(m_textBoxKeys);
 }
 
 void WorkbenchWindow::setMagnifier(QWidget *magnifier)

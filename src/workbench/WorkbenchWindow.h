@@ -200,6 +200,8 @@ private:
     QMenu *m_rowMenu = nullptr;
     QMenu *m_romMenu = nullptr;
     WorkbenchHelp *m_help = nullptr;
+    // The filter that lets text and spin boxes keep Undo and Redo; made at the first use.
+    QObject *m_textBoxKeys = nullptr;
     QVBoxLayout *m_magnifierPlace = nullptr;
     WindowKeeper *m_keeper = nullptr;
     QString m_saveFailure;
