@@ -223,6 +223,8 @@ void RomPanel::buildLayout()
         QStringLiteral("Colors") });
     m_hits->header()->setStretchLastSection(true);
     connect(m_hits, &QTreeWidget::currentItemChanged, this, &RomPanel::hitChosen);
+    // Return or a double click on a hit: on to its palette.
+    connect(m_hits, &QTreeWidget::itemActivated, this, &RomPanel::hitActivated);
     layout->addWidget(m_hits, 1);
 
     page = m_palettePage;
@@ -233,6 +235,8 @@ void RomPanel::buildLayout()
     paletteLayout->addWidget(m_paletteLabel);
     m_grid = new WordGrid(m_palettePage);
     m_grid->setObjectName(QStringLiteral("romWords"));
+    // The page shown, the keys go to the words.
+    m_palettePage->setFocusProxy(m_grid);
     connect(m_grid, &WordGrid::clicked, this, [this](int index) {
         selectSwatch(index);
         if (const std::optional<std::uint16_t> w = m_selectedAt ? m_editor->wordAt(*m_selectedAt) : std::nullopt)
@@ -653,6 +657,7 @@ void RomPanel::showPalette()
     const int selected = selectedSwatch();
     m_grid->show(m_viewStart, cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
     const std::optional<std::uint16_t> word = m_selectedAt && m_editor ? m_editor->wordAt(*m_selectedAt) : std::nullopt;
+    m_wordEditor->setCurve(curve());
     if (m_liveAt != m_selectedAt || !word)
         m_wordEditor->setWord(word);
     if (!m_editor) {
@@ -702,6 +707,8 @@ void RomPanel::editSelected(std::uint16_t word)
     afterEdit();
     if (m_liveAt && !going)
         emit newEdit();
+    emit told(QStringLiteral("The color at %1 is %2 now (it was %3).")
+                  .arg(text(rom::offsetText(at)), text(rom::wordText(word)), text(rom::wordText(*old))));
 }
 
 void RomPanel::setFromCurrent()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -262,6 +263,47 @@ void SwatchStrip::mouseReleaseEvent(QMouseEvent *event)
     }
     if (swatchAt(event->position().toPoint()) == from)
         emit clicked(from, event->modifiers());
+}
+
+void SwatchStrip::keyPressEvent(QKeyEvent *event)
+{
+    const int count = static_cast<int>(m_swatches.size());
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (count == 0 || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // From the end of the blend that Shift moves, else from the chosen swatch.
+    const std::optional<int> from = shift && m_second ? m_second : m_first;
+    const int perLine = columns(width());
+    int to = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        to = from ? *from - 1 : 0;
+        break;
+    case Qt::Key_Right:
+        to = from ? *from + 1 : 0;
+        break;
+    case Qt::Key_Up:
+        to = from ? *from - perLine : 0;
+        break;
+    case Qt::Key_Down:
+        to = from ? *from + perLine : 0;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = count - 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // At the row's ends the choice stays.
+    if (to < 0 || to >= count)
+        return;
+    emit clicked(to, shift ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 bool SwatchStrip::event(QEvent *event)

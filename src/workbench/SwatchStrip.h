@@ -25,7 +25,7 @@ QString curveName(const palette::ScreenCurve &curve);
 // The row as 16 slots in order, each filled one showing its colour, its index, its SNES colour
 // text and whether it is exact; empty slots show the room left. The slots stand in one line of
 // 16 where the width allows, else in two lines of 8. A click on a swatch, and a drag of one onto another place, are
-// reported; the strip changes nothing itself.
+// reported, and so are the keys that move through it; the strip changes nothing itself.
 class SwatchStrip final : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +62,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The arrow keys, Home and End choose a swatch as a click does (with Shift, the other end
+    // of a blend), reported as a click.
+    void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

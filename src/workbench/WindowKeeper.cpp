@@ -127,7 +127,7 @@ bool WindowKeeper::placeBeforeShow()
 
 void WindowKeeper::checkFrameSoon()
 {
-    QTimer::singleShot(0, this, [this] { checkFrame(20); });
+    QTimer::singleShot(0, this, [this] { checkFrame(40); });
 }
 
 void WindowKeeper::checkFrame(int triesLeft)

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/WordEditor.h"
 
-#include "palette/SnesLevels.h"
+#include "palette/ScreenCurve.h"
 #include "rom/WordText.h"
 
 #include <QFontDatabase>
@@ -25,7 +25,8 @@ int channelOf(std::uint16_t word, int channel)
 
 } // namespace
 
-WordEditor::WordEditor(QWidget *parent) : QWidget(parent)
+WordEditor::WordEditor(QWidget *parent)
+    : QWidget(parent), m_curve(&palette::builtInCurve(palette::BuiltInCurve::BitReplication))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -81,10 +82,14 @@ WordEditor::WordEditor(QWidget *parent) : QWidget(parent)
             take(*w, wordBox);
     });
     connect(colorBox, &QLineEdit::textEdited, this, [this](QString text) {
-        if (!text.startsWith(QLatin1Char('#')))
-            text.prepend(QLatin1Char('#'));
-        if (const std::optional<std::uint16_t> w = rom::parseWord(text.toStdString()); w && m_word)
-            take(static_cast<std::uint16_t>(*w | (*m_word & Bit15)), colorBox);
+        if (text.startsWith(QLatin1Char('#')))
+            text.remove(0, 1);
+        bool ok = false;
+        const uint rgb = text.toUInt(&ok, 16);
+        if (!ok || text.size() != 6 || !m_word)
+            return;
+        const ColorValue color = static_cast<ColorValue>((rgb >> 16) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+        take(static_cast<std::uint16_t>(m_curve->wordOf(color) | (*m_word & Bit15)), colorBox);
     });
     // A box left with half a value shows the word again.
     for (QLineEdit *box : { wordBox, colorBox })
@@ -94,6 +99,15 @@ WordEditor::WordEditor(QWidget *parent) : QWidget(parent)
             emit finished();
         });
     setWord(std::nullopt);
+}
+
+void WordEditor::setCurve(const palette::ScreenCurve &curve)
+{
+    if (m_curve == &curve)
+        return;
+    m_curve = &curve;
+    if (m_word)
+        show(*m_word, nullptr);
 }
 
 void WordEditor::setWord(std::optional<std::uint16_t> word)
@@ -121,7 +135,7 @@ void WordEditor::show(std::uint16_t word, const QWidget *except)
         if (except != channels[static_cast<std::size_t>(c)])
             channels[static_cast<std::size_t>(c)]->setValue(channelOf(word, c));
     if (except != colorBox)
-        colorBox->setText(QString::fromStdString(rom::colorText(palette::colorOf(word))));
+        colorBox->setText(QString::fromStdString(rom::colorText(m_curve->colorOf(word))));
     m_showing = false;
 }
 

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace palette {
+class ScreenCurve;
+}
+
 class QLineEdit;
 class QSpinBox;
 
@@ -24,6 +28,9 @@ public:
 
     // Shows `word` without reporting a change; nothing disables the editor.
     void setWord(std::optional<std::uint16_t> word);
+    // The screen curve that turns words into the screen's colours and typed colours into words;
+    // bit replication until one is set.
+    void setCurve(const palette::ScreenCurve &curve);
     std::optional<std::uint16_t> word() const { return m_word; }
 
     QLineEdit *wordBox = nullptr;
@@ -38,6 +45,7 @@ private:
     void show(std::uint16_t word, const QWidget *except);
     void take(std::uint16_t word, const QWidget *from);
 
+    const palette::ScreenCurve *m_curve;
     std::optional<std::uint16_t> m_word;
     bool m_showing = false;
 };

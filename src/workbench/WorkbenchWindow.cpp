@@ -294,6 +294,16 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     addPanel(romPanel->findPage(), QStringLiteral("ROM"));
     addPanel(romPanel->palettePage(), QStringLiteral("Palette"));
     connect(romPanel, &RomPanel::told, this, &WorkbenchWindow::tell);
+    // Find shows its hits; an activated hit, its palette, with the keys on its words.
+    connect(romPanel->findAction(), &QAction::triggered, this, [this] {
+        if (romPanel->hasRom())
+            sections->setCurrentWidget(romPanel->findPage());
+    });
+    connect(romPanel, &RomPanel::hitActivated, this, [this] { sections->setCurrentWidget(romPanel->palettePage()); });
+    connect(sections, &QTabWidget::currentChanged, this, [this] {
+        if (sections->currentWidget() == romPanel->palettePage())
+            romPanel->palettePage()->setFocus();
+    });
     connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(Source::Rom); });
     connect(romPanel, &RomPanel::edited, this, &WorkbenchWindow::showUndoCaptions);
     connect(this, &WorkbenchWindow::rowChanged, romPanel, &RomPanel::refreshRow);

@@ -503,7 +503,7 @@ TEST_F(RomPanelTest, TheSelectedColourIsEditedInPlaceAsOneStepPerEdit)
         const char *text;
         std::uint16_t word;
     };
-    for (const Typed &t : { Typed { editor->wordBox, "$7C1F", 0x7C1F }, Typed { editor->colorBox, "#00F800", 0x03E0 },
+    for (const Typed &t : { Typed { editor->wordBox, "$7C1F", 0x7C1F }, Typed { editor->colorBox, "#00FF00", 0x03E0 },
              Typed { editor->wordBox, "8001", 0x8001 } }) {
         SCOPED_TRACE(t.text);
         t.box->clear();

@@ -463,3 +463,34 @@ TEST_F(Workbench, ItsPlaceSizeAndSectionComeBackAtTheNextStartWhereTheyAreOnAScr
         EXPECT_TRUE(fileText(statePath).startsWith("Quillo workbench window 1\nplace "));
     }
 }
+
+TEST_F(Workbench, TheArrowKeysHomeAndEndChooseSwatchesAndShiftTheOtherEnd)
+{
+    showActive();
+    add(Colors(10, rgb(8, 8, 8)));
+    window->strip->setFocus();
+    const int perLine = window->strip->slotRect(8).y() > window->strip->slotRect(0).y() ? 8 : 16;
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int chosen;
+        std::optional<int> otherEnd;
+    };
+    for (const Step &step : {
+             Step { Qt::Key_Right, Qt::NoModifier, 0, std::nullopt }, // the first key chooses the first
+             Step { Qt::Key_Right, Qt::NoModifier, 1, std::nullopt },
+             Step { Qt::Key_End, Qt::NoModifier, 9, std::nullopt },
+             Step { Qt::Key_Right, Qt::NoModifier, 9, std::nullopt }, // the end: the choice stays
+             Step { Qt::Key_Home, Qt::NoModifier, 0, std::nullopt },
+             Step { Qt::Key_Down, Qt::NoModifier, perLine == 8 ? 8 : 0, std::nullopt },
+             Step { Qt::Key_Home, Qt::NoModifier, 0, std::nullopt },
+             Step { Qt::Key_Right, Qt::ShiftModifier, 0, 1 },
+             Step { Qt::Key_Right, Qt::ShiftModifier, 0, 2 },
+         }) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        QTest::keyClick(window->strip, step.key, step.modifiers);
+        EXPECT_EQ(window->chosen(), step.chosen);
+        EXPECT_EQ(window->otherEnd(), step.otherEnd);
+    }
+    EXPECT_EQ(host.made.back(), rgb(8, 8, 8)) << "a chosen swatch is made current, as by a click";
+}
