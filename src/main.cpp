@@ -4,6 +4,7 @@
 #include "app/frmColorRef.h"
 #include "customcolors/ColorDialog.h"
 #include "forms/Dialogs.h"
+#include "platform/Console.h"
 #include "platform/ScreenServices.h"
 #include "platform/Session.h"
 
@@ -18,6 +19,7 @@ namespace {
 // Prints what the command line answers or why it is refused; the exit code to end with.
 int tell(const CommandLine &command)
 {
+    platform::useParentConsoleForOutput();
     const QByteArray text = command.text.toLocal8Bit();
     const bool refused = command.outcome == CommandLine::Outcome::Refuse;
     std::fputs(text.constData(), refused ? stderr : stdout);

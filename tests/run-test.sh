@@ -40,23 +40,10 @@ export QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}
 
 case "$mode" in
 --offscreen)
-    export QT_QPA_PLATFORM=offscreen
     unset DISPLAY
-    # Qt's offscreen screen is 800 x 800 device pixels. Scaled, it grows with the factor, so that
-    # it keeps its 800 x 800 logical pixels, as a real high-density screen does: at 400 logical
-    # pixels wide, Qt's own colour dialog would leave out its custom colours and their button.
-    if [ "$QT_SCALE_FACTOR" != 1 ]; then
-        side=$(awk -v f="$QT_SCALE_FACTOR" 'BEGIN { printf "%d", 800 * f + 0.5 }')
-        cat >"$tmp/offscreen.json" <<EOF_JSON
-{
-    "synchronousWindowSystemEvents": false,
-    "windowFrameMargins": true,
-    "screens": [ { "name": "offscreen", "x": 0, "y": 0, "width": $side, "height": $side,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ]
-}
-EOF_JSON
-        export QT_QPA_PLATFORM="offscreen:configfile=$tmp/offscreen.json"
-    fi
+    . "$here/offscreen-screen.sh"
+    QT_QPA_PLATFORM=$(offscreen_platform "$tmp")
+    export QT_QPA_PLATFORM
     ;;
 --xvfb)
     export QT_QPA_PLATFORM=xcb

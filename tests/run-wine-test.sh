@@ -12,6 +12,7 @@
 # Wine's cmd; the program is called as .\name.exe from its own folder, since cmd takes a bare
 # name that starts like one of its builtins (color_...) for the builtin.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 wine=${QUILLO_WINE64:-/usr/lib/wine/wine64}
 export WINEDEBUG=-all
 # No prompts to install Wine's .NET and HTML engines into a fresh prefix.
@@ -53,25 +54,10 @@ for a in "$@"; do
 done
 
 cd "$(dirname "$program")"
+. "$here/offscreen-screen.sh"
 # Qt's own style, as on Linux: the tests pin the program's behaviour, not the look of the
 # native one, which needs the windows platform.
-env_set="set QT_QPA_PLATFORM=offscreen&& set QT_STYLE_OVERRIDE=Fusion&& set QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}"
+env_set="set QT_QPA_PLATFORM=$(offscreen_platform "$tmp")&& set QT_STYLE_OVERRIDE=Fusion&& set QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}"
 env_set+="&& set APPDATA=$(winpath "$tmp/appdata")&& set LOCALAPPDATA=$(winpath "$tmp/localappdata")"
 env_set+="&& set USERPROFILE=$(winpath "$tmp/profile")&& set TEMP=$(winpath "$tmp/temp")&& set TMP=$(winpath "$tmp/temp")"
-env_set+="&& set QUILLO_TEST_TMP=$(winpath "$tmp/temp")"
-# Qt's offscreen screen is 800 x 800 device pixels; scaled, it keeps its 800 x 800 logical
-# pixels, as run-test.sh makes it (Wine takes a Linux path without a drive, not one with a
-# colon after the drive letter).
-if [ "${QT_SCALE_FACTOR:-1}" != 1 ]; then
-    side=$(awk -v f="$QT_SCALE_FACTOR" 'BEGIN { printf "%d", 800 * f + 0.5 }')
-    cat >"$tmp/offscreen.json" <<EOF_JSON
-{
-    "synchronousWindowSystemEvents": false,
-    "windowFrameMargins": true,
-    "screens": [ { "name": "offscreen", "x": 0, "y": 0, "width": $side, "height": $side,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ]
-}
-EOF_JSON
-    env_set+="&& set QT_QPA_PLATFORM=offscreen:configfile=$tmp/offscreen.json"
-fi
 exec "$wine" cmd /c "$env_set&& .\\$(basename "$program")$args"

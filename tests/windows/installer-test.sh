@@ -11,22 +11,8 @@
 set -euo pipefail
 setup=$1
 [ -f "$setup" ] || { echo "no installer at $setup: run scripts/build-windows.sh"; exit 77; }
-wine=${QUILLO_WINE64:-/usr/lib/wine/wine64}
-wineserver=${wine%64}server
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillo-setup.XXXXXX")
-export WINEPREFIX=$tmp/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-cleanup() {
-    "$wineserver" -k 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
+. "$(dirname "$0")/wine-prefix.sh" setup
 folder="$WINEPREFIX/drive_c/Program Files/Quillo"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillo'
 open_with='HKLM\Software\Classes\Applications\quillo.exe\shell\open\command'

@@ -12,24 +12,8 @@
 set -euo pipefail
 bin=$1
 picture=$2
-wine=${QUILLO_WINE64:-/usr/lib/wine/wine64}
-wineserver=${wine%64}server
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillo-smoke.XXXXXX")
-export WINEPREFIX=$tmp/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-    "$wineserver" -k 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-
+. "$(dirname "$0")/wine-prefix.sh" smoke
 mkdir -p "$tmp/appdata" "$tmp/localappdata"
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
 
 # The program with the profile folders of this test, set inside Wine, which passes none.
 cd "$bin"
@@ -39,6 +23,8 @@ quillo_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillo \(Tintwork\)$' | head -n1) ||
     fail "the window did not open"
 echo "== window $window is open"
+# Mapped is not yet painted and laid out under Wine: a moment more, on a loaded machine too.
+sleep 1.5
 
 # Starting Wine painted the root window black; now it gets the colour to pick.
 root_color=3A5F9C
@@ -62,7 +48,7 @@ sleep 0.3
 # Add Color to Row takes the current colour while picking goes on (the window keeps the
 # keyboard); a press over the window ends picking.
 xdotool mousemove 3 3
-sleep 0.6
+sleep 1
 xdotool key --window "$window" --clearmodifiers ctrl+r
 sleep 0.3
 xdotool mousemove --window "$window" 150 200 click 1
