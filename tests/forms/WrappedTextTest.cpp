@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -40,6 +41,9 @@ private:
 // what stands below does not jump from one colour to the next.
 TEST(WrappedText, ANewTextRepaintsTheLineAndAsksTheLayoutOnlyForMoreLines)
 {
+    // Lines wrap by the widths of real glyphs.
+    if (QFontDatabase::families().isEmpty())
+        GTEST_SKIP() << "no fonts on this platform (Qt's offscreen platform on Windows)";
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *line = new WrappedText(&window);
