@@ -25,21 +25,25 @@ int channelOf(std::uint16_t word, int channel)
 
 } // namespace
 
+QLineEdit *WordEditor::hexBox(const QString &name, const QString &pattern, const QString &widest)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    box->setMaxLength(static_cast<int>(widest.size()));
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(widest + QLatin1Char('_')) + 12);
+    return box;
+}
+
 WordEditor::WordEditor(QWidget *parent)
     : QWidget(parent), m_curve(&palette::builtInCurve(palette::BuiltInCurve::BitReplication))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
-    wordBox = new QLineEdit(this);
-    wordBox->setObjectName(QStringLiteral("romWordBox"));
-    wordBox->setFont(fixed);
-    wordBox->setMaxLength(5);
-    wordBox->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\$?[0-9A-Fa-f]{0,4}")), wordBox));
+    wordBox = hexBox(QStringLiteral("romWordBox"), QStringLiteral("\\$?[0-9A-Fa-f]{0,4}"), QStringLiteral("$7FFF"));
     wordBox->setToolTip(QStringLiteral("The SNES word, $0000 to $7FFF (bit 15 set: $8000 and above)"));
-    wordBox->setMaximumWidth(wordBox->fontMetrics().horizontalAdvance(QStringLiteral("$7FFF_")) + 12);
     auto *wordLabel = new QLabel(QStringLiteral("&Word:"), this);
     wordLabel->setBuddy(wordBox);
     layout->addWidget(wordLabel);
@@ -66,14 +70,8 @@ WordEditor::WordEditor(QWidget *parent)
         connect(spin, &QSpinBox::editingFinished, this, &WordEditor::finished);
     }
 
-    colorBox = new QLineEdit(this);
-    colorBox->setObjectName(QStringLiteral("romColorBox"));
-    colorBox->setFont(fixed);
-    colorBox->setMaxLength(7);
-    colorBox->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#?[0-9A-Fa-f]{0,6}")), colorBox));
+    colorBox = hexBox(QStringLiteral("romColorBox"), QStringLiteral("#?[0-9A-Fa-f]{0,6}"), QStringLiteral("#RRGGBB"));
     colorBox->setToolTip(QStringLiteral("The color the screen shows, #RRGGBB; a typed color takes its SNES word"));
-    colorBox->setMaximumWidth(colorBox->fontMetrics().horizontalAdvance(QStringLiteral("#RRGGBB_")) + 12);
     layout->addWidget(colorBox);
     layout->addStretch();
 

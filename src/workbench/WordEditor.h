@@ -42,6 +42,8 @@ signals:
     void finished();
 
 private:
+    // A box for hex digits that `pattern` allows, as wide as `widest`.
+    QLineEdit *hexBox(const QString &name, const QString &pattern, const QString &widest);
     void show(std::uint16_t word, const QWidget *except);
     void take(std::uint16_t word, const QWidget *from);
 

@@ -709,41 +709,30 @@ std::optional<WorkbenchWindow::Source> WorkbenchWindow::lastOf(
 
 void WorkbenchWindow::undoLast()
 {
-    const std::optional<Source> source = lastOf(m_done, &WorkbenchWindow::canUndo);
-    if (!source) {
-        m_dialogs.beep();
-        return;
-    }
-    if (!m_done.empty())
-        m_done.pop_back();
-    m_undone.push_back(*source);
-    m_replaying = true;
-    if (*source == Source::Row) {
-        change([](auto &r) { return r.undo(); });
-        tell(QStringLiteral("Undid a change of the row."));
-    } else {
-        romPanel->undoAction()->trigger();
-    }
-    m_replaying = false;
-    showUndoCaptions();
+    replay(m_done, m_undone, true);
 }
 
 void WorkbenchWindow::redoLast()
 {
-    const std::optional<Source> source = lastOf(m_undone, &WorkbenchWindow::canRedo);
+    replay(m_undone, m_done, false);
+}
+
+void WorkbenchWindow::replay(std::vector<Source> &from, std::vector<Source> &to, bool undo)
+{
+    const std::optional<Source> source = lastOf(from, undo ? &WorkbenchWindow::canUndo : &WorkbenchWindow::canRedo);
     if (!source) {
         m_dialogs.beep();
         return;
     }
-    if (!m_undone.empty())
-        m_undone.pop_back();
-    m_done.push_back(*source);
+    if (!from.empty())
+        from.pop_back();
+    to.push_back(*source);
     m_replaying = true;
     if (*source == Source::Row) {
-        change([](auto &r) { return r.redo(); });
-        tell(QStringLiteral("Redid a change of the row."));
+        change([undo](auto &r) { return undo ? r.undo() : r.redo(); });
+        tell(undo ? QStringLiteral("Undid a change of the row.") : QStringLiteral("Redid a change of the row."));
     } else {
-        romPanel->redoAction()->trigger();
+        (undo ? romPanel->undoAction() : romPanel->redoAction())->trigger();
     }
     m_replaying = false;
     showUndoCaptions();

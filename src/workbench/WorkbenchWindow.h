@@ -180,6 +180,8 @@ private:
     std::optional<Source> lastOf(std::vector<Source> &journal, bool (WorkbenchWindow::*possible)(Source) const) const;
     void undoLast();
     void redoLast();
+    // Takes the last change of `from` back (undo) or forth, and notes it in `to`.
+    void replay(std::vector<Source> &from, std::vector<Source> &to, bool undo);
     void showUndoCaptions();
 
     ColorHost &m_host;

@@ -7,15 +7,18 @@
 #include "FakeDialogs.h"
 #include "TestSupport.h"
 #include "app/frmColorRef.h"
+#include "forms/Dialogs.h"
 #include "platform/ScreenServices.h"
 #include "workbench/Magnifier.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -105,6 +108,26 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
         processEventsFor(50);
         expectEveryControlWithin(bench, area, bench.sections->tabText(i));
     }
+    // A message of the workbench, which stands against the screen's edge, lies on the screen too.
+    QRect message;
+    QTimer poll;
+    int framed = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || box->frameGeometry() == box->geometry() || ++framed < 5)
+            return;
+        message = box->frameGeometry();
+        box->close();
+    });
+    poll.start(50);
+    forms::QtDialogs().messageBox(&bench,
+        QStringLiteral("A message long enough to be wider than the room the workbench leaves at the edge of the "
+                       "screen, so that it would pass the edge if it were only centred over the workbench."),
+        QStringLiteral("Palette Workbench"), forms::Dialogs::Icon::Information);
+    poll.stop();
+    EXPECT_TRUE(area.contains(message)) << message.x() << "," << message.y() << " " << message.width() << "x"
+                                        << message.height();
+
     // Where the screen can be read, the magnifier stands in the row's section at its full size.
     bench.showSection(QStringLiteral("Row"));
     processEventsFor(50);
