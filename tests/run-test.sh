@@ -7,6 +7,8 @@
 # in a Wayland session of its own: a headless weston with XWayland, whose X11 display the program
 # gets, QT_QPA_PLATFORM left for the program to choose.
 #   run-test.sh --offscreen|--xvfb|--weston PROGRAM [ARGS...]
+# QUILLO_TEST_TIME_FACTOR (a positive number, 1 unless set) stretches every deadline here and in
+# the tests' waits, for machines slower than a loaded build machine (valgrind, emulation).
 set -euo pipefail
 mode=$1
 shift
@@ -37,6 +39,28 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export QT_QPA_PLATFORMTHEME=
 export QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}
+export QUILLO_TEST_TIME_FACTOR=${QUILLO_TEST_TIME_FACTOR:-1}
+
+# waitFor WHAT SECONDS PID COMMAND...: runs COMMAND until it succeeds. Fails, telling WHAT and
+# showing the session's logs, once process PID has ended or SECONDS (stretched by the factor) have
+# passed. A long deadline costs nothing: the wait ends as soon as COMMAND succeeds.
+waitFor() {
+    local what=$1 seconds=$2 pid=$3
+    shift 3
+    local deadline=$((SECONDS + $(awk -v s="$seconds" -v f="$QUILLO_TEST_TIME_FACTOR" 'BEGIN { printf "%d", s * f + 0.999 }')))
+    until "$@"; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "$what: it ended before it was ready" >&2
+        elif [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$what: not ready within the deadline" >&2
+        else
+            sleep 0.02
+            continue
+        fi
+        tail -n +1 "$tmp"/*.log "$tmp"/*.out >&2 2>/dev/null || true
+        exit 1
+    done
+}
 
 case "$mode" in
 --offscreen)
@@ -47,18 +71,19 @@ case "$mode" in
     ;;
 --xvfb)
     export QT_QPA_PLATFORM=xcb
-    # Xvfb picks a free display number itself and writes it to the given descriptor.
+    # Xvfb picks a free display number itself and writes it, with a newline, to the given
+    # descriptor once it takes connections. Without -noreset the server resets whenever its last
+    # client leaves, and drops a client still connecting then: the window manager, when a
+    # short-lived client came and went just before it.
     exec 3>"$tmp/display"
     # QUILLO_XVFB_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH), QUILLO_XVFB_PANEL the height of a
     # panel along the screen's top that the window manager keeps free, as a desktop's panel.
-    Xvfb -displayfd 3 -screen 0 "${QUILLO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -auth /dev/null >"$tmp/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "${QUILLO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -auth /dev/null \
+        >"$tmp/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 1 100); do
-        [ -s "$tmp/display" ] && break
-        sleep 0.05
-    done
     exec 3>&-
-    [ -s "$tmp/display" ] || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+    displayWritten() { [ -s "$tmp/display" ] && [ -z "$(tail -c 1 "$tmp/display")" ]; }
+    waitFor "Xvfb" 60 "$xvfb_pid" displayWritten
     export DISPLAY=:$(head -n1 "$tmp/display")
     # The benchmarks weigh the server's CPU beside their own.
     export QUILLO_XSERVER_PID=$xvfb_pid
@@ -72,13 +97,14 @@ case "$mode" in
 EOF_XML
         openbox_config=(--config-file "$tmp/openbox.xml")
     fi
-    openbox --sm-disable "${openbox_config[@]}" >"$tmp/openbox.log" 2>&1 &
+    # Openbox runs the --startup command once it manages the screen, just before it handles its
+    # first event: a window mapped from then on is placed and activated. (It names itself on the
+    # root window earlier, while still starting, when it would neither place nor activate a
+    # window it finds.)
+    openbox --sm-disable "${openbox_config[@]}" --startup "touch $(printf '%q' "$tmp/wm-ready")" \
+        >"$tmp/openbox.log" 2>&1 &
     wm_pid=$!
-    # Wait until the window manager owns the screen.
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    waitFor "openbox" 60 "$wm_pid" test -e "$tmp/wm-ready"
     ;;
 --weston)
     unset QT_QPA_PLATFORM DISPLAY
@@ -89,13 +115,12 @@ EOF_XML
     weston --backend=headless-backend.so --xwayland --socket="$WAYLAND_DISPLAY" --width=1280 --height=1024 \
         --idle-time=0 --log="$tmp/weston.log" >"$tmp/weston.out" 2>&1 &
     weston_pid=$!
-    for _ in $(seq 1 100); do
+    westonReady() {
         # The log may not be there yet.
         display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$tmp/weston.log" 2>/dev/null || true)
-        [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-        sleep 0.05
-    done
-    [ -n "${display:-}" ] || { echo "weston did not start with XWayland" >&2; cat "$tmp/weston.log" "$tmp/weston.out" >&2; exit 1; }
+        [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]
+    }
+    waitFor "weston with XWayland" 60 "$weston_pid" westonReady
     export DISPLAY=$display
     ;;
 *)

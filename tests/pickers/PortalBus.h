@@ -36,15 +36,15 @@ public:
         m_daemon.start(QStringLiteral("dbus-daemon"),
             { QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                 QStringLiteral("--print-address=1") });
-        if (!m_daemon.waitForStarted(5000))
+        if (!m_daemon.waitForStarted(stretchedMs(DefaultWaitMs)))
             return;
-        waitUntil([&] { return m_daemon.canReadLine(); }, 5000);
+        waitUntil([&] { return m_daemon.canReadLine(); });
         address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
     ~PrivateBus()
     {
         m_daemon.kill();
-        m_daemon.waitForFinished(2000);
+        m_daemon.waitForFinished(stretchedMs(DefaultWaitMs));
     }
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
@@ -69,7 +69,7 @@ public:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         m_process.setProcessEnvironment(env);
         m_process.start(QStringLiteral(QUILLO_STAND_IN_PORTAL), args);
-        ASSERT_TRUE(m_process.waitForStarted(5000));
+        ASSERT_TRUE(m_process.waitForStarted(stretchedMs(DefaultWaitMs)));
         ASSERT_TRUE(waitUntil([&] { return m_process.canReadLine(); }));
         ASSERT_EQ(m_process.readLine().trimmed(), QByteArray("ready"));
     }
@@ -78,7 +78,7 @@ public:
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.kill();
-        m_process.waitForFinished(2000);
+        m_process.waitForFinished(stretchedMs(DefaultWaitMs));
         // The bus lets go of the portal's name only once it sees the connection gone; a request
         // sent before then would wait for an answer that never comes.
         const QString name = QStringLiteral("quillo-stand-in-check");

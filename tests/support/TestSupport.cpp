@@ -15,9 +15,19 @@
 
 #include <cmath>
 
+int stretchedMs(int ms)
+{
+    static const double factor = [] {
+        bool ok = false;
+        const double f = qEnvironmentVariable("QUILLO_TEST_TIME_FACTOR").toDouble(&ok);
+        return ok && f > 0 ? f : 1.0;
+    }();
+    return static_cast<int>(std::ceil(ms * factor));
+}
+
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(stretchedMs(timeoutMs));
     while (!condition()) {
         if (deadline.hasExpired())
             return condition();
@@ -54,7 +64,7 @@ void whenModalOpens(const QString &objectName, std::function<void(QWidget *)> ac
 bool runEventLoop(int timeoutMs)
 {
     bool timedOut = false;
-    QTimer::singleShot(timeoutMs, [&] {
+    QTimer::singleShot(stretchedMs(timeoutMs), [&] {
         timedOut = true;
         QCoreApplication::exit(1);
     });

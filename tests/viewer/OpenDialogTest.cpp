@@ -35,7 +35,7 @@ template <typename Dialog> Dialog *activeDialog()
 class DialogSteps final {
 public:
     DialogSteps(std::vector<std::function<bool()>> steps, int timeoutMs = 15000)
-        : m_steps(std::move(steps)), m_deadline(timeoutMs)
+        : m_steps(std::move(steps)), m_deadline(stretchedMs(timeoutMs))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start(20);
