@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -71,7 +72,8 @@ void DesktopColorPortal::pickColor(QWidget *parent)
     const QString token = QStringLiteral("quillo%1").arg(++m_requests);
     QString sender = bus().baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    subscribe(PortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token);
+    m_requestPath = PortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+    subscribe();
 
     QDBusMessage call
         = QDBusMessage::createMethodCall(PortalService, PortalPath, ScreenshotInterface, QStringLiteral("PickColor"));
@@ -92,15 +94,25 @@ void DesktopColorPortal::onCallFinished(QDBusPendingCallWatcher *call)
         emit unavailable();
         return;
     }
-    // Portals older than handle_token choose the path themselves.
-    const QString path = reply.value().path();
-    if (path != m_requestPath && !m_requestPath.isEmpty()) {
-        unsubscribe();
-        subscribe(path);
-    }
+    // Portals older than handle_token choose the path themselves, and may have answered there
+    // already.
+    m_requestPath = reply.value().path();
+    const std::optional<EarlyAnswer> early = std::exchange(m_early, std::nullopt);
+    if (early && early->path == m_requestPath)
+        answer(early->response, early->results);
 }
 
-void DesktopColorPortal::onResponse(uint response, const QVariantMap &results)
+void DesktopColorPortal::onResponse(uint response, const QVariantMap &results, const QDBusMessage &message)
+{
+    if (!m_subscribed)
+        return;
+    if (message.path() == m_requestPath)
+        answer(response, results);
+    else if (m_call)
+        m_early = EarlyAnswer { message.path(), response, results };
+}
+
+void DesktopColorPortal::answer(uint response, const QVariantMap &results)
 {
     unsubscribe();
     // 0 is success; 1 the user cancelled, 2 the portal gave up: both leave everything as it is.
@@ -128,20 +140,22 @@ std::optional<ColorValue> DesktopColorPortal::colorOfResults(const QVariantMap &
     return static_cast<ColorValue>(*red | *green << 8 | *blue << 16);
 }
 
-void DesktopColorPortal::subscribe(const QString &path)
+// Every request object of the portal: an empty path matches any.
+void DesktopColorPortal::subscribe()
 {
-    m_requestPath = path;
-    bus().connect(
-        PortalService, path, RequestInterface, QStringLiteral("Response"), this, SLOT(onResponse(uint, QVariantMap)));
+    m_subscribed = bus().connect(PortalService, QString(), RequestInterface, QStringLiteral("Response"), this,
+        SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
 }
 
 void DesktopColorPortal::unsubscribe()
 {
-    if (m_requestPath.isEmpty())
+    if (!m_subscribed)
         return;
-    bus().disconnect(PortalService, m_requestPath, RequestInterface, QStringLiteral("Response"), this,
-        SLOT(onResponse(uint, QVariantMap)));
+    bus().disconnect(PortalService, QString(), RequestInterface, QStringLiteral("Response"), this,
+        SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+    m_subscribed = false;
     m_requestPath.clear();
+    m_early.reset();
     if (m_call) {
         m_call->deleteLater();
         m_call = nullptr;
