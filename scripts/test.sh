@@ -4,9 +4,11 @@
 #
 # Installs what is missing, builds and runs every test: unit, offscreen GUI and the ones that
 # need a real X server (each starts its own Xvfb and openbox). Runs the suite twice: a build
-# with warnings as errors, and an AddressSanitizer + UndefinedBehaviorSanitizer build. First
-# checks the formatting of the C++ lines the last commit changed.
-#   scripts/test.sh [--quick]   --quick skips the sanitizer build
+# with warnings as errors, and an AddressSanitizer + UndefinedBehaviorSanitizer build; then
+# the Windows build and its tests under Wine (scripts/test-windows.sh; Qt for Windows is built
+# once per machine, about 40 CPU-minutes, and cached). First checks the formatting of the C++
+# lines the last commit changed.
+#   scripts/test.sh [--quick]   --quick skips the sanitizer build and the Windows build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -27,3 +29,4 @@ for preset in "${presets[@]}"; do
     "${run[@]}" -j"$jobs" -LE 'xvfb|benchmark'
     "${run[@]}" -j2 -L xvfb -LE benchmark
 done
+[ "${1:-}" = "--quick" ] || scripts/test-windows.sh
