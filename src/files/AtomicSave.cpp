@@ -44,6 +44,36 @@ SaveOutcome failed(Failure failure)
 
 } // namespace
 
+Failure InPlaceFile::write(std::string_view bytes)
+{
+    m_bytes.append(bytes);
+    return {};
+}
+
+Failure InPlaceFile::commit()
+{
+    std::string old;
+    if (Failure f = readOld(old))
+        return f;
+    fs::path copy;
+    if (Failure f = writeCopy(old, copy)) {
+        if (!copy.empty())
+            removeCopy(copy);
+        return f;
+    }
+    if (Failure f = overwrite(m_bytes)) {
+        // The old bytes go back; they fitted before, so they fit again.
+        if (!overwrite(old))
+            removeCopy(copy);
+        else
+            f.reason = (f.reason.empty() ? std::string() : f.reason + "; ") + "a copy of the old bytes is kept as "
+                + copyName(copy);
+        return f;
+    }
+    removeCopy(copy);
+    return finish();
+}
+
 std::string temporaryName(const fs::path &target, std::uint64_t processId, unsigned serial)
 {
     return litterName(target, TemporaryMark, processId, serial);

@@ -97,6 +97,37 @@ public:
     virtual std::vector<std::string> notes() const = 0;
 };
 
+/// A save in place (see FileAccess::beginInPlace). The order of its steps and the way back
+/// from a failed overwrite are the same on every platform (AtomicSave.cpp); a backend carries
+/// out each step, checked.
+class InPlaceFile : public PendingFile {
+public:
+    /// Keeps the bytes until commit(): the file is not touched before its old bytes are safe.
+    Failure write(std::string_view bytes) final;
+    /// Reads the old bytes, writes a flushed copy of them beside the file, overwrites the file
+    /// and removes the copy; should the overwrite fail, the old bytes are written back, and
+    /// only if that fails too the copy stays and its name is in the failure's reason.
+    Failure commit() final;
+
+protected:
+    /// Reads the file's present bytes whole.
+    virtual Failure readOld(std::string &old) = 0;
+    /// Writes `old` to a new file beside the target (named by backupName()) and flushes it;
+    /// `copy` names it once it exists.
+    virtual Failure writeCopy(const std::string &old, std::filesystem::path &copy) = 0;
+    /// Makes `bytes` the file's whole contents, flushed to the disk.
+    virtual Failure overwrite(std::string_view bytes) = 0;
+    /// Removes the copy once it is not needed.
+    virtual void removeCopy(const std::filesystem::path &copy) = 0;
+    /// The copy's name as the user reads it.
+    virtual std::string copyName(const std::filesystem::path &copy) const = 0;
+    /// Ends a save whose new bytes are on the disk (closes the file).
+    virtual Failure finish() = 0;
+
+private:
+    std::string m_bytes;
+};
+
 /// An exclusive lock, held until the object is destroyed.
 class FileLock {
 public:

@@ -267,7 +267,7 @@ private:
 };
 
 // The target itself, overwritten on commit behind a flushed copy of its old bytes.
-class InPlace final : public PendingFile {
+class InPlace final : public InPlaceFile {
 public:
     explicit InPlace(fs::path target) : m_target(std::move(target)) { }
 
@@ -284,49 +284,10 @@ public:
         return {};
     }
 
-    Failure write(std::string_view bytes) override
-    {
-        m_bytes.append(bytes);
-        return {};
-    }
-
-    Failure commit() override
-    {
-        std::string old;
-        if (Failure f = readOld(old))
-            return f;
-        fs::path backup;
-        if (Failure f = writeBackup(old, backup)) {
-            if (!backup.empty())
-                ::unlink(backup.c_str());
-            return f;
-        }
-        Failure f = writeAll(m_fd.get(), m_bytes, 0);
-        if (!f && ::ftruncate(m_fd.get(), static_cast<off_t>(m_bytes.size())) != 0)
-            f = lastFailure();
-        if (!f && ::fsync(m_fd.get()) != 0)
-            f = lastFailure();
-        if (f) {
-            // The old bytes go back; they fitted before, so they fit again.
-            const bool restored = !writeAll(m_fd.get(), old, 0)
-                && ::ftruncate(m_fd.get(), static_cast<off_t>(old.size())) == 0 && ::fsync(m_fd.get()) == 0;
-            if (restored)
-                ::unlink(backup.c_str());
-            else
-                f.reason = (f.reason.empty() ? std::string() : f.reason + "; ") + "a copy of the old bytes is kept as "
-                    + backup.string();
-            return f;
-        }
-        ::unlink(backup.c_str());
-        if (Failure flushed = flushFolder(folderOf(m_target)))
-            m_notes.push_back(flushNote(flushed, folderOf(m_target)));
-        return m_fd.close();
-    }
-
     std::vector<std::string> notes() const override { return m_notes; }
 
 private:
-    Failure readOld(std::string &old) const
+    Failure readOld(std::string &old) override
     {
         char chunk[65536];
         off_t at = 0;
@@ -343,7 +304,7 @@ private:
         }
     }
 
-    Failure writeBackup(const std::string &old, fs::path &backup) const
+    Failure writeCopy(const std::string &old, fs::path &backup) override
     {
         Descriptor copy(createBeside(m_target, &backupName, 0600, backup));
         if (copy.get() < 0) {
@@ -359,9 +320,28 @@ private:
         return flushFolder(folderOf(m_target));
     }
 
+    Failure overwrite(std::string_view bytes) override
+    {
+        if (Failure f = writeAll(m_fd.get(), bytes, 0))
+            return f;
+        if (::ftruncate(m_fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(m_fd.get()) != 0)
+            return lastFailure();
+        return {};
+    }
+
+    void removeCopy(const fs::path &copy) override { ::unlink(copy.c_str()); }
+
+    std::string copyName(const fs::path &copy) const override { return copy.string(); }
+
+    Failure finish() override
+    {
+        if (Failure flushed = flushFolder(folderOf(m_target)))
+            m_notes.push_back(flushNote(flushed, folderOf(m_target)));
+        return m_fd.close();
+    }
+
     fs::path m_target;
     Descriptor m_fd;
-    std::string m_bytes;
     std::vector<std::string> m_notes;
 };
 

@@ -274,7 +274,7 @@ private:
 
 // The target itself, overwritten on commit behind a flushed copy of its old bytes (a file with
 // several hard links, which a replacement would split).
-class InPlace final : public PendingFile {
+class InPlace final : public InPlaceFile {
 public:
     explicit InPlace(fs::path target) : m_target(std::move(target)) { }
 
@@ -292,41 +292,10 @@ public:
         return {};
     }
 
-    Failure write(std::string_view bytes) override
-    {
-        m_bytes.append(bytes);
-        return {};
-    }
-
-    Failure commit() override
-    {
-        std::string old;
-        if (Failure f = readOld(old))
-            return f;
-        fs::path backup;
-        if (Failure f = writeBackup(old, backup)) {
-            if (!backup.empty())
-                DeleteFileW(backup.c_str());
-            return f;
-        }
-        Failure f = overwrite(m_bytes);
-        if (f) {
-            // The old bytes go back; they fitted before, so they fit again.
-            if (!overwrite(old))
-                DeleteFileW(backup.c_str());
-            else
-                f.reason = (f.reason.empty() ? std::string() : f.reason + "; ") + "a copy of the old bytes is kept as "
-                    + nameOf(backup);
-            return f;
-        }
-        DeleteFileW(backup.c_str());
-        return m_file.close();
-    }
-
     std::vector<std::string> notes() const override { return {}; }
 
 private:
-    Failure overwrite(std::string_view bytes)
+    Failure overwrite(std::string_view bytes) override
     {
         if (Failure f = seekTo(m_file.get(), 0))
             return f;
@@ -337,7 +306,7 @@ private:
         return {};
     }
 
-    Failure readOld(std::string &old) const
+    Failure readOld(std::string &old) override
     {
         if (Failure f = seekTo(m_file.get(), 0))
             return f;
@@ -352,7 +321,7 @@ private:
         }
     }
 
-    Failure writeBackup(const std::string &old, fs::path &backup) const
+    Failure writeCopy(const std::string &old, fs::path &backup) override
     {
         Handle copy(createBeside(m_target, &backupName, GENERIC_WRITE, backup));
         if (!copy.valid()) {
@@ -367,9 +336,14 @@ private:
         return copy.close();
     }
 
+    void removeCopy(const fs::path &copy) override { DeleteFileW(copy.c_str()); }
+
+    std::string copyName(const fs::path &copy) const override { return nameOf(copy); }
+
+    Failure finish() override { return m_file.close(); }
+
     fs::path m_target;
     Handle m_file;
-    std::string m_bytes;
 };
 
 class WindowsLock final : public FileLock {
