@@ -58,11 +58,11 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       curve under which the most of the given colours are exact, bit replication on a tie,
       and tells it on standard error unless it is bit replication.
   quillo-palette scan ROM PICTURE [--curve C] [--window N] [--at-least K] [--limit N] [--json]
-      Every palette of the ROM that the picture shows: each window of N words (16, or 4 or 8
-      for 2-bit graphics) at every offset of both alignments holding at least K (3 by
-      default) distinct words of the picture's colours, colour 0 not counted. One line per
-      hit, best first: offset, SNES address (- without a header), words matched, share of the
-      picture's pixels those words explain. Best first: the share of the window's distinct
+      Every palette of the ROM that the picture shows: each window of N words (16 for 4-bit
+      graphics, 8, or 4 for 2-bit graphics) at every offset of both alignments holding at
+      least K (3 by default) distinct words of the picture's colours, colour 0 not counted.
+      One line per hit, best first: offset, SNES address (- without a header), words
+      matched, share of the picture's pixels those words explain. Best first: the share of the window's distinct
       words other than $0000 that the picture shows, then the pixels, then the words matched,
       then a colour 0 of $0000, then the offset; windows explaining the same pixels are one
       hit. The curve (as for find; auto from the picture's distinct colours) is told first on

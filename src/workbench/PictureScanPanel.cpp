@@ -53,8 +53,8 @@ PictureScanPanel::PictureScanPanel(
     auto *options = new QHBoxLayout;
     auto *windowLabel = new QLabel(QStringLiteral("&Palette size:"), this);
     windowBox = new QComboBox(this);
-    windowBox->addItem(QStringLiteral("16 colors"), 16);
-    windowBox->addItem(QStringLiteral("8 colors (2-bit graphics)"), 8);
+    windowBox->addItem(QStringLiteral("16 colors (4-bit graphics)"), 16);
+    windowBox->addItem(QStringLiteral("8 colors"), 8);
     windowBox->addItem(QStringLiteral("4 colors (2-bit graphics)"), 4);
     windowLabel->setBuddy(windowBox);
     auto *atLeastLabel = new QLabel(QStringLiteral("&At least:"), this);

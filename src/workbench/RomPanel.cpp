@@ -100,12 +100,14 @@ void RomPanel::buildActions()
     make(m_find, QStringLiteral("Find in ROM"), QKeySequence(QStringLiteral("Ctrl+F")), "actionFindInRom");
     make(m_setFromCurrent, QStringLiteral("Set ROM Color from Current"), QKeySequence(QStringLiteral("Ctrl+Shift+R")),
         "actionSetRomColorFromCurrent");
-    make(m_writeRow, QStringLiteral("Write Row to ROM"), {}, "actionWriteRowToRom");
+    make(m_writeRow, QStringLiteral("Write Row to ROM"), QKeySequence(QStringLiteral("Ctrl+Shift+W")),
+        "actionWriteRowToRom");
     make(m_undo, QStringLiteral("Undo ROM Edit"), {}, "actionUndoRomEdit");
     make(m_redo, QStringLiteral("Redo ROM Edit"), {}, "actionRedoRomEdit");
     make(m_save, QStringLiteral("Save ROM"), QKeySequence(QStringLiteral("Ctrl+S")), "actionSaveRom");
     make(m_saveAs, QStringLiteral("Save ROM As"), QKeySequence(QStringLiteral("Ctrl+Shift+S")), "actionSaveRomAs");
-    make(m_exportPatch, QStringLiteral("Export Patch"), QKeySequence(QStringLiteral("Ctrl+E")), "actionExportPatch");
+    make(m_exportPatch, QStringLiteral("Export Patch"), QKeySequence(QStringLiteral("Ctrl+Shift+E")),
+        "actionExportPatch");
     make(m_nextHit, QStringLiteral("Next Hit"), QKeySequence(Qt::Key_F3), "actionNextHit");
     make(m_previousHit, QStringLiteral("Previous Hit"), QKeySequence(Qt::SHIFT | Qt::Key_F3), "actionPreviousHit");
     connect(m_nextHit, &QAction::triggered, this, [this] { stepHit(1); });
@@ -119,10 +121,10 @@ void RomPanel::buildActions()
     const long long line = static_cast<long long>(LineBytes);
     const long long page = static_cast<long long>(ViewBytes);
     for (const Move &m : {
-             Move { "Back a Word", "actionViewBackWord", QKeySequence(Qt::CTRL | Qt::Key_Left), -2 },
-             Move { "Forward a Word", "actionViewForwardWord", QKeySequence(Qt::CTRL | Qt::Key_Right), 2 },
-             Move { "Previous Palette", "actionViewPreviousPalette", QKeySequence(Qt::CTRL | Qt::Key_Up), -line },
-             Move { "Next Palette", "actionViewNextPalette", QKeySequence(Qt::CTRL | Qt::Key_Down), line },
+             Move { "Back a Word", "actionViewBackWord", QKeySequence(Qt::ALT | Qt::Key_Left), -2 },
+             Move { "Forward a Word", "actionViewForwardWord", QKeySequence(Qt::ALT | Qt::Key_Right), 2 },
+             Move { "Previous Palette", "actionViewPreviousPalette", QKeySequence(Qt::ALT | Qt::Key_Up), -line },
+             Move { "Next Palette", "actionViewNextPalette", QKeySequence(Qt::ALT | Qt::Key_Down), line },
              Move { "Previous Page", "actionViewPreviousPage", QKeySequence(Qt::ALT | Qt::Key_PageUp), -page },
              Move { "Next Page", "actionViewNextPage", QKeySequence(Qt::ALT | Qt::Key_PageDown), page },
          }) {

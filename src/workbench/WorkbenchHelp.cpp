@@ -37,19 +37,19 @@ them. Matched says how many of the checked colours stand at a hit now.</p>
 <h3>3. Edit the palette (Palette section)</h3>
 <p>The palette at the chosen hit is shown with the palettes around it, 16 words a line, the
 words the search found marked in a corner and the selected word outlined. Move with the arrow
-keys, <b>Home</b>/<b>End</b> and <b>Page Up</b>/<b>Page Down</b>; <b>Ctrl+Left</b>,
-<b>Ctrl+Right</b> move the view by a word (where palettes start), <b>Ctrl+Up</b>,
-<b>Ctrl+Down</b> by a palette and <b>Alt+Page Up</b>, <b>Alt+Page Down</b> by a page.</p>
+keys, <b>Home</b>/<b>End</b> and <b>Page Up</b>/<b>Page Down</b>; <b>Alt+Left</b>,
+<b>Alt+Right</b> move the view by a word (where palettes start), <b>Alt+Up</b>,
+<b>Alt+Down</b> by a palette and <b>Alt+Page Up</b>, <b>Alt+Page Down</b> by a page.</p>
 <p>Change the selected colour by its word, its red, green and blue (0 to 31) or its
 <tt>#RRGGBB</tt>: the ROM follows as you type, and each box's edit is one step to undo.
 <b>Ctrl+Shift+R</b>, in either window, sets it from the main window's current colour.
-<i>Write Row to ROM</i> writes the whole row from the selected word on.</p>
+<b>Ctrl+Shift+W</b> (Write Row to ROM) writes the whole row from the selected word on.</p>
 <p><b>Ctrl+Z</b> undoes the workbench's last change, of the row or of the ROM, as the Edit menu
 names it; in a text box it undoes the box's typing.</p>
 
 <h3>4. Save and share</h3>
 <p><b>Ctrl+S</b> saves the ROM with its checksum fixed (the ROM line says "will be fixed on
-save" while edits are unsaved); <b>Ctrl+Shift+S</b> saves a copy. <b>Ctrl+E</b> exports an IPS
+save" while edits are unsaved); <b>Ctrl+Shift+S</b> saves a copy. <b>Ctrl+Shift+E</b> exports an IPS
 or BPS patch from the ROM as opened to the ROM as it would be saved. The status bar tells what
 each command did.</p>
 )";

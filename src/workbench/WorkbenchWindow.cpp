@@ -276,8 +276,8 @@ void WorkbenchWindow::createControls()
 
 void WorkbenchWindow::addPaletteFilesAndRom()
 {
+    // No Ctrl+O: in the main window those keys open a picture.
     actOpenPalette = new QAction(QStringLiteral("&Open Palette..."), this);
-    actOpenPalette->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(actOpenPalette, &QAction::triggered, this, [this] {
         if (const std::optional<std::vector<ColorValue>> colors = openPaletteRow(this, m_dialogs))
             replaceRow(*colors);

@@ -87,9 +87,9 @@ TEST_F(RomPanelTest, ActionsCarryTheirCaptionsAndShortcuts)
         const char *keys;
     };
     const std::vector<Expected> expected { { "Open ROM", "Ctrl+Shift+O" }, { "Find in ROM", "Ctrl+F" },
-        { "Set ROM Color from Current", "Ctrl+Shift+R" }, { "Write Row to ROM", "" }, { "Undo ROM Edit", "" },
-        { "Redo ROM Edit", "" }, { "Save ROM", "Ctrl+S" }, { "Save ROM As", "Ctrl+Shift+S" },
-        { "Export Patch", "Ctrl+E" } };
+        { "Set ROM Color from Current", "Ctrl+Shift+R" }, { "Write Row to ROM", "Ctrl+Shift+W" },
+        { "Undo ROM Edit", "" }, { "Redo ROM Edit", "" }, { "Save ROM", "Ctrl+S" }, { "Save ROM As", "Ctrl+Shift+S" },
+        { "Export Patch", "Ctrl+Shift+E" } };
     const QList<QAction *> actions = panel.romActions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {

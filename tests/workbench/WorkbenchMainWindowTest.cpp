@@ -13,17 +13,22 @@
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -218,4 +223,100 @@ TEST_F(WorkbenchWithMainWindow, AGuardThatSaysStayKeepsTheProgramFromEndingEithe
     // The program ends: the workbench closing with it does not ask again.
     EXPECT_TRUE(bench().close());
     EXPECT_EQ(asked, 3);
+}
+
+namespace {
+
+// Every action of `menu` and of its submenus, each once.
+void collect(const QMenu *menu, QList<QAction *> &into)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->menu())
+            collect(a->menu(), into);
+        else if (!a->isSeparator() && !into.contains(a))
+            into.push_back(a);
+    }
+}
+
+QList<QAction *> menuActions(const QMainWindow &w)
+{
+    QList<QAction *> actions;
+    for (QAction *top : w.menuBar()->actions())
+        if (top->menu())
+            collect(top->menu(), actions);
+    return actions;
+}
+
+std::string named(const QAction *a)
+{
+    return a->text().remove(QLatin1Char('&')).toStdString();
+}
+
+} // namespace
+
+// Every command of the workbench is in one of its menus, where Qt shows its keys; no two share
+// a key; a key of the main window means the same command in the workbench or is not used there;
+// and a text box or a spin box takes none of them but Undo, Redo and Delete, which are the box's
+// own while it has the focus (the Edit menu says so).
+TEST_F(WorkbenchWithMainWindow, EveryWorkbenchShortcutIsInAMenuUniqueAndLeftToTextBoxes)
+{
+    const QList<QAction *> inMenus = menuActions(bench());
+    QList<QAction *> keyed = bench().actions();
+    for (QWidget *w : bench().findChildren<QWidget *>())
+        keyed += w->actions();
+    for (const QAction *a : keyed) {
+        if (!a->shortcut().isEmpty() && !a->menu()) {
+            EXPECT_TRUE(inMenus.contains(a)) << named(a) << " has keys but stands in no menu";
+        }
+    }
+
+    std::map<QString, const QAction *> byKeys;
+    for (const QAction *a : inMenus) {
+        for (const QKeySequence &k : a->shortcuts()) {
+            const auto [at, fresh] = byKeys.emplace(k.toString(), a);
+            EXPECT_TRUE(fresh) << k.toString().toStdString() << ": " << named(a) << " and " << named(at->second);
+        }
+    }
+
+    // The main window's own keys: those the workbench shares are the same commands.
+    const std::map<QString, std::string> shared { { QStringLiteral("Ctrl+R"), "Add Color to Row" },
+        { QStringLiteral("Ctrl+Shift+R"), "Set ROM Color from Current" },
+        { QStringLiteral("Ctrl+Shift+V"), "Paste Colors" } };
+    for (const QAction *m : menuActions(*window)) {
+        for (const QKeySequence &k : m->shortcuts()) {
+            const auto in = byKeys.find(k.toString());
+            if (in == byKeys.end())
+                continue;
+            const auto allowed = shared.find(k.toString());
+            EXPECT_TRUE(allowed != shared.end() && named(in->second) == allowed->second)
+                << k.toString().toStdString() << " is " << named(m) << " in the main window and " << named(in->second)
+                << " in the workbench";
+        }
+    }
+
+    // Editing keys of a text box on the platforms' keyboard schemes (X11's Ctrl+E, Ctrl+K and
+    // Ctrl+U, Windows' Ctrl+Y), which the box below shows for this platform's only.
+    for (const char *keys :
+        { "Ctrl+E", "Ctrl+K", "Ctrl+U", "Ctrl+Y", "Ctrl+A", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Insert", "Shift+Insert",
+            "Shift+Delete", "Ctrl+Backspace", "Ctrl+Delete", "Ctrl+Home", "Ctrl+End", "Ctrl+Left", "Ctrl+Right" })
+        EXPECT_FALSE(byKeys.contains(QKeySequence(QLatin1String(keys)).toString())) << keys;
+    // A box with text and its cursor inside, as when the user edits one.
+    QWidget *boxes[] = { bench().romPanel->wordEditor()->findChild<QLineEdit *>(), bench().blendSteps };
+    for (QWidget *box : boxes) {
+        ASSERT_TRUE(box);
+        if (auto *line = qobject_cast<QLineEdit *>(box)) {
+            line->setText(QStringLiteral("7FFF"));
+            line->setCursorPosition(2);
+        }
+        for (const auto &[keys, a] : byKeys) {
+            if (a == bench().actUndo || a == bench().actRedo || a == bench().actRemove)
+                continue;
+            const QKeySequence k(keys);
+            QKeyEvent override(QEvent::ShortcutOverride, k[0].key(), k[0].keyboardModifiers());
+            override.ignore();
+            QCoreApplication::sendEvent(box, &override);
+            EXPECT_FALSE(override.isAccepted()) << keys.toStdString() << " (" << named(a) << ") is an editing key of "
+                                                << box->metaObject()->className();
+        }
+    }
 }

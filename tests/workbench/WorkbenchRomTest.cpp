@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 
 using namespace romtest;
@@ -177,6 +178,56 @@ TEST_F(WorkbenchRom, UndoTakesBackTheLastChangeOfRowOrRomAndInATextBoxTheTyping)
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(row().size(), 1u);
     EXPECT_EQ(romWord(), white);
+}
+
+// The keys of every frequent command, as its menu shows them, run it in the window.
+TEST_F(WorkbenchRom, EachFrequentCommandsKeysRunIt)
+{
+    // Three words of the row at 0x2000, for Find's hits.
+    for (const auto &[at, word] : { std::pair { 0x2000, 0x001F }, { 0x2002, 0x03E0 }, { 0x2004, 0x7C00 } }) {
+        original[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(word & 0xFF);
+        original[static_cast<std::size_t>(at) + 1] = static_cast<std::uint8_t>(word >> 8);
+    }
+    writeBytes(rom, std::string(original.begin(), original.end()));
+    showActive();
+    add({ rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255) });
+    workbench::RomPanel &panel = *window->romPanel;
+    ASSERT_TRUE(panel.openRom(QString::fromStdString(rom.string())));
+    panel.findAction()->trigger();
+    ASSERT_FALSE(panel.searchResult().hits.empty());
+    panel.hitActions().front()->trigger();
+    host.set(rgb(255, 255, 255));
+    panel.setFromCurrentAction()->trigger();
+    window->chooseSwatch(0);
+    window->chooseSwatch(2, Qt::ShiftModifier);
+    window->strip->setFocus();
+
+    const QList<QAction *> moves = panel.viewActions();
+    ASSERT_EQ(moves.size(), 6);
+    // In an order that keeps each one possible: Undo before Redo, Close (which takes the window
+    // away) last.
+    const std::vector<std::pair<QAction *, const char *>> keys { { window->actUndo, "Ctrl+Z" },
+        { window->actRedo, "Ctrl+Shift+Z" }, { window->actCopySearch, "Ctrl+Shift+C" },
+        { window->actPaste, "Ctrl+Shift+V" }, { window->actBlend, "Ctrl+B" }, { window->actAddToRow, "Ctrl+R" },
+        { window->actRemove, "Del" }, { panel.findAction(), "Ctrl+F" }, { panel.hitActions()[0], "F3" },
+        { panel.hitActions()[1], "Shift+F3" }, { panel.setFromCurrentAction(), "Ctrl+Shift+R" },
+        { panel.writeRowAction(), "Ctrl+Shift+W" }, { moves[0], "Alt+Left" }, { moves[1], "Alt+Right" },
+        { moves[2], "Alt+Up" }, { moves[3], "Alt+Down" }, { moves[4], "Alt+PgUp" }, { moves[5], "Alt+PgDown" },
+        { panel.saveAction(), "Ctrl+S" }, { panel.saveAsAction(), "Ctrl+Shift+S" },
+        { panel.exportPatchAction(), "Ctrl+Shift+E" }, { panel.openAction(), "Ctrl+Shift+O" },
+        { window->pictureScan->findAction(), "Ctrl+Shift+F" }, { window->actHelp, "F1" },
+        { window->actClose, "Ctrl+W" } };
+    for (const auto &[action, text] : keys) {
+        const QKeySequence k { QLatin1String(text) };
+        EXPECT_EQ(action->shortcut(), k) << text;
+        ASSERT_TRUE(action->isEnabled()) << text;
+        // Help's page takes the front; the keys are the workbench's.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QSignalSpy ran(action, &QAction::triggered);
+        press(k[0].key(), k[0].keyboardModifiers());
+        EXPECT_EQ(ran.count(), 1) << text << " did not run " << action->text().toStdString();
+    }
 }
 
 } // namespace
