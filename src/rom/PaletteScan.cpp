@@ -19,6 +19,16 @@ inline std::uint16_t colourAt(const std::uint8_t *bytes, std::size_t i)
     return static_cast<std::uint16_t>((bytes[i] | (bytes[i + 1] << 8)) & 0x7FFF);
 }
 
+// The 16 bits at `at`, low byte first, in one load.
+inline std::uint32_t wordAt(const std::uint8_t *at)
+{
+    std::uint16_t w;
+    std::memcpy(&w, at, sizeof w);
+    if constexpr (std::endian::native == std::endian::big)
+        w = static_cast<std::uint16_t>((w >> 8) | (w << 8));
+    return w;
+}
+
 // The picture's words: a byte per colour for the pass over every offset (32 KiB, in the
 // first-level cache), and the pixels per word for the windows that pass.
 struct PictureTable {
@@ -64,6 +74,92 @@ ScanHit measure(const std::uint8_t *bytes, std::size_t start, std::size_t window
         }
     }
     return hit;
+}
+
+// The shown words at the 16 offsets from `p` (the 17 bytes from there read): sixteen
+// independent loads and a tree of sums, no chain through the bytes.
+inline unsigned shownInBlock(const std::uint8_t *p, const std::uint8_t *shown)
+{
+    const auto four = [&](std::size_t k) {
+        return unsigned { shown[wordAt(p + k) & 0x7FFF] } + shown[wordAt(p + k + 1) & 0x7FFF]
+            + shown[wordAt(p + k + 2) & 0x7FFF] + shown[wordAt(p + k + 3) & 0x7FFF];
+    };
+    return four(0) + four(4) + four(8) + four(12);
+}
+
+// Calls `take` with the start of every window, in order, whose places 1 to window - 1 hold at
+// least `atLeast` shown words (`shown`: a byte per 15-bit colour, 0 or 1), each place counted.
+// Shown words are rare in a ROM, so the offsets are first counted a block of 16 at a time, both
+// alignments together: a window's places lie in its own block and the two after it, so only
+// the windows of a block whose three blocks hold `atLeast` shown words are counted one by one.
+template <typename Take>
+void forEachWindowHolding(ByteView data, const std::uint8_t *shown, std::size_t window, std::size_t atLeast, Take take)
+{
+    constexpr std::size_t Block = 16;
+    constexpr std::size_t Blocks = 256; // blocks per chunk
+    static_assert(2 * (MaxWindow - 1) + Block - 1 < 3 * Block);
+    if (data.size() < 2 * window || atLeast >= window) // a window has window - 1 places
+        return;
+    const std::uint8_t *const bytes = data.data();
+    const std::size_t lastStart = data.size() - 2 * window;
+    const std::size_t lastWord = data.size() - 2; // the offset of the ROM's last whole word
+    const auto shownAt = [&](std::size_t at) -> unsigned { return shown[colourAt(bytes, at)]; };
+    // Each chunk's blocks and the two after them, and room for reading eight at once.
+    std::array<std::uint8_t, Blocks + 2 + 8> counts {};
+    std::array<std::uint8_t, Block> held {};
+    std::array<std::size_t, Blocks> hot {};
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    const std::uint64_t reached = (0x80 - atLeast) * Ones; // a byte's top bit: it holds atLeast or more
+    for (std::size_t first = 0; first <= lastStart; first += Block * Blocks) {
+        // Whole blocks without a bound to test, then the blocks at the end of the ROM.
+        const std::size_t whole = std::min<std::size_t>(Blocks + 2, (lastWord + 1 - first) / Block);
+        for (std::size_t b = 0; b < whole; ++b)
+            counts[b] = static_cast<std::uint8_t>(shownInBlock(bytes + first + Block * b, shown));
+        for (std::size_t b = whole; b < Blocks + 2; ++b) {
+            unsigned count = 0;
+            for (std::size_t k = first + Block * b; k <= lastWord; ++k)
+                count += shownAt(k);
+            counts[b] = static_cast<std::uint8_t>(count);
+        }
+        // The blocks whose three blocks hold enough, eight blocks at once (a sum never exceeds
+        // 48, so no byte carries into the next).
+        std::size_t hotCount = 0;
+        for (std::size_t b = 0; b < Blocks; b += 8) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::uint64_t z;
+            std::memcpy(&x, counts.data() + b, sizeof x);
+            std::memcpy(&y, counts.data() + b + 1, sizeof y);
+            std::memcpy(&z, counts.data() + b + 2, sizeof z);
+            for (std::uint64_t bits = (x + y + z + reached) & (0x80 * Ones); bits != 0; bits &= bits - 1) {
+                const auto byte = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+                hot[hotCount++] = b + (std::endian::native == std::endian::little ? byte : 7 - byte);
+            }
+        }
+        for (std::size_t h = 0; h < hotCount; ++h) {
+            // The block's windows one by one: a sum over the places of each alignment's first
+            // window, then one place in and one out per step.
+            const std::size_t at = first + Block * hot[h];
+            if (at > lastStart)
+                break;
+            const std::size_t starts = std::min(Block, lastStart + 1 - at);
+            for (std::size_t parity = 0; parity < 2 && parity < starts; ++parity) {
+                unsigned count = 0;
+                for (std::size_t k = 1; k < window; ++k)
+                    count += shownAt(at + parity + 2 * k);
+                for (std::size_t s = parity;;) {
+                    held[s] = static_cast<std::uint8_t>(count);
+                    if (s + 2 >= starts)
+                        break;
+                    count = count + shownAt(at + s + 2 * window) - shownAt(at + s + 2);
+                    s += 2;
+                }
+            }
+            for (std::size_t s = 0; s < starts; ++s)
+                if (held[s] >= atLeast)
+                    take(at + s);
+        }
+    }
 }
 
 // The ranking but for the offset: below 0 when `hit` ranks first, above 0 when `other` does.
@@ -153,6 +249,16 @@ void resolve(const std::uint8_t *bytes, std::size_t atLeast, std::vector<ScanHit
 
 } // namespace
 
+std::vector<std::size_t> windowsHolding(
+    ByteView data, std::span<const palette::WordCount> words, std::size_t window, std::size_t atLeast)
+{
+    std::vector<std::size_t> starts;
+    const PictureTable table(words);
+    forEachWindowHolding(data, table.bytes.data(), std::clamp<std::size_t>(window, 2, MaxWindow),
+        std::max<std::size_t>(1, atLeast), [&](std::size_t s) { starts.push_back(s); });
+    return starts;
+}
+
 bool scanRanksBefore(const ScanHit &hit, const ScanHit &other)
 {
     if (const int order = compareRank(hit, other))
@@ -173,7 +279,7 @@ ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words
 
     std::vector<ScanHit> hits;
     std::array<std::vector<ScanHit>, 2> clusters;
-    const auto consider = [&](std::size_t start) {
+    forEachWindowHolding(data, table.bytes.data(), window, atLeast, [&](std::size_t start) {
         const ScanHit hit = measure(bytes, start, window, table);
         if (hit.matched < atLeast)
             return;
@@ -181,92 +287,7 @@ ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words
         if (!cluster.empty() && start - cluster.back().offset > span)
             resolve(bytes, atLeast, cluster, hits);
         cluster.push_back(hit);
-    };
-
-    // The windows are taken a chunk of starts at a time. For each byte offset whether its word
-    // is shown (0 or 1), then sums of 2, 4 and 8 of those at one alignment, from which the count
-    // of shown words at each window's places 1 to window - 1 is a few additions; all of it on
-    // eight bytes at once (a count never reaches 16, so no byte carries into the next). Plain
-    // pointers, as a byte store may alias anything that is read through a vector.
-    constexpr std::size_t Chunk = 4 * 1024;
-    constexpr std::size_t Size = Chunk + 2 * MaxWindow + 24;
-    std::vector<std::uint8_t> buffers(4 * Size, 0);
-    std::uint8_t *const m = buffers.data();
-    std::uint8_t *const t2 = m + Size;
-    std::uint8_t *const t4 = t2 + Size;
-    std::uint8_t *const t8 = t4 + Size;
-    const auto load = [](const std::uint8_t *at) {
-        std::uint64_t x;
-        std::memcpy(&x, at, sizeof x);
-        return x;
-    };
-    const auto store = [](std::uint8_t *at, std::uint64_t x) { std::memcpy(at, &x, sizeof x); };
-    constexpr std::uint64_t Ones = 0x0101010101010101u;
-    const std::uint64_t reached = (0x80 - atLeast) * Ones; // a byte's top bit: it holds atLeast or more
-    const std::size_t lastStart = data.size() - 2 * window;
-    // Places 1 to window - 1 of a window: the binary digits of window - 1 say which sums of 8,
-    // 4, 2 and 1 cover them, and from which place each starts.
-    const std::array<const std::uint8_t *, 4> sums { m, t2, t4, t8 };
-    std::array<const std::uint8_t *, 4> parts {};
-    std::array<std::size_t, 4> places {};
-    std::size_t partCount = 0;
-    for (std::size_t level = 4, at = 2; level-- > 0;) {
-        if (((window - 1) >> level) & 1) {
-            parts[partCount] = sums[level];
-            places[partCount++] = at;
-            at += std::size_t { 2 } << level;
-        }
-    }
-    const std::uint8_t *const shownBytes = table.bytes.data();
-    for (std::size_t base = 0; base <= lastStart; base += Chunk) {
-        const std::size_t starts = std::min(Chunk, lastStart + 1 - base);
-        const std::size_t need = starts + span; // offsets whose words the windows read
-        // Eight offsets from nine bytes; the last word of the ROM stands at size - 2.
-        std::size_t j = 0;
-        for (; j + 8 <= need && base + j + 9 <= data.size(); j += 8) {
-            const std::uint8_t *at = bytes + base + j;
-            const std::uint64_t x = load(at);
-            const auto bit
-                = [&](unsigned k) { return std::uint64_t { shownBytes[(x >> (8 * k)) & 0x7FFF] } << (8 * k); };
-            const std::uint64_t packed = bit(0) | bit(1) | bit(2) | bit(3) | bit(4) | bit(5) | bit(6)
-                | std::uint64_t { shownBytes[((x >> 56) | (std::uint64_t { at[8] } << 8)) & 0x7FFF] } << 56;
-            store(m + j, packed);
-        }
-        for (; j < need; ++j)
-            m[j] = static_cast<std::uint8_t>(table.shown(colourAt(bytes, base + j)));
-        std::memset(m + need, 0, Size - need);
-        for (std::size_t i = 0; i < need; i += 8)
-            store(t2 + i, load(m + i) + load(m + i + 2));
-        for (std::size_t i = 0; i < need; i += 8)
-            store(t4 + i, load(t2 + i) + load(t2 + i + 4));
-        for (std::size_t i = 0; i < need; i += 8)
-            store(t8 + i, load(t4 + i) + load(t4 + i + 8));
-        for (std::size_t i = 0; i < starts; i += 8) {
-            std::uint64_t c = 0;
-            switch (window) {
-            case 16: // 8 + 4 + 2 + 1
-                c = load(t8 + i + 2) + load(t4 + i + 18) + load(t2 + i + 26) + load(m + i + 30);
-                break;
-            case 8: // 4 + 2 + 1
-                c = load(t4 + i + 2) + load(t2 + i + 10) + load(m + i + 14);
-                break;
-            case 4: // 2 + 1
-                c = load(t2 + i + 2) + load(m + i + 6);
-                break;
-            default:
-                for (std::size_t p = 0; p < partCount; ++p)
-                    c += load(parts[p] + i + places[p]);
-                break;
-            }
-            std::uint64_t hot = (c + reached) & (0x80 * Ones);
-            while (hot != 0) {
-                const std::size_t k = static_cast<std::size_t>(std::countr_zero(hot)) / 8;
-                hot &= hot - 1;
-                if (i + k < starts)
-                    consider(base + i + k);
-            }
-        }
-    }
+    });
     for (std::vector<ScanHit> &cluster : clusters)
         resolve(bytes, atLeast, cluster, hits);
 

@@ -51,6 +51,12 @@ struct ScanResult {
 // only when it holds at least `atLeast` words at places that are not theirs.
 ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words, const ScanOptions &options);
 
+// The offsets, in order, of the windows of `window` words (2 to 16) whose places 1 to window - 1
+// hold at least `atLeast` of `words` (each place counted; bit 15 not looked at, $0000 never):
+// the windows that scanPalettes measures.
+std::vector<std::size_t> windowsHolding(
+    ByteView data, std::span<const palette::WordCount> words, std::size_t window, std::size_t atLeast);
+
 // True when `hit` is listed before `other`: the larger share of the window's distinct words
 // that the picture shows, then more pixels explained, then more words matched, then a colour 0
 // of $0000, then the lower offset.

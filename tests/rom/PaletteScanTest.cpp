@@ -6,8 +6,10 @@
 #include "GameRom.h"
 #include "rom/PaletteSearch.h"
 
+#include <algorithm>
 #include <bit>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace romtest;
 using namespace screentest;
@@ -188,4 +190,86 @@ TEST(PaletteScan, WindowsOfAPaletteOverAPaddedRunAreOneHitAtItsStart)
     EXPECT_EQ(found.hits[2].pixels, 15u);
     EXPECT_EQ(found.hits[3].offset, 0x200u);
     EXPECT_EQ(found.hits[3].pixels, 3u);
+}
+
+TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWords)
+{
+    // ROMs of random words, some shown (also with bit 15 set), some $0000, most not, their share
+    // changing from stretch to stretch so that sparse and crowded stretches alternate; the sizes
+    // around a window, the first chunk of starts and several chunks, odd ones included.
+    std::mt19937 random(2026);
+    const std::vector<std::size_t> sizes { 3, 7, 8, 9, 31, 32, 33, 100, 4095, 4096, 4127, 4128, 4161, 12345, 70001 };
+    for (const std::size_t size : sizes) {
+        std::vector<palette::WordCount> words;
+        for (std::size_t k = 0; k < 1 + random() % 40; ++k)
+            words.push_back({ static_cast<std::uint16_t>(random() & 0x7FFF), 1 + random() % 100 });
+        std::vector<std::uint8_t> shown(32768, 0);
+        for (const palette::WordCount &w : words)
+            shown[w.word] = w.word != 0;
+        Bytes data(size);
+        std::uint32_t crowd = 0;
+        for (std::size_t at = 0; at + 1 < size; at += 2) {
+            if (at % 96 == 0)
+                crowd = random() % 8; // eighths of shown words in the next 48 words
+            std::uint16_t w = static_cast<std::uint16_t>(random());
+            if (random() % 8 < crowd)
+                w = static_cast<std::uint16_t>(words[random() % words.size()].word | (random() % 2 ? 0x8000 : 0));
+            else if (random() % 16 == 0)
+                w = 0;
+            putWord(data, at, w);
+        }
+        if (size % 2)
+            data.back() = static_cast<std::uint8_t>(random());
+        // Every offset is the start of a word of one alignment: shift the even words by one
+        // byte in half of the ROMs, so that the odd alignment gets the crowded stretches.
+        if (random() % 2 && size > 1)
+            std::rotate(data.begin(), data.begin() + 1, data.end());
+        const auto shownAt = [&](std::size_t at) { return shown[(data[at] | (data[at + 1] << 8)) & 0x7FFF] != 0; };
+        for (const std::size_t window : { 2u, 3u, 4u, 8u, 15u, 16u }) {
+            for (std::size_t atLeast = 1; atLeast <= window; ++atLeast) {
+                SCOPED_TRACE(testing::Message() << size << " bytes, window " << window << ", at least " << atLeast);
+                std::vector<std::size_t> expected;
+                for (std::size_t start = 0; start + 2 * window <= size; ++start) {
+                    std::size_t held = 0;
+                    for (std::size_t k = 1; k < window; ++k)
+                        held += shownAt(start + 2 * k);
+                    if (held >= atLeast)
+                        expected.push_back(start);
+                }
+                ASSERT_EQ(rom::windowsHolding(data, words, window, atLeast), expected);
+                if (window != 4 && window != 8 && window != 16)
+                    continue;
+                // Each hit's words counted again at its own window.
+                const rom::ScanResult found = rom::scanPalettes(data, words, { window, atLeast, 1000 });
+                for (const rom::ScanHit &hit : found.hits) {
+                    std::vector<std::uint16_t> distinct;
+                    std::uint32_t mask = 0;
+                    std::uint64_t pixels = 0;
+                    std::size_t matched = 0;
+                    for (std::size_t k = 1; k < window; ++k) {
+                        const std::size_t at = hit.offset + 2 * k;
+                        const auto w = static_cast<std::uint16_t>((data[at] | (data[at + 1] << 8)) & 0x7FFF);
+                        if (w == 0)
+                            continue;
+                        if (shownAt(at))
+                            mask |= 1u << k;
+                        if (std::find(distinct.begin(), distinct.end(), w) != distinct.end())
+                            continue;
+                        distinct.push_back(w);
+                        if (shownAt(at)) {
+                            ++matched;
+                            for (const palette::WordCount &c : words)
+                                pixels += c.word == w ? c.pixels : 0;
+                        }
+                    }
+                    EXPECT_EQ(hit.matchedMask, mask) << hit.offset;
+                    EXPECT_EQ(hit.distinct, distinct.size()) << hit.offset;
+                    EXPECT_EQ(hit.matched, matched) << hit.offset;
+                    EXPECT_GE(hit.matched, atLeast) << hit.offset;
+                    EXPECT_EQ(hit.pixels, pixels) << hit.offset;
+                    EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), hit.offset)) << hit.offset;
+                }
+            }
+        }
+    }
 }
