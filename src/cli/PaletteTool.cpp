@@ -31,11 +31,16 @@ constexpr const char *Usage = R"(Usage: quillo-palette COMMAND ...
 Finds, shows and changes colour words in SNES ROM files (.sfc .smc .swc .fig .bin).
 OFFSET is a ROM offset without a copier header (0x-prefixed hex, $-prefixed hex or decimal)
 or, for show and set, a SNES address $BB:AAAA as find prints it, read back through the ROM's
-mapping. WORD is a 15-bit colour word $7FFF, 0x7FFF or 7FFF, or a colour #RRGGBB (each
-channel's low three bits dropped); a word above $7FFF is refused unless --keep-bit15 is given.
+mapping. WORD is a 15-bit colour word $7FFF, 0x7FFF or 7FFF, or a colour #RRGGBB; a word
+above $7FFF is refused unless --keep-bit15 is given.
 "-" as a WORD reads words from standard input (the same forms, between blanks, commas or line
 ends), and --from FILE adds the colours of a palette file (GIMP .gpl, JASC .pal, raw RGB .pal,
 Adobe .act, SNES words .bin) after the command line's words.
+A colour (#RRGGBB given, on standard input or from --from) becomes a word through a screen
+curve, each channel to the level whose shown value is nearest (a half to the lower level):
+--curve replicate, shift, scaled, gamma or a curve FILE; auto (the default) takes the built-in
+curve under which the most of the given colours are exact, bit replication on a tie, and tells
+it on standard error unless it is bit replication. find and set read colours alike.
 Every option that takes a value takes it as the next argument or after "=": --window=8.
 
   quillo-palette info ROM [--json]
@@ -52,11 +57,6 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       --tolerance allows T levels (0, 1 or 2) per 5-bit channel. A ROM word's bit 15 must be
       clear (or set, for a --keep-bit15 word) unless --ignore-bit15. --limit lists the best N
       hits (1 to 1000; 1000 by default); when there are more, their total is told.
-      A colour #RRGGBB (given or from --from) is read through a screen curve, each channel
-      to the level whose shown value is nearest (a half to the lower level): --curve
-      replicate, shift, scaled, gamma or a curve FILE; auto (the default) takes the built-in
-      curve under which the most of the given colours are exact, bit replication on a tie,
-      and tells it on standard error unless it is bit replication.
   quillo-palette scan ROM PICTURE [--curve C] [--window N] [--at-least K] [--limit N] [--json]
       Every palette of the ROM that the picture shows: each window of N words (16 for 4-bit
       graphics, 8, or 4 for 2-bit graphics) at every offset of both alignments holding at
@@ -65,13 +65,13 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       matched, share of the picture's pixels those words explain. Best first: the share of the window's distinct
       words other than $0000 that the picture shows, then the pixels, then the words matched,
       then a colour 0 of $0000, then the offset; windows explaining the same pixels are one
-      hit. The curve (as for find; auto from the picture's distinct colours) is told first on
+      hit. The curve (--curve as above; auto from the picture's distinct colours) is told first on
       standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX and what else the viewer
       reads; one it cannot read exits 2 with the loader's reason.
   quillo-palette show ROM OFFSET [COUNT] [--json]
       COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
-                 [--keep-bit15] [--no-checksum] [--from FILE] [--json]
+                 [--keep-bit15] [--no-checksum] [--from FILE] [--curve C] [--json]
       Writes the words from OFFSET, fixes the checksum, saves the ROM atomically (the copier
       header kept) and writes the patches asked for; then prints "offset old -> new" for each
       word. -o is also spelled --output. Patch names must end in .ips or .bps; a patch turns
@@ -117,18 +117,6 @@ std::optional<std::size_t> parseNumber(std::string_view text)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-// A colour typed "#RRGGBB", as 0x00BBGGRR; nothing for any other text.
-std::optional<ColorValue> colorOfText(std::string_view text)
-{
-    if (text.size() != 7 || text[0] != '#')
-        return std::nullopt;
-    std::uint32_t rgb = 0;
-    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), rgb, 16);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return static_cast<ColorValue>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
 // The commands, as bits, so that an option's row can say which commands take it.
@@ -196,7 +184,7 @@ constexpr std::array Options {
             s.from.emplace_back(v);
             return std::nullopt;
         } },
-    Option { "--curve", "", "C", Find | Scan, nullptr,
+    Option { "--curve", "", "C", Find | Scan | Set, nullptr,
         [](Settings &s, std::string_view v) -> std::optional<std::string> {
             if (v.empty())
                 return "--curve takes auto, replicate, shift, scaled, gamma or a curve file";
@@ -559,18 +547,18 @@ private:
     }
 
     // The words given from `first` on: each a colour word, none above $7FFF unless asked for.
-    // `colors`, when given, receives the colours given as #RRGGBB or from palette files, with
-    // the place of their word in `words`, for a screen curve to read them.
-    std::optional<Failure> collectWords(const Settings &s, std::size_t first, std::vector<std::uint16_t> &words,
-        std::vector<std::pair<std::size_t, ColorValue>> *colors = nullptr) const
+    // A colour #RRGGBB (given, on standard input or from a palette file) becomes its word
+    // through the screen curve of --curve, the one way the tool reads a colour.
+    std::optional<Failure> collectWords(const Settings &s, std::size_t first, std::vector<std::uint16_t> &words)
     {
+        std::vector<std::pair<std::size_t, ColorValue>> colors; // a colour's place in `words`
         bool inputRead = false;
         for (std::size_t i = first; i < s.plain.size(); ++i) {
             if (s.plain[i] == "-") {
                 if (inputRead)
                     return usage("\"-\" (the words on standard input) may be given once");
                 inputRead = true;
-                if (auto f = readInputWords(words))
+                if (auto f = readInputWords(words, colors))
                     return f;
                 continue;
             }
@@ -578,17 +566,18 @@ private:
             if (!w)
                 return Failure { ExitBadInput,
                     "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
-            if (const std::optional<ColorValue> c = colorOfText(s.plain[i]); c && colors)
-                colors->emplace_back(words.size(), *c);
+            if (const std::optional<ColorValue> c = rom::parseColor(s.plain[i]))
+                colors.emplace_back(words.size(), *c);
             words.push_back(*w);
         }
         for (const std::string &file : s.from) {
             const palette::PaletteReadResult read = palette::readPaletteFile(file);
             if (!read)
                 return Failure { ExitBadInput, "palette \"" + file + "\" cannot be used: " + read.message };
+            // A file of SNES words holds words, not colours that a screen showed.
             for (const ColorValue color : read.colors) {
-                if (colors)
-                    colors->emplace_back(words.size(), color);
+                if (read.kind != palette::PaletteFileKind::SnesWords)
+                    colors.emplace_back(words.size(), color);
                 words.push_back(palette::wordOf(color));
             }
         }
@@ -596,6 +585,16 @@ private:
             return Failure { ExitBadInput,
                 std::to_string(words.size()) + " words given, more than the " + std::to_string(MaxWords)
                     + " a command takes" };
+        if (!colors.empty() || s.curve != "auto") {
+            std::vector<ColorValue> given;
+            for (const auto &[at, color] : colors)
+                given.push_back(color);
+            std::optional<palette::ScreenCurve> curve;
+            if (auto f = chooseCurve(s.curve, given, false, curve))
+                return f;
+            for (const auto &[at, color] : colors)
+                words[at] = curve->wordOf(color);
+        }
         if (!s.keepBit15)
             for (const std::uint16_t w : words)
                 if (w > 0x7FFF)
@@ -613,7 +612,8 @@ private:
     }
 
     // The words on standard input, as parseWordList reads them.
-    std::optional<Failure> readInputWords(std::vector<std::uint16_t> &words) const
+    std::optional<Failure> readInputWords(
+        std::vector<std::uint16_t> &words, std::vector<std::pair<std::size_t, ColorValue>> &colors) const
     {
         std::string text(MaxInputBytes + 1, '\0');
         m_in.read(text.data(), static_cast<std::streamsize>(text.size()));
@@ -626,6 +626,8 @@ private:
         const rom::WordList list = rom::parseWordList(text, MaxWords);
         if (!list.words)
             return Failure { ExitBadInput, "standard input: " + list.message };
+        for (const auto &[at, color] : list.colors)
+            colors.emplace_back(words.size() + at, color);
         words.insert(words.end(), list.words->begin(), list.words->end());
         return std::nullopt;
     }
@@ -681,21 +683,10 @@ private:
         if (s.plain.empty())
             return usage("find takes a ROM and at least one WORD");
         std::vector<std::uint16_t> picks;
-        std::vector<std::pair<std::size_t, ColorValue>> colors;
-        if (auto f = collectWords(s, 1, picks, &colors))
+        if (auto f = collectWords(s, 1, picks))
             return f;
         if (picks.empty())
             return usage("find takes a ROM and at least one WORD");
-        if (!colors.empty() || s.curve != "auto") {
-            std::vector<ColorValue> given;
-            for (const auto &[at, color] : colors)
-                given.push_back(color);
-            std::optional<palette::ScreenCurve> curve;
-            if (auto f = chooseCurve(s.curve, given, false, curve))
-                return f;
-            for (const auto &[at, color] : colors)
-                picks[at] = curve->wordOf(color);
-        }
         if (options.anyOrder && options.minimumMatched > picks.size())
             return usage("--at-least asks for more words than were given");
         if (auto f = open(s.plain[0]))

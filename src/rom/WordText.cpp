@@ -25,14 +25,12 @@ std::optional<std::uint32_t> hexNumber(std::string_view digits, std::size_t maxD
 std::optional<std::uint16_t> parseWord(std::string_view text)
 {
     if (text.starts_with('#')) {
-        if (text.size() != 7)
+        const std::optional<ColorValue> color = parseColor(text);
+        if (!color)
             return std::nullopt;
-        const std::optional<std::uint32_t> rgb = hexNumber(text.substr(1), 6);
-        if (!rgb)
-            return std::nullopt;
-        const auto r = static_cast<Int16>((*rgb >> 16) & 0xFF);
-        const auto g = static_cast<Int16>((*rgb >> 8) & 0xFF);
-        const auto b = static_cast<Int16>(*rgb & 0xFF);
+        const auto r = static_cast<Int16>(*color & 0xFF);
+        const auto g = static_cast<Int16>((*color >> 8) & 0xFF);
+        const auto b = static_cast<Int16>((*color >> 16) & 0xFF);
         return static_cast<std::uint16_t>(modHSL::SnesWordOf(r, g, b));
     }
     if (text.starts_with('$'))
@@ -45,10 +43,21 @@ std::optional<std::uint16_t> parseWord(std::string_view text)
     return static_cast<std::uint16_t>(*value);
 }
 
+std::optional<ColorValue> parseColor(std::string_view text)
+{
+    if (text.size() != 7 || text[0] != '#')
+        return std::nullopt;
+    const std::optional<std::uint32_t> rgb = hexNumber(text.substr(1), 6);
+    if (!rgb)
+        return std::nullopt;
+    return static_cast<ColorValue>(((*rgb >> 16) & 0xFF) | (*rgb & 0xFF00) | ((*rgb & 0xFF) << 16));
+}
+
 WordList parseWordList(std::string_view text, std::size_t maxWords)
 {
     WordList list;
     std::vector<std::uint16_t> words;
+    std::vector<std::pair<std::size_t, ColorValue>> colors;
     std::size_t line = 1;
     std::size_t at = 0;
     const auto separates = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; };
@@ -74,6 +83,8 @@ WordList parseWordList(std::string_view text, std::size_t maxWords)
             list.message = "line " + std::to_string(line) + ": more than " + std::to_string(maxWords) + " words";
             return list;
         }
+        if (const std::optional<ColorValue> color = parseColor(token))
+            colors.emplace_back(words.size(), *color);
         words.push_back(*word);
         at = end;
     }
@@ -82,6 +93,7 @@ WordList parseWordList(std::string_view text, std::size_t maxWords)
         return list;
     }
     list.words = std::move(words);
+    list.colors = std::move(colors);
     return list;
 }
 

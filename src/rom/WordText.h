@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Colour words as people type and read them: "$7FFF", "0x7FFF", "7FFF" or a colour "#RRGGBB".
@@ -17,11 +18,18 @@ namespace rom {
 // "#RRGGBB" converted as SnesWordOf converts; nothing for any other text.
 std::optional<std::uint16_t> parseWord(std::string_view text);
 
+// A colour typed "#RRGGBB" (hex digits of either case), as 0x00BBGGRR; nothing for any other
+// text.
+std::optional<ColorValue> parseColor(std::string_view text);
+
 // Words as a script hands them over, one text after another: each as parseWord takes it,
 // separated by blanks, commas or line ends. Refused as a whole, with a message that names the
 // line, for a text that is not a word, for no words, and for more than `maxWords`.
 struct WordList {
     std::optional<std::vector<std::uint16_t>> words;
+    // The words typed as colours "#RRGGBB": each one's place in `words` and its colour, for a
+    // screen curve to read them.
+    std::vector<std::pair<std::size_t, ColorValue>> colors;
     std::string message; // why not, when there are no words
 };
 WordList parseWordList(std::string_view text, std::size_t maxWords);

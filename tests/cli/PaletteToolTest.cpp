@@ -7,6 +7,7 @@
 #include "../rom/RomMaker.h"
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
+#include "rom/WordText.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -472,7 +473,7 @@ TEST_F(PaletteTool, VersionAndHelpSayWhatAScriptNeeds)
     }
     for (const char *phrase : { "first matched word of the tightest run", "one to one", "--curve",
              "the loader's reason", "end in .ips or .bps", "copier header included", "--version", "--limit", "--from",
-             "--json", "--keep-bit15", "--no-checksum", "$BB:AAAA", "standard input" }) {
+             "--json", "--keep-bit15", "--no-checksum", "$BB:AAAA", "standard input", "on standard input or from" }) {
         EXPECT_NE(helpOnOneLine.find(phrase), std::string::npos) << "--help: " << phrase;
         EXPECT_NE(man.find(phrase), std::string::npos) << "man page: " << phrase;
     }
@@ -853,4 +854,67 @@ TEST_F(PaletteTool, FindReadsColoursThroughTheCurveTheyWereShownWith)
     const ToolRun plain = runTool(folder, args);
     EXPECT_EQ(plain.status, 1) << plain.err;
     EXPECT_EQ(plain.err, "quillo-palette: not found\n");
+}
+
+TEST_F(PaletteTool, ColoursBecomeWordsThroughOneCurveWhereverTheyAreGiven)
+{
+    const romtest::GameRom made;
+    writeBytes(folder / "game.sfc", std::string(made.data.begin(), made.data.end()));
+    // Four colours of the background as a colour-corrected screen shows them, and their words.
+    const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const std::vector<std::uint16_t> background = screentest::GameScreen::background();
+    const std::array<std::size_t, 4> picked { 9, 2, 14, 5 };
+    std::vector<std::string> texts;
+    std::vector<ColorValue> colors;
+    std::string input;
+    for (const std::size_t k : picked) {
+        colors.push_back(gamma.colorOf(background[k]));
+        texts.push_back(rom::colorText(colors.back()));
+        input += texts.back() + "\n";
+    }
+    writeBytes(folder / "picks.gpl", *palette::paletteFileBytes(palette::PaletteFileKind::Gimp, colors, "picks"));
+    // On the command line, on standard input, from a palette file.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> ways { { texts, "" }, { { "-" }, input },
+        { { "--from", path("picks.gpl") }, "" } };
+    for (const auto &[given, in] : ways) {
+        SCOPED_TRACE(given.at(0));
+        std::vector<std::string> find { "find", path("game.sfc") };
+        find.insert(find.end(), given.begin(), given.end());
+        find.emplace_back("--any-order");
+        const ToolRun found = runTool(folder, find, in);
+        EXPECT_EQ(found.status, 0) << found.err;
+        EXPECT_EQ(found.err, "quillo-palette: curve: gamma (auto: 4 of 4 colours exact, 100.0%)\n");
+        EXPECT_EQ(lines(found.out).at(0), "0x020004 $04:8004 4");
+        // set writes the same words, or those of the curve it is given.
+        for (const palette::ScreenCurve *curve : { &gamma, &replicate }) {
+            std::vector<std::string> set { "set", path("game.sfc"), "0x100" };
+            set.insert(set.end(), given.begin(), given.end());
+            set.insert(set.end(), { "-o", path("out.sfc") });
+            if (curve == &replicate)
+                set.emplace_back("--curve=replicate");
+            const ToolRun written = runTool(folder, set, in);
+            EXPECT_EQ(written.status, 0) << written.err;
+            EXPECT_EQ(written.err, curve == &gamma ? found.err : "");
+            const Bytes out = bytesOf(folder / "out.sfc");
+            for (std::size_t k = 0; k < colors.size(); ++k)
+                EXPECT_EQ(getWord(out, 0x100 + 2 * k), curve->wordOf(colors[k])) << k;
+        }
+    }
+    // (The two curves give these colours other words.)
+    std::size_t differ = 0;
+    for (const ColorValue c : colors)
+        differ += gamma.wordOf(c) != replicate.wordOf(c);
+    EXPECT_GE(differ, 2u);
+    // A file of SNES words gives its words as they are, whatever curve is named.
+    std::vector<ColorValue> wordColors;
+    for (const std::size_t k : picked)
+        wordColors.push_back(palette::colorOf(background[k]));
+    writeBytes(folder / "picks.bin", *palette::paletteFileBytes(palette::PaletteFileKind::SnesWords, wordColors, ""));
+    const ToolRun words = runTool(folder,
+        { "set", path("game.sfc"), "0x100", "--from", path("picks.bin"), "--curve", "gamma", "-o", path("out.sfc") });
+    EXPECT_EQ(words.status, 0) << words.err;
+    const Bytes out = bytesOf(folder / "out.sfc");
+    for (std::size_t k = 0; k < picked.size(); ++k)
+        EXPECT_EQ(getWord(out, 0x100 + 2 * k), background[picked[k]]) << k;
 }

@@ -14,8 +14,8 @@
 
 namespace romtest {
 
-// The list holds 1 to `maxWords` words, and the words printed back, one a line, read the same;
-// or it is refused with a message of one line that names a line of the text within it.
+// The list holds 1 to `maxWords` words, its colours at their words' places, and the words printed back, one a line,
+// read the same; or it is refused with a message of one line that names a line of the text within it.
 inline bool wordListKeepsItsPromises(std::string_view text, std::size_t maxWords)
 {
     const rom::WordList list = rom::parseWordList(text, maxWords);
@@ -35,6 +35,13 @@ inline bool wordListKeepsItsPromises(std::string_view text, std::size_t maxWords
     }
     if (list.words->empty() || list.words->size() > maxWords)
         return false;
+    // Each colour stands at a place of its own, in order, where its word is.
+    for (std::size_t k = 0; k < list.colors.size(); ++k) {
+        const auto &[place, color] = list.colors[k];
+        if (place >= list.words->size() || (k > 0 && place <= list.colors[k - 1].first)
+            || rom::parseWord(rom::colorText(color)) != (*list.words)[place])
+            return false;
+    }
     std::string printed;
     for (const std::uint16_t w : *list.words)
         printed += rom::wordText(w) + "\n";

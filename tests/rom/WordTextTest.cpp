@@ -90,6 +90,14 @@ TEST(WordText, ReadsAWordListOrSaysWhichLineIsWrong)
             EXPECT_EQ(*list.words, c.words) << c.text;
         }
     }
+    // The colours among the words are kept with their places, for a screen curve to read them.
+    const rom::WordList colors = rom::parseWordList("#102030 7FFF\n#0a0B0c", 4);
+    ASSERT_TRUE(colors.words);
+    const std::vector<std::pair<std::size_t, ColorValue>> expected { { 0, 0x302010 }, { 2, 0x0C0B0A } };
+    EXPECT_EQ(colors.colors, expected);
+    EXPECT_EQ(rom::parseColor("#0a0B0c"), ColorValue { 0x0C0B0A });
+    for (const char *text : { "#12345", "#1234567", "123456", "#12345G", "#-12345", "# 12345" })
+        EXPECT_FALSE(rom::parseColor(text)) << text;
 }
 
 } // namespace
