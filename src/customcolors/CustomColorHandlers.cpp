@@ -30,8 +30,16 @@ void frmColorRef::saveCustomColors()
     // Written in quotes whether or not the colours changed during the run.
     const modINI::SaveResult saved
         = modINI::WriteIniString("Settings", "CustomColors", "\"" + modINI::CustomColorText + "\"");
-    if (saved || !m_services.dialogs)
+    if (!m_services.dialogs)
         return;
+    // Saved, but not as the user left it (another user's file is now this user's): said where a
+    // failure would be, as the window closes.
+    if (saved) {
+        if (!saved.Note.empty())
+            m_services.dialogs->messageBox(
+                this, QString::fromStdString(saved.Note), windowTitle(), forms::Dialogs::Icon::Warning);
+        return;
+    }
     // The old file is still whole; only this run's colours are lost, and the user hears of it.
     m_services.dialogs->messageBox(this,
         QString::fromStdString(saved.Message) + QStringLiteral("\n\nThe custom colors of this session are lost."),

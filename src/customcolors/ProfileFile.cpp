@@ -144,7 +144,7 @@ std::string_view withoutQuotes(std::string_view value)
 
 SaveResult failure(const fs::path &file, const std::string &reason)
 {
-    return { false, "The settings file \"" + file.string() + "\" could not be saved: " + reason + "." };
+    return { false, "The settings file \"" + file.string() + "\" could not be saved: " + reason + ".", {} };
 }
 
 // A settings file is a few lines; one this large is not one, and is not read whole.
@@ -267,9 +267,16 @@ SaveResult WriteIniString(const fs::path &given, std::string_view section, std::
     if (c.failure)
         return failure(given, "the file could not be read (" + files::describe(c.failure, false) + ")");
     const files::SaveOutcome saved = files::saveFile(given, withValue(c.bytes, section, key, value));
-    if (!saved.saved)
-        return failure(given, files::describe(saved.failure, true));
-    return {};
+    if (!saved.saved) {
+        SaveResult result = failure(given, files::describe(saved.failure, true));
+        if (!saved.damage.empty())
+            result.Message += " " + saved.damage;
+        return result;
+    }
+    SaveResult result;
+    for (const std::string &note : saved.notes)
+        result.Note += (result.Note.empty() ? "" : " ") + note;
+    return result;
 }
 
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue)

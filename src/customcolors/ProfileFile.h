@@ -27,11 +27,14 @@ std::filesystem::path SettingsLocation(std::string_view bareName);
 std::filesystem::path SettingsFileToRead(
     const std::filesystem::path &own, const std::vector<std::filesystem::path> &earlier);
 
-// The outcome of a save. A failed save has left the old file as it was; Message names the file
-// and the reason, ready to be shown to the user.
+// The outcome of a save. A failed save has left the old file as it was (unless Message says
+// that it may be damaged); Message names the file and the reason, ready to be shown to the
+// user. A save that succeeded with a loss (an owner or group that could not be kept) says so
+// in Note.
 struct SaveResult {
     bool Saved = true;
     std::string Message;
+    std::string Note;
     explicit operator bool() const { return Saved; }
 };
 

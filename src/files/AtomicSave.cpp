@@ -61,17 +61,28 @@ Failure InPlaceFile::commit()
             removeCopy(copy);
         return f;
     }
-    if (Failure f = overwrite(m_bytes)) {
-        // The old bytes go back; they fitted before, so they fit again.
-        if (!overwrite(old))
+    Failure failure = overwrite(m_bytes);
+    if (!failure) {
+        failure = finish();
+        if (!failure) {
             removeCopy(copy);
-        else
-            f.reason = (f.reason.empty() ? std::string() : f.reason + "; ") + "a copy of the old bytes is kept as "
-                + copyName(copy);
-        return f;
+            return {};
+        }
+        // The new bytes are on the disk, but a file that cannot be closed may not be whole.
+        m_damage = "The new bytes were written but the file could not be closed, so it may be incomplete; a full "
+                   "copy of its old bytes is kept as "
+            + copyName(copy) + ".";
+        return failure;
     }
-    removeCopy(copy);
-    return finish();
+    // The old bytes go back; they fitted before, so they fit again, unless the disk itself fails.
+    const Failure back = overwrite(old);
+    if (!back) {
+        removeCopy(copy);
+        return failure;
+    }
+    m_damage = "Writing its old bytes back failed too: " + describe(back, true)
+        + ". The file may be damaged; a full copy of its old bytes is kept as " + copyName(copy) + ".";
+    return failure;
 }
 
 std::string temporaryName(const fs::path &target, std::uint64_t processId, unsigned serial)
@@ -136,8 +147,11 @@ SaveOutcome saveFile(const fs::path &file, std::string_view bytes, const FileAcc
         return failed(std::move(begun));
     if (Failure f = pending->write(bytes))
         return failed(std::move(f));
-    if (Failure f = pending->commit())
-        return failed(std::move(f));
+    if (Failure f = pending->commit()) {
+        SaveOutcome outcome = failed(std::move(f));
+        outcome.damage = pending->damage();
+        return outcome;
+    }
     SaveOutcome outcome;
     outcome.saved = true;
     outcome.notes = pending->notes();
@@ -157,6 +171,11 @@ ReadResult readFile(const fs::path &file, std::size_t limit, const FileAccess &a
     if (!result.failure)
         result.bytes = std::move(bytes);
     return result;
+}
+
+std::string fileLeft(const SaveOutcome &outcome)
+{
+    return outcome.damage.empty() ? "The file on disk is unchanged." : outcome.damage;
 }
 
 std::string describe(const Failure &failure, bool saving)

@@ -15,7 +15,11 @@ namespace files {
 
 struct SaveOutcome {
     bool saved = false;
-    Failure failure; // why not; the file on disk is then as it was
+    Failure failure; // why not; the file on disk is then as it was, unless `damage` says otherwise
+    // After a failed save in place whose way back failed too: a sentence for the user saying
+    // that the file may be damaged and where a full copy of its old bytes was left. Empty
+    // otherwise.
+    std::string damage;
     // Losses of a save that succeeded, for the user: an owner or group that could not be kept.
     std::vector<std::string> notes;
     // The saved file's stamp, as looked at just after the save.
@@ -59,6 +63,10 @@ Failure readFileInto(const std::filesystem::path &file, std::size_t limit, Buffe
         *stamp = read;
     return failure;
 }
+
+// What a failed save left, as a sentence for the user: that the file on disk is unchanged, or
+// the outcome's damage.
+std::string fileLeft(const SaveOutcome &outcome);
 
 // The failure as a clause for a message ("the disk is full"); `saving` tells a save's failure
 // from a read's.

@@ -95,6 +95,9 @@ public:
     /// Notes for the user about a committed save that succeeded with a loss (an owner that
     /// could not be kept); empty normally.
     virtual std::vector<std::string> notes() const = 0;
+    /// After a failed commit(): empty when the target is as it was; else a sentence for the
+    /// user saying that it may be damaged and where a full copy of its old bytes was left.
+    virtual std::string damage() const { return {}; }
 };
 
 /// A save in place (see FileAccess::beginInPlace). The order of its steps and the way back
@@ -106,8 +109,10 @@ public:
     Failure write(std::string_view bytes) final;
     /// Reads the old bytes, writes a flushed copy of them beside the file, overwrites the file
     /// and removes the copy; should the overwrite fail, the old bytes are written back, and
-    /// only if that fails too the copy stays and its name is in the failure's reason.
+    /// only if that fails too (or the overwritten file cannot be closed) the copy stays, told
+    /// by damage().
     Failure commit() final;
+    std::string damage() const final { return m_damage; }
 
 protected:
     /// Reads the file's present bytes whole.
@@ -126,6 +131,7 @@ protected:
 
 private:
     std::string m_bytes;
+    std::string m_damage;
 };
 
 /// An exclusive lock, held until the object is destroyed.
@@ -165,7 +171,7 @@ public:
     /// would split): commit() first writes a full copy of the old bytes beside it under
     /// backupName() and flushes it, then overwrites the file, flushes it and removes the copy.
     /// Should the overwrite fail, the old bytes are written back; only if that fails too, the
-    /// copy stays and its name is in the failure's reason.
+    /// copy stays, and the pending file's damage() says so and names it.
     virtual Failure beginInPlace(const std::filesystem::path &target, std::unique_ptr<PendingFile> &pending) const = 0;
 
     /// The names in `folder` (file names only).

@@ -114,14 +114,14 @@ bool fixChecksum(RomImage &rom)
     return true;
 }
 
-SaveResult saveFileAtomically(const std::filesystem::path &path, const Bytes &bytes)
+SaveResult saveFileAtomically(const std::filesystem::path &path, const Bytes &bytes, const files::FileAccess &access)
 {
     SaveResult result;
     const std::string_view content(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-    const files::SaveOutcome outcome = files::saveFile(path, content);
+    const files::SaveOutcome outcome = files::saveFile(path, content, access);
     if (!outcome.saved) {
-        result.message = quoted(path.string()) + " was not saved: " + files::describe(outcome.failure, true)
-            + ". The file on disk is unchanged.";
+        result.message = quoted(path.string()) + " was not saved: " + files::describe(outcome.failure, true) + ". "
+            + files::fileLeft(outcome);
         return result;
     }
     result.saved = true;

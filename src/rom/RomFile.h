@@ -56,7 +56,9 @@ struct SaveResult {
 };
 
 // Replaces `path` with `bytes` through the one atomic save (files::saveFile): refused before
-// writing when the user may not write it, the old file whole after any failure.
-SaveResult saveFileAtomically(const std::filesystem::path &path, const Bytes &bytes);
+// writing when the user may not write it, the old file whole after any failure (the message
+// says where a failed save in place could not give it back, and where its old bytes are).
+SaveResult saveFileAtomically(
+    const std::filesystem::path &path, const Bytes &bytes, const files::FileAccess &access = files::platformFiles());
 
 } // namespace rom

@@ -249,7 +249,8 @@ std::optional<QString> savePaletteRow(
     const files::SaveOutcome saved = files::saveFile(localPath(*path), *bytes);
     if (!saved.saved)
         return refuse(sentence(QString::fromStdString(files::describe(saved.failure, true)))
-            + QStringLiteral(" Any earlier file of that name is as it was."));
+            + (saved.damage.empty() ? QStringLiteral(" Any earlier file of that name is as it was.")
+                                    : QStringLiteral(" ") + QString::fromStdString(saved.damage)));
     if (!saved.notes.empty())
         dialogs.messageBox(
             parent, QString::fromStdString(saved.notes.front()), SaveTitle, forms::Dialogs::Icon::Warning);

@@ -155,7 +155,8 @@ QString RowStore::save(const std::vector<ColorValue> &colors)
             .arg(QString::fromStdU16String(file.parent_path().u16string()), sentence(f, true));
     const files::SaveOutcome saved = files::saveFile(file, palette::writeRowFile(colors));
     if (!saved.saved)
-        return QStringLiteral("The row could not be saved to %1: %2").arg(m_path, sentence(saved.failure, true));
+        return QStringLiteral("The row could not be saved to %1: %2").arg(m_path, sentence(saved.failure, true))
+            + (saved.damage.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(saved.damage));
     m_known = colors;
     return {};
 }

@@ -179,7 +179,8 @@ QString WindowKeeper::save()
     const files::SaveOutcome saved = files::saveFile(localPath(m_path), writeWindowState(state));
     if (!saved.saved)
         return QStringLiteral("The workbench's place could not be kept in %1: %2.")
-            .arg(m_path, QString::fromStdString(files::describe(saved.failure, true)));
+                   .arg(m_path, QString::fromStdString(files::describe(saved.failure, true)))
+            + (saved.damage.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(saved.damage));
     m_kept = state;
     return {};
 }

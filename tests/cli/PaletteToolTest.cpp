@@ -5,6 +5,7 @@
 #include "../rom/GameRom.h"
 #include "../rom/PatchAppliers.h"
 #include "../rom/RomMaker.h"
+#include "../support/SystemFixtures.h"
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
 #include "rom/WordText.h"
@@ -270,6 +271,48 @@ TEST_F(PaletteTool, AFailedSaveIsToldAndTheRomStaysWhole)
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("lo.smc\" was not saved: the file is read-only"), std::string::npos) << run.err;
     EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
+}
+
+// Another user's ROM and patch, which this user may write: saved and exit 0, and one line on
+// standard error for each file whose owner is now this user (root only: the test makes the
+// users).
+TEST_F(PaletteTool, AnOwnerThatCannotBeKeptIsToldOnALineOfItsOwnAndTheSaveSucceeds)
+{
+    constexpr uid_t Owner = 1234;
+    constexpr uid_t Saver = 4321;
+    ::chmod(folder.path().c_str(), 0777);
+    writeBytes(folder / "old.ips", "PATCHEOF");
+    for (const char *name : { "lo.smc", "old.ips" }) {
+        if (::chown((folder / name).c_str(), Owner, Owner) != 0)
+            GTEST_SKIP() << "not root: no other user's file can be made";
+        ::chmod((folder / name).c_str(), 0666);
+    }
+    const std::optional<std::string> answer = systemfixtures::runAs(Saver, Saver, [&] {
+        const ToolRun run = runTool(folder,
+            { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place", "--ips", path("old.ips"), "--bps",
+                path("new.bps") });
+        return std::to_string(run.status) + "\n" + run.out + "\x01" + run.err;
+    });
+    if (!answer)
+        GTEST_SKIP() << "not root: no other user can be made";
+    const std::size_t split = answer->find('\x01');
+    ASSERT_NE(split, std::string::npos) << *answer;
+    const std::string out = answer->substr(0, split);
+    const std::vector<std::string> err = lines(answer->substr(split + 1));
+    EXPECT_EQ(out, "0\n0x012342 $14A5 -> $7FFF\n");
+    ASSERT_EQ(err.size(), 2u) << answer->substr(split + 1);
+    EXPECT_EQ(err[0],
+        "quillo-palette: The owner and group of " + path("old.ips")
+            + " could not be kept: the saved file is now yours.");
+    EXPECT_EQ(err[1],
+        "quillo-palette: The owner and group of " + path("lo.smc")
+            + " could not be kept: the saved file is now yours.");
+    for (const char *name : { "lo.smc", "old.ips", "new.bps" }) {
+        struct stat st { };
+        ASSERT_EQ(::stat((folder / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_uid, Saver) << name;
+    }
+    EXPECT_NE(bytesOf(folder / "lo.smc"), loFile);
 }
 
 // Every option that takes a value takes it as the next argument or after "=", and the two

@@ -19,6 +19,12 @@
 
 #include <memory>
 
+#ifndef _WIN32
+#include "../support/SystemFixtures.h"
+
+#include <sys/stat.h>
+#endif
+
 using modINI::CustomColorBuffer;
 using modINI::CustomColorText;
 namespace fs = std::filesystem;
@@ -229,5 +235,38 @@ TEST_F(CustomColorsWindow, AReadOnlySettingsFileIsToldAndKeptAsItWas)
     EXPECT_TRUE(dialogs.messages[0].prompt.contains(QStringLiteral("read-only")));
     EXPECT_EQ(readBytes(settingsFile()), "[Settings]\nCustomColors=\"old\"\n");
 }
+
+#ifndef _WIN32
+// Another user's settings file, which this user may write: saved as the window closes, and the
+// owner that could not be kept is told where a failed save would be (root only: the test acts as
+// the other users).
+TEST_F(CustomColorsWindow, AnOwnerThatCannotBeKeptIsToldAsTheWindowCloses)
+{
+    constexpr uid_t Owner = 1234;
+    constexpr uid_t Saver = 4321;
+    store("[Settings]\nCustomColors=\"old\"\n");
+    for (const fs::path &folder : { config.path(), settingsFile().parent_path() })
+        ::chmod(folder.c_str(), 0777);
+    if (::chown(settingsFile().c_str(), Owner, Owner) != 0)
+        GTEST_SKIP() << "not root: no other user's file can be made";
+    ::chmod(settingsFile().c_str(), 0666);
+    start();
+    {
+        const systemfixtures::ActingAs saver(Saver, Saver);
+        if (!saver.why().empty())
+            GTEST_SKIP() << saver.why();
+        ASSERT_TRUE(window->close());
+    }
+    EXPECT_EQ(unloads, 1);
+    ASSERT_EQ(dialogs.messages.size(), 1U);
+    EXPECT_EQ(dialogs.messages[0].prompt.toStdString(),
+        "The owner and group of " + settingsFile().string() + " could not be kept: the saved file is now yours.");
+    EXPECT_EQ(dialogs.messages[0].icon, forms::Dialogs::Icon::Warning);
+    EXPECT_EQ(readBytes(settingsFile()), "[Settings]\nCustomColors=\"old\"\n");
+    struct stat st { };
+    ASSERT_EQ(::stat(settingsFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, Saver);
+}
+#endif
 
 } // namespace

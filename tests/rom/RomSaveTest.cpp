@@ -6,6 +6,7 @@
 #include "../support/SystemFixtures.h"
 #include "PatchAppliers.h"
 #include "RomMaker.h"
+#include "files/FileAccess.h"
 #include "rom/RomEditor.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,170 @@ TEST(FullDisk, AFileWithTwoNamesKeepsItsOldBytesUnderBothNames)
         EXPECT_EQ(namesIn(disk), (std::vector<std::string> { "a.sfc", "b.sfc" }));
     }
 }
+
+// The file service with a save in place whose steps fail as a case says: the overwrite after
+// writing half of the new bytes, the writing back of the old bytes after writing a few, or the
+// closing of the overwritten file. Everything else is the platform's.
+struct InPlaceFaults {
+    bool overwrite = false;
+    bool writeBack = false;
+    bool close = false;
+};
+
+class FaultyInPlace final : public files::InPlaceFile {
+public:
+    FaultyInPlace(std::filesystem::path target, InPlaceFaults faults)
+        : m_target(std::move(target)), m_faults(faults) { }
+    std::vector<std::string> notes() const override { return {}; }
+
+private:
+    files::Failure readOld(std::string &old) override
+    {
+        old = readBytes(m_target).value_or("");
+        return {};
+    }
+    files::Failure writeCopy(const std::string &old, std::filesystem::path &copy) override
+    {
+        copy = m_target.parent_path() / files::backupName(m_target, files::platformFiles().processId(), 0);
+        writeBytes(copy, old);
+        return {};
+    }
+    files::Failure overwrite(std::string_view bytes) override
+    {
+        const bool fails = m_overwrites++ == 0 ? m_faults.overwrite : m_faults.writeBack;
+        if (!fails) {
+            writeBytes(m_target, std::string(bytes));
+            return {};
+        }
+        writeBytes(m_target, std::string(bytes.substr(0, bytes.size() / 2)));
+        return { files::Fault::DiskFull, "No space left on device" };
+    }
+    void removeCopy(const std::filesystem::path &copy) override { std::filesystem::remove(copy); }
+    std::string copyName(const std::filesystem::path &copy) const override { return copy.string(); }
+    files::Failure finish() override
+    {
+        return m_faults.close ? files::Failure { files::Fault::Other, "Input/output error" } : files::Failure {};
+    }
+
+    std::filesystem::path m_target;
+    InPlaceFaults m_faults;
+    int m_overwrites = 0;
+};
+
+class FaultyFiles final : public files::FileAccess {
+public:
+    explicit FaultyFiles(InPlaceFaults faults) : m_faults(faults) { }
+
+    files::Failure read(const std::filesystem::path &file, std::size_t limit, files::ReadSink &into,
+        files::FileStamp &stamp) const override
+    {
+        return m_real.read(file, limit, into, stamp);
+    }
+    files::Failure inspect(const std::filesystem::path &file, files::FileFacts &facts) const override
+    {
+        return m_real.inspect(file, facts);
+    }
+    files::Failure resolveLinks(const std::filesystem::path &file, std::filesystem::path &target) const override
+    {
+        return m_real.resolveLinks(file, target);
+    }
+    files::Failure beginReplacement(const std::filesystem::path &target, const files::FileFacts &old,
+        std::unique_ptr<files::PendingFile> &pending) const override
+    {
+        return m_real.beginReplacement(target, old, pending);
+    }
+    files::Failure beginInPlace(
+        const std::filesystem::path &target, std::unique_ptr<files::PendingFile> &pending) const override
+    {
+        pending = std::make_unique<FaultyInPlace>(target, m_faults);
+        return {};
+    }
+    std::vector<std::string> namesIn(const std::filesystem::path &folder) const override
+    {
+        return m_real.namesIn(folder);
+    }
+    bool processRuns(std::uint64_t processId) const override { return m_real.processRuns(processId); }
+    std::uint64_t processId() const override { return m_real.processId(); }
+    files::Failure remove(const std::filesystem::path &file) const override { return m_real.remove(file); }
+    files::Failure renameNoReplace(const std::filesystem::path &from, const std::filesystem::path &to) const override
+    {
+        return m_real.renameNoReplace(from, to);
+    }
+    files::Failure makeFolders(const std::filesystem::path &folder) const override
+    {
+        return m_real.makeFolders(folder);
+    }
+    files::Failure lock(
+        const std::filesystem::path &file, int waitMs, std::unique_ptr<files::FileLock> &held) const override
+    {
+        return m_real.lock(file, waitMs, held);
+    }
+    std::filesystem::path settingsFolder() const override { return m_real.settingsFolder(); }
+    std::filesystem::path stateFolder() const override { return m_real.stateFolder(); }
+    std::vector<std::filesystem::path> earlierSettingsFiles(std::string_view bareName) const override
+    {
+        return m_real.earlierSettingsFiles(bareName);
+    }
+
+private:
+    const files::FileAccess &m_real = files::platformFiles();
+    InPlaceFaults m_faults;
+};
+
+// What the file holds after the failed save.
+enum class Left { OldBytes, HalfOfTheOldBytes, NewBytes };
+
+struct FailedInPlaceCase {
+    const char *name;
+    InPlaceFaults faults;
+    Left left;
+    const char *told; // a part of the message
+};
+
+void PrintTo(const FailedInPlaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FailedSaveInPlace : public testing::TestWithParam<FailedInPlaceCase> { };
+
+// The message after a failed save of a file with two names is true to what is on the disk:
+// "unchanged" only when the old bytes are back, else where their full copy is, which is kept.
+TEST_P(FailedSaveInPlace, TellsWhatTheFileHoldsAndWhereItsOldBytesAre)
+{
+    const FailedInPlaceCase &c = GetParam();
+    TempFolder folder;
+    const std::string old = "the old bytes, all of them";
+    const std::string now = "the new bytes, longer than the old ones";
+    writeBytes(folder / "a.sfc", old);
+    ASSERT_EQ(::link((folder / "a.sfc").c_str(), (folder / "b.sfc").c_str()), 0);
+    const FaultyFiles faulty(c.faults);
+    const rom::SaveResult saved = rom::saveFileAtomically(folder / "a.sfc", asBytes(now), faulty);
+    EXPECT_FALSE(saved.saved);
+    EXPECT_NE(saved.message.find(c.told), std::string::npos) << saved.message;
+    const std::string left = c.left == Left::OldBytes ? old
+        : c.left == Left::NewBytes                    ? now
+                                                      : old.substr(0, old.size() / 2);
+    EXPECT_EQ(readBytes(folder / "a.sfc"), left);
+    EXPECT_EQ(readBytes(folder / "b.sfc"), left);
+    const std::string copy = files::backupName(folder / "a.sfc", files::platformFiles().processId(), 0);
+    if (c.left == Left::OldBytes) {
+        EXPECT_NE(saved.message.find("The file on disk is unchanged."), std::string::npos) << saved.message;
+        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "a.sfc", "b.sfc" }));
+        return;
+    }
+    EXPECT_EQ(saved.message.find("unchanged"), std::string::npos) << saved.message;
+    EXPECT_NE(saved.message.find((folder / copy).string()), std::string::npos) << saved.message;
+    EXPECT_EQ(readBytes(folder / copy), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveInPlace,
+    testing::Values(
+        FailedInPlaceCase { "TheOldBytesGoBack", { .overwrite = true }, Left::OldBytes, "the disk is full" },
+        FailedInPlaceCase { "TheWayBackFailsToo", { .overwrite = true, .writeBack = true }, Left::HalfOfTheOldBytes,
+            "Writing its old bytes back failed too: the disk is full" },
+        FailedInPlaceCase { "TheFileCannotBeClosed", { .close = true }, Left::NewBytes, "could not be closed" }),
+    [](const testing::TestParamInfo<FailedInPlaceCase> &param) { return std::string(param.param.name); });
 
 // Links: the saved bytes reach every name of the file, and a symbolic link stays a link.
 TEST(SavingThroughLinks, EveryHardLinkSeesTheNewBytesInTheSameFile)

@@ -4,12 +4,15 @@
 
 // What file tests need of the system: a small disk that fills up, and another user. Both need
 // root (as CI runs); a test skips with the reason where the machine cannot.
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <grp.h>
 #include <sched.h>
@@ -63,6 +66,47 @@ private:
     std::filesystem::path m_folder;
     std::string m_why;
     bool m_mounted = false;
+};
+
+// While it lives, this process works on files as the user `uid` and group `gid`, without other
+// groups: only its effective ids change (in every thread), its real and saved ones stay root's,
+// so that it is root again at the end. `why` is empty when it could.
+class ActingAs {
+public:
+    ActingAs(uid_t uid, gid_t gid)
+    {
+        if (::geteuid() != 0) {
+            m_why = "not root: no other user can be acted as";
+            return;
+        }
+        m_groups.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        m_groups.resize(
+            static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(m_groups.size()), m_groups.data()), 0)));
+        m_acting = true;
+        if (::setgroups(0, nullptr) != 0 || ::setegid(gid) != 0 || ::seteuid(uid) != 0) {
+            m_why = std::string("the ids cannot be changed (") + std::strerror(errno) + ")";
+            restore();
+        }
+    }
+    ~ActingAs() { restore(); }
+    ActingAs(const ActingAs &) = delete;
+    ActingAs &operator=(const ActingAs &) = delete;
+    const std::string &why() const { return m_why; }
+
+private:
+    void restore()
+    {
+        if (!m_acting)
+            return;
+        m_acting = false;
+        // A test process that cannot be root again would go on as another user: it stops.
+        if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(m_groups.size(), m_groups.data()) != 0)
+            std::abort();
+    }
+
+    std::string m_why;
+    std::vector<gid_t> m_groups;
+    bool m_acting = false;
 };
 
 // Runs `work` in a forked child as the user `uid` and group `gid` (no other groups) and returns
