@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <istream>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -56,7 +57,7 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       several). Both byte alignments, even first.
       --tolerance allows T levels (0, 1 or 2) per 5-bit channel. A ROM word's bit 15 must be
       clear (or set, for a --keep-bit15 word) unless --ignore-bit15. --limit lists the best N
-      hits (1 to 1000; 1000 by default); when there are more, their total is told.
+      hits (1000 by default, 0 for all of them); when there are more, their total is told.
   quillo-palette scan ROM PICTURE [--curve C] [--window N] [--at-least K] [--limit N] [--json]
       Every palette of the ROM that the picture shows: each window of N words (16 for 4-bit
       graphics, 8, or 4 for 2-bit graphics) at every offset of both alignments holding at
@@ -65,9 +66,9 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       matched, share of the picture's pixels those words explain. Best first: the share of the window's distinct
       words other than $0000 that the picture shows, then the pixels, then the words matched,
       then a colour 0 of $0000, then the offset; windows explaining the same pixels are one
-      hit. The curve (--curve as above; auto from the picture's distinct colours) is told first on
-      standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX and what else the viewer
-      reads; one it cannot read exits 2 with the loader's reason.
+      hit. --limit as for find. The curve (--curve as above; auto from the picture's distinct
+      colours) is told first on standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX
+      and what else the viewer reads; one it cannot read exits 2 with the loader's reason.
   quillo-palette show ROM OFFSET [COUNT] [--json]
       COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
@@ -194,9 +195,9 @@ constexpr std::array Options {
     Option { "--limit", "", "N", Find | Scan, nullptr,
         [](Settings &s, std::string_view v) -> std::optional<std::string> {
             const std::optional<std::size_t> n = parseNumber(v);
-            if (!n || *n == 0 || *n > rom::HitListLimit)
-                return "--limit takes a number of hits from 1 to " + std::to_string(rom::HitListLimit);
-            s.limit = *n;
+            if (!n)
+                return "--limit takes a number of hits (0 for all of them)";
+            s.limit = *n == 0 ? std::numeric_limits<std::size_t>::max() : *n;
             return std::nullopt;
         } },
     Option { "--any-order", "", "", Find, &Settings::anyOrder },
@@ -679,7 +680,8 @@ private:
             .window = s.window,
             .tolerance = s.tolerance,
             .ignoreBit15 = s.ignoreBit15,
-            .minimumMatched = s.atLeast };
+            .minimumMatched = s.atLeast,
+            .limit = s.limit };
         if (s.plain.empty())
             return usage("find takes a ROM and at least one WORD");
         std::vector<std::uint16_t> picks;
@@ -694,9 +696,8 @@ private:
         const rom::SearchResult found = rom::searchPalette(image().data, picks, options);
         if (found.total == 0)
             return Failure { ExitNotFound, "not found" };
-        const std::size_t listed = std::min(found.hits.size(), s.limit);
-        for (std::size_t i = 0; i < listed; ++i) {
-            const rom::SearchHit &hit = found.hits[i];
+        const std::size_t listed = found.hits.size();
+        for (const rom::SearchHit &hit : found.hits) {
             const std::optional<std::string> address = addressOf(hit.offset);
             print(rom::offsetText(hit.offset) + " " + address.value_or("-") + " " + std::to_string(hit.matched),
                 JsonLine()

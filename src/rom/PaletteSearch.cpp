@@ -43,15 +43,17 @@ private:
     std::array<std::uint64_t, 65536 / 64> m_bits {};
 };
 
-// Keeps the best HitListLimit hits and counts them all.
+// Keeps the best `limit` hits and counts them all.
 class HitCollector {
 public:
+    explicit HitCollector(std::size_t limit) : m_limit(limit) { }
+
     void add(const SearchHit &hit)
     {
         ++m_total;
-        if (m_worstFirst.size() < HitListLimit) {
+        if (m_worstFirst.size() < m_limit) {
             m_worstFirst.push(hit);
-        } else if (ranksBefore(hit, m_worstFirst.top())) {
+        } else if (m_limit > 0 && ranksBefore(hit, m_worstFirst.top())) {
             m_worstFirst.pop();
             m_worstFirst.push(hit);
         }
@@ -73,6 +75,7 @@ private:
     struct Ranks {
         bool operator()(const SearchHit &a, const SearchHit &b) const { return ranksBefore(a, b); }
     };
+    std::size_t m_limit;
     std::priority_queue<SearchHit, std::vector<SearchHit>, Ranks> m_worstFirst;
     std::size_t m_total = 0;
 };
@@ -268,7 +271,7 @@ bool ranksBefore(const SearchHit &hit, const SearchHit &other)
 
 SearchResult searchPalette(ByteView data, const std::vector<std::uint16_t> &picks, const SearchOptions &options)
 {
-    HitCollector hits;
+    HitCollector hits(options.limit);
     if (!picks.empty()) {
         if (options.anyOrder)
             searchAnyOrder(data, picks, options, hits);

@@ -13,6 +13,10 @@
 // a tolerance per 5-bit channel for colours taken from a colour-corrected screenshot.
 namespace rom {
 
+// The hits a search lists unless asked for another number: as many as a list on the screen
+// is of use with.
+inline constexpr std::size_t HitListLimit = 1000;
+
 struct SearchOptions {
     bool anyOrder = false;
     // Any order: the window in words (a palette: 4, 8, 16 or 256).
@@ -23,6 +27,8 @@ struct SearchOptions {
     bool ignoreBit15 = true;
     // Any order: the fewest distinct picks a hit must hold (0: all of them).
     std::size_t minimumMatched = 0;
+    // The most hits listed, the best ones; every hit is counted.
+    std::size_t limit = HitListLimit;
 };
 
 struct SearchHit {
@@ -30,8 +36,6 @@ struct SearchHit {
     std::size_t span = 0; // words from the first matched word to the last
     std::size_t matched = 0; // picks matched one to one, never more than the span
 };
-
-inline constexpr std::size_t HitListLimit = 1000;
 
 struct SearchResult {
     std::vector<SearchHit> hits; // best first: most matched, tightest span, even offsets, lowest offset
@@ -47,7 +51,7 @@ bool wordMatches(std::uint16_t word, std::uint16_t pick, const SearchOptions &op
 // holds the most distinct picks (at least the minimum), each ROM word counted for one pick at
 // most and each pick once (a maximum matching, so a word that a tolerance or an ignored bit 15
 // lets match several picks counts once); of runs that overlap only the best is a hit. Even offsets are searched first,
-// then odd ones. The list holds the best HitListLimit.
+// then odd ones. The list holds the best `options.limit`.
 SearchResult searchPalette(ByteView data, const std::vector<std::uint16_t> &picks, const SearchOptions &options);
 
 // How many distinct picks stand among the `span` words from `offset` now (words past the data's

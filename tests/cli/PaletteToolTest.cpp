@@ -544,7 +544,25 @@ TEST_F(PaletteTool, FindListsAtMostTheLimitAndTellsTheTotal)
     const ToolRun all = runTool(folder, { "find", path("lo.smc"), "$14A5", "$18C6", "--limit", "1000" });
     EXPECT_EQ(lines(all.out).size(), 1u);
     EXPECT_EQ(all.err, "");
-    for (const char *bad : { "0", "1001", "x", "" }) {
+    // Any number: past the 1000 listed by default, or 0 for every hit (the odd offsets after the
+    // even ones).
+    struct Listing {
+        const char *limit;
+        std::size_t listed;
+        const char *last;
+        const char *told;
+    };
+    for (const Listing &c :
+        { Listing { "1001", 1001, "0x0007D0 - 1", "quillo-palette: 65535 hits; the best 1001 are listed\n" },
+            Listing { "0", 65535, "0x00FFFD - 1", "" } }) {
+        const ToolRun run = runTool(folder, { "find", path("blank.bin"), "0000", "--limit", c.limit });
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> l = lines(run.out);
+        ASSERT_EQ(l.size(), c.listed) << c.limit;
+        EXPECT_EQ(l.back(), c.last) << c.limit;
+        EXPECT_EQ(run.err, c.told);
+    }
+    for (const char *bad : { "-1", "x", "" }) {
         const ToolRun run = runTool(folder, { "find", path("blank.bin"), "0000", std::string("--limit=") + bad });
         EXPECT_EQ(run.status, 2) << bad;
         EXPECT_EQ(run.out, "") << bad;
