@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RomOpening,
         OpenCase { "HiROM 3.5 MiB copier header", Map::Hi, 0x380000, true, false, Mapping::HiRom },
         OpenCase { "HiROM 4 MiB", Map::Hi, 0x400000, false, true, Mapping::HiRom },
         OpenCase { "ExHiROM 5 MiB", Map::ExHi, 0x500000, false, true, Mapping::ExHiRom },
-        OpenCase { "ExHiROM 6 MiB copier header", Map::ExHi, 0x600000, true, true, Mapping::ExHiRom }),
+        OpenCase { "ExHiROM 6 MiB copier header", Map::ExHi, 0x600000, true, true, Mapping::ExHiRom },
+        OpenCase { "ExHiROM 8 MiB", Map::ExHi, 0x800000, false, true, Mapping::ExHiRom }),
     [](const testing::TestParamInfo<OpenCase> &param) {
         std::string name;
         for (const char *p = param.param.name; *p; ++p)
@@ -214,15 +215,22 @@ TEST(SnesAddress, FollowsEachMapping)
         { 0x3F8000, Mapping::LoRom, false, "$FF:8000" },
         { 0x3FFFFF, Mapping::LoRom, false, "$FF:FFFF" },
         { 0x3F0000, Mapping::LoRom, true, "$FE:8000" },
+        { 0x3FFFFF, Mapping::LoRom, true, "$FF:FFFF" },
         { 0x400000, Mapping::LoRom, false, nullptr },
         { 0x000000, Mapping::HiRom, false, "$C0:0000" },
         { 0x12345E, Mapping::HiRom, true, "$D2:345E" },
+        { 0x3F0000, Mapping::HiRom, false, "$FF:0000" },
         { 0x3FFFFF, Mapping::HiRom, false, "$FF:FFFF" },
         { 0x400000, Mapping::HiRom, false, nullptr },
+        // ExHiROM: the first 4 MiB as HiROM, in $C0 to $FF.
+        { 0x000000, Mapping::ExHiRom, true, "$C0:0000" },
+        { 0x3F0000, Mapping::ExHiRom, true, "$FF:0000" },
         { 0x3FFFFF, Mapping::ExHiRom, true, "$FF:FFFF" },
         { 0x400000, Mapping::ExHiRom, true, "$40:0000" },
         { 0x40FFC0, Mapping::ExHiRom, true, "$40:FFC0" },
         { 0x5F0001, Mapping::ExHiRom, true, "$5F:0001" },
+        { 0x5FFFFF, Mapping::ExHiRom, true, "$5F:FFFF" }, // the end of a 6 MiB image
+        { 0x600000, Mapping::ExHiRom, true, "$60:0000" },
         { 0x7DFFFF, Mapping::ExHiRom, true, "$7D:FFFF" },
         // Banks $7E and $7F are work RAM: of the last 128 KiB only the upper halves of the two
         // banks are seen, in $3E and $3F (8000 to FFFF); the lower halves nowhere.
@@ -275,8 +283,25 @@ TEST(SnesAddress, ReadsBackToItsRomOffset)
         { 0x92B45E, Mapping::HiRom, 0x12B45E },
         { 0x12345E, Mapping::HiRom, std::nullopt },
         { 0xFFFFFF, Mapping::HiRom, 0x3FFFFF },
+        { 0x3FFFFF, Mapping::HiRom, 0x3FFFFF },
+        { 0xBF8000, Mapping::HiRom, 0x3F8000 },
+        { 0x7DFFFF, Mapping::HiRom, 0x3DFFFF },
         { 0x7E0000, Mapping::HiRom, std::nullopt },
+        { 0x7FFFFF, Mapping::HiRom, std::nullopt },
+        // ExHiROM: banks with bit 7 set reach the first 4 MiB, the others the second.
+        { 0xC00000, Mapping::ExHiRom, 0x000000 },
+        { 0xFE0000, Mapping::ExHiRom, 0x3E0000 }, // $FE and $FF are ROM; only $7E and $7F are not
         { 0xFFFFFF, Mapping::ExHiRom, 0x3FFFFF },
+        { 0x808000, Mapping::ExHiRom, 0x008000 },
+        { 0xBFFFFF, Mapping::ExHiRom, 0x3FFFFF },
+        { 0x807FFF, Mapping::ExHiRom, std::nullopt },
+        { 0x008000, Mapping::ExHiRom, 0x408000 },
+        { 0x5FFFFF, Mapping::ExHiRom, 0x5FFFFF }, // the end of a 6 MiB image
+        { 0x3E8000, Mapping::ExHiRom, 0x7E8000 },
+        { 0x3F8000, Mapping::ExHiRom, 0x7F8000 },
+        { 0x3FFFFF, Mapping::ExHiRom, 0x7FFFFF },
+        { 0x3F7FFF, Mapping::ExHiRom, std::nullopt },
+        { 0x7FFFFF, Mapping::ExHiRom, std::nullopt },
         { 0x400000, Mapping::ExHiRom, 0x400000 },
         { 0x40FFC0, Mapping::ExHiRom, 0x40FFC0 },
         { 0x7DFFFF, Mapping::ExHiRom, 0x7DFFFF },
