@@ -3,6 +3,7 @@
 #include "files/AtomicSave.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -161,6 +162,42 @@ SaveOutcome saveFile(const fs::path &file, std::string_view bytes, const FileAcc
     if (!access.inspect(target, saved))
         outcome.stamp = saved.stamp;
     return outcome;
+}
+
+Failure readOpenFile(std::uint64_t size, std::size_t limit, ReadSink &into, const ReadSome &readSome)
+{
+    if (size > limit)
+        return { Fault::TooLarge, {} };
+    const auto told = static_cast<std::size_t>(size);
+    char *bytes = into.resize(told);
+    std::size_t got = 0;
+    for (;;) {
+        std::size_t n = 0;
+        if (got < told) {
+            if (Failure f = readSome(bytes + got, told - got, n))
+                return f;
+        } else {
+            // All that was told is read; whatever follows grew since, and is read on up to one
+            // byte past the limit.
+            char more[65536];
+            const std::size_t room = limit - got;
+            if (Failure f = readSome(more, room >= sizeof more ? sizeof more : room + 1, n))
+                return f;
+            if (n > 0) {
+                bytes = into.resize(got + n);
+                std::memcpy(bytes + got, more, n);
+            }
+        }
+        if (n == 0)
+            break;
+        got += n;
+        if (got > limit)
+            return { Fault::TooLarge, {} };
+    }
+    // A file that shrank while read: what is there.
+    if (got < told)
+        into.resize(got);
+    return {};
 }
 
 ReadResult readFile(const fs::path &file, std::size_t limit, const FileAccess &access)

@@ -48,15 +48,7 @@ template <typename Buffer>
 Failure readFileInto(const std::filesystem::path &file, std::size_t limit, Buffer &buffer, FileStamp *stamp = nullptr,
     const FileAccess &access = platformFiles())
 {
-    struct Sink final : ReadSink {
-        explicit Sink(Buffer &b) : buffer(b) { }
-        char *resize(std::size_t size) override
-        {
-            buffer.resize(static_cast<decltype(buffer.size())>(size));
-            return reinterpret_cast<char *>(buffer.data());
-        }
-        Buffer &buffer;
-    } sink(buffer);
+    BufferSink<Buffer> sink(buffer);
     FileStamp read;
     const Failure failure = access.read(file, limit, sink, read);
     if (stamp)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,30 @@ public:
     /// Makes the buffer `size` bytes long, keeping what it holds, and returns its start.
     virtual char *resize(std::size_t size) = 0;
 };
+
+/// A ReadSink over any buffer with resize() and data() of char-sized bytes (a std::string, a
+/// byte vector, a QByteArray).
+template <typename Buffer> class BufferSink final : public ReadSink {
+public:
+    explicit BufferSink(Buffer &buffer) : m_buffer(buffer) { }
+    char *resize(std::size_t size) override
+    {
+        m_buffer.resize(static_cast<decltype(m_buffer.size())>(size));
+        return reinterpret_cast<char *>(m_buffer.data());
+    }
+
+private:
+    Buffer &m_buffer;
+};
+
+/// Reads up to `most` bytes at the open file's next place into `to`; `got` is how many, 0 at
+/// its end.
+using ReadSome = std::function<Failure(char *to, std::size_t most, std::size_t &got)>;
+
+/// For the backends: a whole open file read into `into` once it is known to be a regular file
+/// of `size` bytes (as told when opened). A size above `limit`, or a file growing past it while
+/// read, is TooLarge; a file that shrank gives what was there.
+Failure readOpenFile(std::uint64_t size, std::size_t limit, ReadSink &into, const ReadSome &readSome);
 
 /// A file being written: either a temporary one beside the target, linked in by commit(), or
 /// the target itself written in place. Destroying it before commit() leaves the target as it

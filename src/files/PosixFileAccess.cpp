@@ -123,6 +123,22 @@ Failure writeAll(int fd, std::string_view bytes, off_t at = -1)
     return {};
 }
 
+// Reads on from the descriptor's place.
+ReadSome readerOf(int fd)
+{
+    return [fd](char *to, std::size_t most, std::size_t &got) -> Failure {
+        for (;;) {
+            const ssize_t n = ::read(fd, to, most);
+            if (n >= 0) {
+                got = static_cast<std::size_t>(n);
+                return {};
+            }
+            if (errno != EINTR)
+                return lastFailure();
+        }
+    };
+}
+
 fs::path folderOf(const fs::path &file)
 {
     const fs::path folder = file.parent_path();
@@ -289,19 +305,10 @@ public:
 private:
     Failure readOld(std::string &old) override
     {
-        char chunk[65536];
-        off_t at = 0;
-        for (;;) {
-            const ssize_t n = ::pread(m_fd.get(), chunk, sizeof chunk, at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return lastFailure();
-            if (n == 0)
-                return {};
-            old.append(chunk, static_cast<std::size_t>(n));
-            at += n;
-        }
+        if (::lseek(m_fd.get(), 0, SEEK_SET) < 0)
+            return lastFailure();
+        BufferSink<std::string> sink(old);
+        return readOpenFile(0, std::numeric_limits<std::size_t>::max(), sink, readerOf(m_fd.get()));
     }
 
     Failure writeCopy(const std::string &old, fs::path &backup) override
@@ -388,39 +395,7 @@ public:
         if (!S_ISREG(st.st_mode))
             return { Fault::NotAFile, {} };
         stamp = stampOf(st);
-        const auto size = static_cast<std::uint64_t>(st.st_size);
-        if (size > limit)
-            return { Fault::TooLarge, {} };
-        char *bytes = into.resize(static_cast<std::size_t>(size));
-        std::size_t got = 0;
-        for (;;) {
-            ssize_t n = 0;
-            if (got < size) {
-                n = ::read(fd.get(), bytes + got, static_cast<std::size_t>(size) - got);
-            } else {
-                // All that fstat told is read; whatever follows grew since, and is read on up to
-                // one byte past the limit.
-                char more[65536];
-                n = ::read(fd.get(), more, std::min<std::size_t>(sizeof more, limit + 1 - got));
-                if (n > 0) {
-                    bytes = into.resize(got + static_cast<std::size_t>(n));
-                    std::memcpy(bytes + got, more, static_cast<std::size_t>(n));
-                }
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return lastFailure();
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-            if (got > limit)
-                return { Fault::TooLarge, {} };
-        }
-        // A file that shrank while read: what is there.
-        if (got < size)
-            into.resize(got);
-        return {};
+        return readOpenFile(static_cast<std::uint64_t>(st.st_size), limit, into, readerOf(fd.get()));
     }
 
     Failure inspect(const fs::path &file, FileFacts &facts) const override

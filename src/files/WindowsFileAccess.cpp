@@ -174,6 +174,18 @@ Failure writeAll(HANDLE h, std::string_view bytes)
     return {};
 }
 
+// Reads on from the handle's place.
+ReadSome readerOf(HANDLE h)
+{
+    return [h](char *to, std::size_t most, std::size_t &got) -> Failure {
+        DWORD n = 0;
+        if (!ReadFile(h, to, static_cast<DWORD>(std::min<std::size_t>(most, 1u << 30)), &n, nullptr))
+            return lastFailure();
+        got = n;
+        return {};
+    };
+}
+
 Failure seekTo(HANDLE h, std::uint64_t at)
 {
     LARGE_INTEGER to;
@@ -310,15 +322,8 @@ private:
     {
         if (Failure f = seekTo(m_file.get(), 0))
             return f;
-        char chunk[65536];
-        for (;;) {
-            DWORD n = 0;
-            if (!ReadFile(m_file.get(), chunk, sizeof chunk, &n, nullptr))
-                return lastFailure();
-            if (n == 0)
-                return {};
-            old.append(chunk, n);
-        }
+        BufferSink<std::string> sink(old);
+        return readOpenFile(0, std::numeric_limits<std::size_t>::max(), sink, readerOf(m_file.get()));
     }
 
     Failure writeCopy(const std::string &old, fs::path &backup) override
@@ -403,39 +408,7 @@ public:
         if (!isDiskFile(h.get(), info))
             return { Fault::NotAFile, {} };
         stamp = stampOf(info);
-        if (stamp.size > limit)
-            return { Fault::TooLarge, {} };
-        const auto size = static_cast<std::size_t>(stamp.size);
-        char *bytes = into.resize(size);
-        std::size_t got = 0;
-        for (;;) {
-            DWORD n = 0;
-            if (got < size) {
-                const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
-                if (!ReadFile(h.get(), bytes + got, want, &n, nullptr))
-                    return lastFailure();
-            } else {
-                // All that was told is read; whatever follows grew since, and is read on up to one
-                // byte past the limit.
-                char more[65536];
-                const DWORD want = static_cast<DWORD>(std::min<std::size_t>(sizeof more, limit + 1 - got));
-                if (!ReadFile(h.get(), more, want, &n, nullptr))
-                    return lastFailure();
-                if (n > 0) {
-                    bytes = into.resize(got + n);
-                    std::memcpy(bytes + got, more, n);
-                }
-            }
-            if (n == 0)
-                break;
-            got += n;
-            if (got > limit)
-                return { Fault::TooLarge, {} };
-        }
-        // A file that shrank while read: what is there.
-        if (got < size)
-            into.resize(got);
-        return {};
+        return readOpenFile(stamp.size, limit, into, readerOf(h.get()));
     }
 
     Failure inspect(const fs::path &file, FileFacts &facts) const override
