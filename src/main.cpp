@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <clocale>
-#include <cstdio>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -20,11 +20,9 @@ namespace {
 int tell(const CommandLine &command)
 {
     platform::useParentConsoleForOutput();
-    const QByteArray text = command.text.toLocal8Bit();
+    const platform::ConsoleText console;
     const bool refused = command.outcome == CommandLine::Outcome::Refuse;
-    std::fputs(text.constData(), refused ? stderr : stdout);
-    if (refused)
-        std::fputc('\n', stderr);
+    (refused ? std::cerr : std::cout) << command.text.toStdString() << (refused ? "\n" : "") << std::flush;
     return refused ? CommandLine::RefusedExitCode : 0;
 }
 
@@ -34,8 +32,8 @@ int main(int argc, char **argv)
 {
     // --help and --version answer before anything needs a display.
     QStringList rawArguments;
-    for (int i = 0; i < argc; ++i)
-        rawArguments << QString::fromLocal8Bit(argv[i]);
+    for (const std::string &argument : platform::programArguments(argc, argv))
+        rawArguments << QString::fromStdString(argument);
     const QString version = QStringLiteral(QUILLO_VERSION);
     // A refusal is told here too, unless an argument may be one of Qt's own options (a single
     // dash and a word, such as -platform), which QApplication takes away first.

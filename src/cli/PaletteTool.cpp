@@ -301,9 +301,11 @@ std::filesystem::path placeOf(std::filesystem::path path)
 
 // Whether two names reach one file: the same file on disk (by its identity, so also through
 // another spelling, a symbolic link or a hard link), or for files not there yet, one place.
-bool sameFile(const std::string &a, const std::string &b)
+bool sameFile(const std::string &aName, const std::string &bName)
 {
     namespace fs = std::filesystem;
+    const fs::path a = files::pathFromUtf8(aName);
+    const fs::path b = files::pathFromUtf8(bName);
     std::error_code ec;
     const bool aThere = fs::exists(a, ec);
     const bool bThere = fs::exists(b, ec);
@@ -496,7 +498,7 @@ private:
 
     std::optional<Failure> open(const std::string &path)
     {
-        rom::RomParse parsed = rom::readRomFile(path);
+        rom::RomParse parsed = rom::readRomFile(files::pathFromUtf8(path));
         if (!parsed.rom)
             return Failure { ExitBadInput, parsed.message };
         m_path = path;
@@ -572,7 +574,7 @@ private:
             words.push_back(*w);
         }
         for (const std::string &file : s.from) {
-            const palette::PaletteReadResult read = palette::readPaletteFile(file);
+            const palette::PaletteReadResult read = palette::readPaletteFile(files::pathFromUtf8(file));
             if (!read)
                 return Failure { ExitBadInput, "palette \"" + file + "\" cannot be used: " + read.message };
             // A file of SNES words holds words, not colours that a screen showed.
@@ -735,7 +737,7 @@ private:
         if (const std::optional<palette::BuiltInCurve> which = palette::builtInCurveNamed(asked)) {
             curve = palette::builtInCurve(*which);
         } else {
-            const palette::CurveParse parsed = palette::readCurveFile(asked);
+            const palette::CurveParse parsed = palette::readCurveFile(files::pathFromUtf8(asked));
             if (!parsed.curve)
                 return Failure { ExitBadInput, "curve \"" + asked + "\" cannot be used: " + parsed.message };
             curve = *parsed.curve;
@@ -840,9 +842,9 @@ private:
         if (s.plain.empty())
             return usage("no ROM given");
         path = s.inPlace ? s.plain[0] : s.output;
-        if (!s.ips.empty() && rom::patchKindOf(s.ips) != rom::PatchKind::Ips)
+        if (!s.ips.empty() && rom::patchKindOf(files::pathFromUtf8(s.ips)) != rom::PatchKind::Ips)
             return usage("--ips takes a file name ending in .ips");
-        if (!s.bps.empty() && rom::patchKindOf(s.bps) != rom::PatchKind::Bps)
+        if (!s.bps.empty() && rom::patchKindOf(files::pathFromUtf8(s.bps)) != rom::PatchKind::Bps)
             return usage("--bps takes a file name ending in .bps");
         const std::array<std::pair<std::string_view, const std::string *>, 4> files { {
             { "the ROM", &s.plain[0] },
@@ -881,14 +883,14 @@ private:
         for (const std::string &patch : { s.ips, s.bps }) {
             if (patch.empty())
                 continue;
-            const rom::SaveResult result = m_editor->exportPatch(patch);
+            const rom::SaveResult result = m_editor->exportPatch(files::pathFromUtf8(patch));
             if (!result.saved)
                 return Failure { ExitBadInput, result.message + written };
             if (!result.message.empty())
                 tell(result.message); // what the save could not keep, an owner
             written += (written.empty() ? " (written: \"" : ", \"") + patch + "\"";
         }
-        const rom::RomEditor::Saved saved = m_editor->save(path);
+        const rom::RomEditor::Saved saved = m_editor->save(files::pathFromUtf8(path));
         if (!saved.result.saved)
             return Failure { ExitBadInput, saved.result.message + (written.empty() ? "" : written + ")") };
         if (!saved.result.message.empty())

@@ -230,6 +230,14 @@ public:
 /// The backend of the platform this program was built for.
 const FileAccess &platformFiles();
 
+/// A file name in UTF-8, as every text of the program is (an argument of the command line, a
+/// name in a message), as a path. A plain std::string becomes a path in the system's narrow
+/// encoding instead, which on Windows is not UTF-8.
+inline std::filesystem::path pathFromUtf8(std::string_view name)
+{
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 /// The name of a save's temporary file beside `target`: ".NAME.tmp-PID-N".
 std::string temporaryName(const std::filesystem::path &target, std::uint64_t processId, unsigned serial);
 /// The name of an in-place save's copy of the old bytes: ".NAME.old-PID-N".

@@ -4,6 +4,17 @@
 
 namespace platform {
 
+std::vector<std::string> programArguments(int argc, char **argv)
+{
+    // The bytes as the shell handed them: UTF-8 in every locale Quillo supports.
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+struct ConsoleText::Streams { };
+
+ConsoleText::ConsoleText() = default;
+ConsoleText::~ConsoleText() = default;
+
 void useParentConsoleForOutput()
 {
     // A POSIX program writes to the terminal it was started from.

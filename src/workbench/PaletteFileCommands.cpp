@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -230,7 +229,7 @@ std::optional<QString> savePaletteRow(
         return std::nullopt;
     };
 
-    const std::vector<PaletteFileKind> kinds = palette::kindsForFileName(QFile::encodeName(*path).toStdString());
+    const std::vector<PaletteFileKind> kinds = palette::kindsForFileName(path->toStdString());
     if (kinds.empty())
         return refuse(QStringLiteral("Its name should end in .gpl (GIMP palette), .pal (JASC or raw RGB palette), "
                                      ".act (Adobe color table) or .bin (SNES palette words)."));

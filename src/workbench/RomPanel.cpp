@@ -7,6 +7,7 @@
 #include "palette/SnesLevels.h"
 #include "rom/WordText.h"
 #include "workbench/ColorHost.h"
+#include "workbench/LocalPath.h"
 #include "workbench/WordEditor.h"
 #include "workbench/WordGrid.h"
 
@@ -15,7 +16,6 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -44,10 +44,6 @@ constexpr std::size_t ViewBytes = 2 * WordGrid::Cells;
 // Lines of the view above the one that holds a chosen hit.
 constexpr std::size_t LinesAboveHit = 2;
 
-std::filesystem::path fsPath(const QString &path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 QString text(const std::string &s)
 {
     return QString::fromStdString(s);
@@ -371,7 +367,7 @@ void RomPanel::openFromDialog()
 
 bool RomPanel::openRom(const QString &path)
 {
-    rom::RomParse parsed = rom::readRomFile(fsPath(path));
+    rom::RomParse parsed = rom::readRomFile(localPath(path));
     if (!parsed.rom) {
         tell(text(parsed.message), static_cast<int>(forms::Dialogs::Icon::Critical));
         return false;
@@ -787,7 +783,7 @@ void RomPanel::afterEdit()
 
 bool RomPanel::saveTo(const QString &path)
 {
-    const rom::RomEditor::Saved saved = m_editor->save(fsPath(path));
+    const rom::RomEditor::Saved saved = m_editor->save(localPath(path));
     if (!saved.result.saved) {
         tell(text(saved.result.message), static_cast<int>(forms::Dialogs::Icon::Critical));
         return false;
@@ -827,7 +823,7 @@ void RomPanel::noticeDiskChange()
 {
     if (!m_editor || m_diskChangeTold)
         return;
-    const files::FileIdentity::Check now = m_editor->checkDisk(fsPath(m_path));
+    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
     if (now.now == files::FileIdentity::Now::Unchanged)
         return;
     m_diskChangeTold = true;
@@ -872,7 +868,7 @@ bool RomPanel::save()
 {
     if (!m_editor)
         return false;
-    const files::FileIdentity::Check now = m_editor->checkDisk(fsPath(m_path));
+    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
     switch (now.now) {
     case files::FileIdentity::Now::Unchanged:
         return saveTo(m_path);
@@ -914,7 +910,7 @@ void RomPanel::exportPatch()
         return;
     // A patch is made from the file as Quillo knows it: made from old bytes, it would not apply to
     // the file as another program left it.
-    const files::FileIdentity::Check now = m_editor->checkDisk(fsPath(m_path));
+    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
     if (now.now == files::FileIdentity::Now::Changed) {
         m_diskChangeTold = true;
         const int answer = m_dialogs.askChoice(this,
@@ -936,7 +932,7 @@ void RomPanel::exportPatch()
         info.dir().filePath(info.completeBaseName() + QStringLiteral(".ips")));
     if (!path)
         return;
-    const rom::SaveResult written = m_editor->exportPatch(fsPath(*path));
+    const rom::SaveResult written = m_editor->exportPatch(localPath(*path));
     if (!written.saved) {
         tell(text(written.message), static_cast<int>(forms::Dialogs::Icon::Critical));
         return;

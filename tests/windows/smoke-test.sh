@@ -7,7 +7,8 @@
 # known colour of the root window, Ctrl+T puts the window on top (_NET_WM_STATE_ABOVE),
 # Ctrl+R adds the picked colour to the row kept in %LOCALAPPDATA%\Quillo, closing the window
 # writes kolri.ini in %APPDATA%\Quillo; quillo-palette.exe set saves a ROM whose checksum is
-# right.
+# right. Every file is named outside the ANSI code page, and the tool tells such a name as it
+# is, into a pipe and on a console.
 #   smoke-test.sh BIN_DIR PICTURE
 set -euo pipefail
 bin=$1
@@ -15,13 +16,25 @@ picture=$2
 . "$(dirname "$0")/wine-prefix.sh" smoke
 mkdir -p "$tmp/appdata" "$tmp/localappdata"
 
-# The program with the profile folders of this test, set inside Wine, which passes none.
+# The picture under a name that no ANSI code page holds whole, with a space: the program reads
+# its arguments from the wide command line (argv would hold "?" for the Japanese letters).
+named="$tmp/パレット Ünïcødé.png"
+cp "$picture" "$named"
+# The program with the profile folders of this test, set inside Wine, which passes none. Each
+# word is an argument of its own, so that Wine quotes the name with its space for cmd (quotes
+# inside one argument would reach cmd escaped as \", which it does not read).
 cd "$bin"
-"$wine" cmd /c "set APPDATA=$(winpath "$tmp/appdata")&& set LOCALAPPDATA=$(winpath "$tmp/localappdata")&& .\\quillo.exe $(winpath "$picture")" \
-    >"$tmp/quillo.log" 2>&1 &
+"$wine" cmd /c set "APPDATA=$(winpath "$tmp/appdata")&&" set "LOCALAPPDATA=$(winpath "$tmp/localappdata")&&" \
+    '.\quillo.exe' "$(winpath "$named")" >"$tmp/quillo.log" 2>&1 &
 quillo_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillo \(Tintwork\)$' | head -n1) ||
+# A picture that cannot be opened is told in a message box before the window shows.
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillo \(Tintwork\)$' | head -n1) || {
+    xdotool search --onlyvisible --name '^Err number' >/dev/null &&
+        fail "the picture named on the command line was not opened (a message box tells why)"
     fail "the window did not open"
+}
+xdotool search --onlyvisible --name '^Err number' >/dev/null &&
+    fail "the picture named on the command line was not opened (a message box tells why)"
 echo "== window $window is open"
 # Mapped is not yet painted and laid out under Wine: a moment more, on a loaded machine too.
 sleep 1.5
@@ -77,7 +90,9 @@ ini=$tmp/appdata/Quillo/kolri.ini
 grep -q '^\[Settings\]' "$ini" && grep -q '^CustomColors=' "$ini" || fail "kolri.ini holds: $(cat "$ini")"
 
 echo "== quillo-palette.exe set saves a ROM with the right checksum"
-python3 - "$tmp/game.sfc" <<'EOF_PY'
+game="$tmp/ゲーム Ü.sfc"
+out="$tmp/出力 ø.sfc"
+python3 - "$game" <<'EOF_PY'
 import sys
 rom = bytearray(0x40000)
 for i in range(len(rom)):
@@ -96,9 +111,9 @@ s = sum(rom) & 0xFFFF
 rom[h + 0x1C:h + 0x20] = bytes([~s & 0xFF, (~s >> 8) & 0xFF, s & 0xFF, s >> 8])
 open(sys.argv[1], "wb").write(rom)
 EOF_PY
-"$wine" cmd /c ".\\quillo-palette.exe set $(winpath "$tmp/game.sfc") 0x1000 7FFF 001F -o $(winpath "$tmp/out.sfc")" \
-    >"$tmp/palette.log" 2>&1 || { cat "$tmp/palette.log" >&2; fail "quillo-palette.exe set failed"; }
-python3 - "$tmp/game.sfc" "$tmp/out.sfc" <<'EOF_PY' || fail "the saved ROM is wrong"
+# The tool needs no variable set: Wine starts it itself, each argument as it is.
+"$wine" ./quillo-palette.exe set "$(winpath "$game")" 0x1000 7FFF 001F -o "$(winpath "$out")" >"$tmp/palette.log" 2>&1 || { cat "$tmp/palette.log" >&2; fail "quillo-palette.exe set failed"; }
+python3 - "$game" "$out" <<'EOF_PY' || fail "the saved ROM is wrong"
 import sys
 old, new = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
 h = 0x7FC0
@@ -113,4 +128,14 @@ stored = new[h + 0x1E] | new[h + 0x1F] << 8
 complement = new[h + 0x1C] | new[h + 0x1D] << 8
 assert stored == s and complement == s ^ 0xFFFF, "checksum %04X/%04X, should be %04X" % (stored, complement, s)
 EOF_PY
+
+echo "== quillo-palette.exe tells a name outside the ANSI code page as it is"
+missing=$(winpath "$tmp/なし Ü.sfc")
+"$wine" ./quillo-palette.exe info "$missing" >"$tmp/palette.log" 2>&1 && fail "info of a missing ROM succeeded"
+grep -qF "\"$missing\" cannot be read" "$tmp/palette.log" || fail "into a pipe the tool told: $(cat "$tmp/palette.log")"
+# On a console (Wine makes one on a terminal; script gives it one, wide enough for the line)
+# the text goes through WriteConsoleW, and Wine's console shows it on the terminal in UTF-8.
+WINE=$wine MISSING=$missing script -qec 'stty cols 1000; "$WINE" ./quillo-palette.exe info "$MISSING"' \
+    "$tmp/console.log" >/dev/null 2>&1 </dev/null && fail "info of a missing ROM succeeded on a console"
+grep -qF "\"$missing\" cannot be read" "$tmp/console.log" || fail "on a console the tool told: $(cat -v "$tmp/console.log")"
 echo "PASS"
