@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -156,6 +157,13 @@ TEST(ImageControl, GetsPressesOnTheDrawnPixelsOnlyWhileEnabled)
         float x, y;
     };
     std::vector<Press> onImage, onBox;
+    // QTest holds a pressed button down for every later test of the program, where a scroll
+    // bar then takes a left press as one made while another button was held, and ignores it
+    // (test programs built with MinGW run their files' tests in another order): let them go.
+    const auto releaseButtons = qScopeGuard([box] {
+        for (const Qt::MouseButton b : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton })
+            QTest::mouseRelease(box, b, {}, QPoint(51, 20));
+    });
     QObject::connect(image, &ImageControl::MouseDown, box, [&](Int16 b, Int16, float x, float y) {
         onImage.push_back({ b, x, y });
     });
@@ -208,7 +216,7 @@ TEST(ImageControl, InABorderedBoxStandsInTheDrawingAreaAndNeverGetsPressesOnTheB
         onBox.push_back({ x, y });
     });
     for (const QPoint at : { QPoint(1, 1), QPoint(50, 0), QPoint(98, 40), QPoint(2, 2), QPoint(97, 77) })
-        QTest::mousePress(box, Qt::LeftButton, {}, at);
+        QTest::mouseClick(box, Qt::LeftButton, {}, at);
     // On the border: the box's, in the drawing area's pixels.
     EXPECT_EQ(onBox, (std::vector<QPointF> { { -1, -1 }, { 48, -2 }, { 96, 38 } }));
     // Inside: the image's, from its corner one pixel up and left of the area's.

@@ -133,11 +133,6 @@ TEST(ScrollBar, HoldsAMinAboveItsMaxWithTheValueBetweenThem)
 
 TEST(ScrollBar, ArrowClicksMoveBySmallChangeAndTroughClicksByLargeChange)
 {
-#ifdef Q_OS_WIN
-    // Seen under Wine only, not understood yet: the bar takes no click of QTest there, while
-    // the same code passes on Linux. Reported, not hidden.
-    GTEST_SKIP() << "QScrollBar ignores QTest's clicks under Wine's offscreen platform";
-#endif
     ScrollBar bar(Qt::Horizontal);
     bar.resize(281, 17);
     bar.setMax(39);
@@ -158,11 +153,6 @@ TEST(ScrollBar, ArrowClicksMoveBySmallChangeAndTroughClicksByLargeChange)
 
 TEST(ScrollBar, DraggingTheThumbRaisesScrollAsItMovesAndChangeOnceAtTheEnd)
 {
-#ifdef Q_OS_WIN
-    // Seen under Wine only, not understood yet: the bar takes no click of QTest there, while
-    // the same code passes on Linux. Reported, not hidden.
-    GTEST_SKIP() << "QScrollBar ignores QTest's clicks under Wine's offscreen platform";
-#endif
     ScrollBar bar(Qt::Horizontal);
     bar.resize(281, 17);
     bar.setMax(119);
