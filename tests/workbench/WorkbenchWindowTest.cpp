@@ -418,16 +418,15 @@ TEST_F(Workbench, OtherPartsReadAndReplaceTheRowAddPanelsMenusAndLeaveGuards)
 
 TEST_F(Workbench, ItsPlaceSizeAndSectionComeBackAtTheNextStartWhereTheyAreOnAScreen)
 {
-#ifdef Q_OS_WIN
-    // Under Wine the offscreen window never stands wholly on the offscreen screen (its frame
-    // differs); the placement is pinned on Linux, and is still to be checked on Windows.
-    GTEST_SKIP() << "window frames of Qt's offscreen platform differ under Wine";
-#endif
     const QString statePath = folder.filePath(QStringLiteral("state/workbench-window.txt"));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     host.frame = QRect(screen.center() - QPoint(196, 131), QSize(392, 263));
     // Opened the first time: wholly on the screen, beside the main window where there is room.
     showActive();
+    // What the rest stands on: the window fits the test's screen at all (its text is wider
+    // where the fonts are others, as under Wine, where it once took 864 of 800 pixels).
+    ASSERT_LE(window->minimumSizeHint().width(), screen.width());
+    ASSERT_LE(window->minimumSizeHint().height(), screen.height());
     // The frame is known once the window is framed; the window keeps within the screen then.
     EXPECT_TRUE(waitUntil([&] { return screen.contains(window->frameGeometry()); }));
     window->move(screen.topLeft() + QPoint(30, 40));
