@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "cli/PaletteTool.h"
 
+#include "cli/ErrorOutputCapture.h"
 #include "palette/PaletteFiles.h"
 #include "palette/PictureColors.h"
 #include "palette/ScreenCurve.h"
@@ -68,7 +69,8 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       then a colour 0 of $0000, then the offset; windows explaining the same pixels are one
       hit. --limit as for find. The curve (--curve as above; auto from the picture's distinct
       colours) is told first on standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX
-      and what else the viewer reads; one it cannot read exits 2 with the loader's reason.
+      and what else the viewer reads; one it cannot read exits 2 with the loader's reason
+      (and the decoder's words).
   quillo-palette show ROM OFFSET [COUNT] [--json]
       COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
@@ -757,11 +759,15 @@ private:
         if (atLeast > s.window - 1)
             return usage("--at-least asks for more words than a window of " + std::to_string(s.window)
                 + " holds beside its colour 0");
+        // What the decoder writes on standard error goes into the one line that tells why
+        // the picture cannot be used, and is dropped when it can.
+        ErrorOutputCapture decoderOutput;
         const viewer::LoadResult loaded = viewer::loadPicture(QString::fromStdString(s.plain[1]));
+        const std::string decoderSaid = decoderOutput.finish();
         if (!loaded.ok())
             return Failure { ExitBadInput,
                 "picture \"" + s.plain[1] + "\" cannot be used: " + loaded.reason().toStdString() + " (Err number "
-                    + std::to_string(loaded.number()) + ")" };
+                    + std::to_string(loaded.number()) + ")" + (decoderSaid.empty() ? "" : "; " + decoderSaid) };
         if (auto f = open(s.plain[0]))
             return f;
         const std::vector<palette::ColorCount> counts = viewer::countPictureColors(loaded.picture());

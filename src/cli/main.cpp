@@ -4,14 +4,20 @@
 #include "cli/PaletteTool.h"
 #include "platform/Console.h"
 
-#include <QtGlobal>
+#include <QString>
+#include <cstdio>
 #include <iostream>
 
 int main(int argc, char **argv)
 {
-    // Qt's image readers log what they meet in a damaged picture ("libpng error: ..."); the
-    // tool tells the loader's reason in its own one line instead.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // Qt's image readers log what they meet in a picture ("libpng warning: ..."): each message
+    // is one plain line on standard error, which the tool takes while it reads a picture and
+    // folds into its own line when the picture cannot be used.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        QString line = message;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    });
     // Names and messages in UTF-8 from the command line to the console.
     std::vector<std::string> args = platform::programArguments(argc, argv);
     if (!args.empty())

@@ -851,6 +851,10 @@ TEST_F(PaletteTool, ScanRefusesWhatItCannotReadWithTheReason)
     writeBytes(folder / "screen.bmp",
         bitmapOf(screentest::GameScreen::draw(palette::builtInCurve(palette::BuiltInCurve::BitReplication))));
     writeBytes(folder / "damaged.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    // A real picture cut off in the middle of its data, as an interrupted download leaves it.
+    const std::string whole = readBytes(QUILLO_TEST_DATA "/images/good/png/pillow-hopper.png").value_or("");
+    ASSERT_GT(whole.size(), 1000u);
+    writeBytes(folder / "truncated.png", whole.substr(0, whole.size() / 2));
     writeBytes(folder / "text.png", "not a picture\n");
     writeBytes(folder / "falls.txt", "0 1 2 3 2\n");
     struct Case {
@@ -865,6 +869,8 @@ TEST_F(PaletteTool, ScanRefusesWhatItCannotReadWithTheReason)
             "quillo-palette: picture \"" + path("text.png") + "\" cannot be used: " },
         { { "scan", path("lo.smc"), path("damaged.png") }, 2,
             "quillo-palette: picture \"" + path("damaged.png") + "\" cannot be used: " },
+        { { "scan", path("lo.smc"), path("truncated.png") }, 2,
+            "quillo-palette: picture \"" + path("truncated.png") + "\" cannot be used: " },
         { { "scan", path("lo.smc"), path("screen.bmp"), "--curve", path("falls.txt") }, 2,
             "quillo-palette: curve \"" + path("falls.txt") + "\" cannot be used: " },
         { { "scan", path("lo.smc"), path("screen.bmp"), "--window", "256" }, 2,
@@ -879,14 +885,16 @@ TEST_F(PaletteTool, ScanRefusesWhatItCannotReadWithTheReason)
     for (const Case &c : cases) {
         const ToolRun run = runTool(folder, c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
-        // The tool's own line is the last (libpng itself writes a line of its own before it for
-        // the damaged file).
+        // One line of the tool's own for a failure (what the decoder writes folded into it);
+        // the curve's and "not found" when nothing is found.
         const std::vector<std::string> told = lines(run.err);
-        ASSERT_FALSE(told.empty());
-        EXPECT_EQ(told.back().rfind(c.err, 0) == 0 || (c.status == 1 && told.front().rfind(c.err, 0) == 0), true)
-            << run.err;
+        ASSERT_EQ(told.size(), c.status == 1 ? 2u : 1u) << run.err;
+        EXPECT_EQ(told.front().rfind(c.err, 0), 0u) << run.err;
         EXPECT_EQ(run.out, "");
     }
+    // The decoder's own words are in the line.
+    EXPECT_NE(runTool(folder, { "scan", path("lo.smc"), path("truncated.png") }).err.find("; libpng error: "),
+        std::string::npos);
     // The loader's number is told with its reason.
     EXPECT_NE(runTool(folder, { "scan", path("lo.smc"), path("missing.png") }).err.find("(Err number 53)"),
         std::string::npos);
