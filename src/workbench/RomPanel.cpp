@@ -937,6 +937,9 @@ void RomPanel::exportPatch()
         tell(text(written.message), static_cast<int>(forms::Dialogs::Icon::Critical));
         return;
     }
+    // Written, with a loss (an owner that could not be kept), as a save tells it.
+    if (!written.message.empty())
+        tell(text(written.message), static_cast<int>(forms::Dialogs::Icon::Warning));
     const rom::ChangeCount changes = m_editor->patchChanges();
     emit told(QStringLiteral("Patch %1 written: %2, %3.")
                   .arg(QFileInfo(*path).fileName(),

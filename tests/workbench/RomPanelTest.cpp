@@ -29,6 +29,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#ifndef _WIN32
+#include "../support/SystemFixtures.h"
+#endif
+
 using namespace romtest;
 
 namespace {
@@ -377,6 +381,49 @@ TEST_F(RomChangedOnDisk, ExportPatchMakesThePatchFromTheFileAsItIsNow)
     EXPECT_EQ(getWord(*patched, 512 + PaletteAt + 2), 0x7FFF);
     EXPECT_EQ(onDisk(rom), theirs) << "exporting a patch does not save the ROM";
 }
+
+#ifndef _WIN32
+// Another user's ROM and patch, which this user may write: saved, and each file whose owner is
+// now this user is told once as a warning (root only: the test acts as the other users).
+TEST_F(RomPanelTest, AnOwnerThatCannotBeKeptIsToldForTheRomAndForAPatch)
+{
+    constexpr uid_t Owner = 1234;
+    constexpr uid_t Saver = 4321;
+    const std::string patch = (folder / "game.ips").string();
+    writeBytes(patch, "PATCHEOF");
+    ::chmod(folder.path().c_str(), 0777);
+    for (const std::string &file : { rom, patch }) {
+        if (::chown(file.c_str(), Owner, Owner) != 0)
+            GTEST_SKIP() << "not root: no other user's file can be made";
+        ::chmod(file.c_str(), 0666);
+    }
+    open();
+    panel.setViewStart(PaletteAt);
+    panel.selectSwatch(1);
+    host.color = 0xFFFFFF;
+    panel.setFromCurrentAction()->trigger();
+    {
+        const systemfixtures::ActingAs saver(Saver, Saver);
+        if (!saver.why().empty())
+            GTEST_SKIP() << saver.why();
+        panel.saveAction()->trigger();
+        dialogs.saveAnswers.push_back(QString::fromStdString(patch));
+        panel.exportPatchAction()->trigger();
+    }
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string &file = i == 0 ? rom : patch;
+        EXPECT_EQ(dialogs.messages[i].prompt.toStdString(),
+            "The owner and group of " + file + " could not be kept: the saved file is now yours.");
+        EXPECT_EQ(dialogs.messages[i].icon, forms::Dialogs::Icon::Warning);
+        struct stat st { };
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, Saver) << file;
+    }
+    EXPECT_FALSE(panel.isModified());
+    EXPECT_TRUE(applyIps(original, onDisk(patch)) == onDisk(rom));
+}
+#endif
 
 TEST_F(RomPanelTest, AFailedSaveIsToldAndKeepsTheEdits)
 {
