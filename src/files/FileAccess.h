@@ -159,6 +159,16 @@ private:
     std::string m_damage;
 };
 
+/// For the backends: opens a pending file just made (its open() gives a Failure) and hands it
+/// to `pending`; a file that cannot be opened is dropped, and its failure returned.
+template <typename File> Failure openPending(std::unique_ptr<File> file, std::unique_ptr<PendingFile> &pending)
+{
+    if (Failure f = file->open())
+        return f;
+    pending = std::move(file);
+    return {};
+}
+
 /// An exclusive lock, held until the object is destroyed.
 class FileLock {
 public:

@@ -446,20 +446,12 @@ public:
                 return lastFailure();
             oldStat = st;
         }
-        auto replacement = std::make_unique<Replacement>(target, oldStat);
-        if (Failure f = replacement->open())
-            return f;
-        pending = std::move(replacement);
-        return {};
+        return openPending(std::make_unique<Replacement>(target, oldStat), pending);
     }
 
     Failure beginInPlace(const fs::path &target, std::unique_ptr<PendingFile> &pending) const override
     {
-        auto inPlace = std::make_unique<InPlace>(target);
-        if (Failure f = inPlace->open())
-            return f;
-        pending = std::move(inPlace);
-        return {};
+        return openPending(std::make_unique<InPlace>(target), pending);
     }
 
     std::vector<std::string> namesIn(const fs::path &folder) const override
