@@ -2,16 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The eyedropper on a real X server: the real pointer and screen services, real pointer
 // moves and presses, and another window of known colours. Runs at Qt's scale factor 1 and 2.
-#include "FakeDialogs.h"
-#include "PaletteWindow.h"
-#include "TestSupport.h"
-#include "X11Input.h"
-#include "app/frmColorRef.h"
-#include "forms/Controls.h"
+#include "EyedropperX11Fixture.h"
 #include "forms/ImageControl.h"
-#include "forms/TextBox.h"
-#include "platform/QtScreen.h"
-#include "platform/X11Screen.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>
@@ -25,84 +17,10 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
-
-QString hexOf(ColorValue c)
-{
-    return QString::number(c, 16).toUpper();
-}
-
-class EyedropperOnX11 : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        ASSERT_TRUE(input.ok());
-        palette.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&palette));
-
-        screen = platform::ScreenServices::forThisSession();
-        ASSERT_TRUE(screen.pointer && screen.screenReader);
-        ASSERT_TRUE(screen.colorPortal) << "the desktop's picker, for when a read fails";
-        services.dialogs = &dialogs;
-        services.lendScreen(screen);
-        window = std::make_unique<frmColorRef>(services);
-        window->Load();
-        window->showCentred();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        paletteOrigin = input.originOf(palette.windowHandle()->winId());
-        // Wait until the palette is on the screen, not only mapped.
-        ASSERT_TRUE(waitUntil([&] {
-            return platform::X11ScreenReader(platform::qtX11Display()).readRoot(paletteOrigin + QPoint(3, 4))
-                == PaletteWindow::colourAt(QPoint(3, 4));
-        }));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        // Let go of any button a failed test left pressed.
-        for (unsigned b : { 1u, 2u, 3u })
-            input.release(b);
-    }
-
-    bool picking() const { return window->tmrPick->interval() > 0; }
-    // The device pixel at the centre of a widget.
-    static QPoint centreOf(const QWidget *w) { return platform::deviceFromLogical(w->mapToGlobal(w->rect().center())); }
-    void click(QPoint at, unsigned button = 1)
-    {
-        input.moveTo(at);
-        processEventsFor(20);
-        input.press(button);
-        input.release(button);
-    }
-    void startPickingByClick()
-    {
-        click(centreOf(window->cmdPick));
-        ASSERT_TRUE(waitUntil([&] { return picking(); })) << "the pick button did not start picking";
-        ASSERT_EQ(QWidget::mouseGrabber(), window->picColor);
-    }
-    // Moves to the palette's device pixel `p` and waits for the readouts to show its colour.
-    ::testing::AssertionResult followsTo(QPoint p)
-    {
-        input.moveTo(paletteOrigin + p);
-        const ColorValue expected = PaletteWindow::colourAt(p);
-        if (!waitUntil([&] { return window->currentColor() == expected && window->txtVB->Text() == hexOf(expected); }))
-            return ::testing::AssertionFailure()
-                << "at " << p.x() << "," << p.y() << " the readouts show " << window->txtVB->Text().toStdString()
-                << ", expected " << hexOf(expected).toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
-    X11Input input;
-    PaletteWindow palette;
-    QPoint paletteOrigin;
-    FakeDialogs dialogs;
-    platform::ScreenServices screen;
-    Services services;
-    std::unique_ptr<frmColorRef> window;
-};
 
 TEST_F(EyedropperOnX11, TheReadoutsFollowThePointerOverAnotherWindowPixelForPixel)
 {
@@ -159,18 +77,23 @@ TEST_F(EyedropperOnX11, WhilePickingTheScreenShowsTheReadoutsAsTheWindowPaintsTh
             images.push_back(onScreen(w));
         return images;
     };
+    // The screen shows the viewport in the colour: the corner of its drawing area, which no
+    // picture covers here. The readouts are painted in the same pass as the viewport.
+    const auto viewportShows = [&](ColorValue colour) {
+        const QRgb shown = logicalPixel(onScreen(window->picColor), window->picColor->drawingArea().bottomRight());
+        return (shown & 0xFFFFFF) == (qRgb(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF) & 0xFFFFFF);
+    };
     startPickingByClick();
     for (const QPoint p : { QPoint(37, 51), QPoint(99, 3) }) {
         ASSERT_TRUE(followsTo(p));
-        processEventsFor(100);
+        ASSERT_TRUE(waitUntil([&] { return viewportShows(PaletteWindow::colourAt(p)); }));
         const std::vector<QImage> during = shots();
         // Picking ends over the same pixel; then the window paints every readout itself.
         click(paletteOrigin + p);
         ASSERT_TRUE(waitUntil([&] { return !picking(); }));
         for (QWidget *w : readouts)
             w->update();
-        processEventsFor(150);
-        EXPECT_TRUE(during == shots()) << "at " << p.x() << "," << p.y();
+        EXPECT_TRUE(waitUntil([&] { return during == shots(); })) << "at " << p.x() << "," << p.y();
         startPickingByClick();
     }
 }
@@ -182,10 +105,17 @@ TEST_F(EyedropperOnX11, AClickOnTheButtonWhilePickingKeepsPickingAndTheCaptureWo
         ->click(); // as the keyboard gives it: the mouse's press would end picking
     EXPECT_TRUE(picking());
     EXPECT_TRUE(followsTo(QPoint(21, 22)));
-    click(QPoint(1000, 800), 3);
+    // Away from every window; the press comes once a tick has sampled there, so that the colour
+    // it ends with does not hang on whether a tick comes between the move and the press.
+    const QPoint desktop(1000, 800);
+    input.moveTo(desktop);
+    ASSERT_TRUE(waitUntil([&] { return window->LastPickX == desktop.x() && window->LastPickY == desktop.y(); }));
+    const std::optional<ColorValue> there = platform::X11ScreenReader(platform::qtX11Display()).readRoot(desktop);
+    ASSERT_TRUE(there);
+    click(desktop, 3);
     ASSERT_TRUE(waitUntil([&] { return !picking(); }));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(window->currentColor(), PaletteWindow::colourAt(QPoint(21, 22)));
+    EXPECT_EQ(window->currentColor(), *there);
 }
 
 // The timer reads the position itself: motions are not asked of the server while picking.
