@@ -38,11 +38,12 @@ above $7FFF is refused unless --keep-bit15 is given.
 "-" as a WORD reads words from standard input (the same forms, between blanks, commas or line
 ends), and --from FILE adds the colours of a palette file (GIMP .gpl, JASC .pal, raw RGB .pal,
 Adobe .act, SNES words .bin) after the command line's words.
-A colour (#RRGGBB given, on standard input or from --from) becomes a word through a screen
-curve, each channel to the level whose shown value is nearest (a half to the lower level):
---curve replicate, shift, scaled, gamma or a curve FILE; auto (the default) takes the built-in
-curve under which the most of the given colours are exact, bit replication on a tie, and tells
-it on standard error unless it is bit replication. find and set read colours alike.
+A colour (#RRGGBB given, on standard input or from --from; a .bin file holds words) becomes a
+word through a screen curve, each channel to the level whose shown value is nearest (a half to
+the lower level): --curve replicate, shift, scaled, gamma or a curve FILE; auto (the default)
+takes the built-in curve under which the most of the given colours are exact, bit replication
+on a tie, and tells it on standard error unless it is bit replication. find and set read
+colours alike.
 Every option that takes a value takes it as the next argument or after "=": --window=8.
 
   quillo-palette info ROM [--json]
