@@ -30,7 +30,8 @@ inline std::uint32_t wordAt(const std::uint8_t *at)
 }
 
 // The picture's words: a byte per colour for the pass over every offset (32 KiB, in the
-// first-level cache), and the pixels per word for the windows that pass.
+// first-level cache; a bit per colour, 4 KiB, took twice as long for its shift and mask per
+// offset), and the pixels per word for the windows that pass.
 struct PictureTable {
     explicit PictureTable(std::span<const palette::WordCount> words) : bytes(32768, 0), pixels(32768, 0)
     {
