@@ -4,6 +4,7 @@
 
 #include "customcolors/Centring.h"
 #include "customcolors/CustomColors.h"
+#include "forms/OnScreen.h"
 #include "forms/QtDialogState.h"
 #include "forms/SystemColors.h"
 
@@ -58,22 +59,6 @@ void removeHook()
     HookHandle = nullptr;
 }
 
-// A dialog shown again may be activated before the window manager has framed it anew, so the
-// frame it was kept in by may still grow: it is checked again shortly, a few times, and moved
-// back within the area where it passed an edge.
-void keepWithinSoon(QWidget *window, QRect area, int triesLeft)
-{
-    QTimer::singleShot(30, window, [window, area, triesLeft] {
-        const QRect f = window->frameGeometry();
-        const WindowPos kept = KeptWithin({ f.x(), f.y(), f.x() + f.width(), f.y() + f.height() },
-            { area.x(), area.y(), area.x() + area.width(), area.y() + area.height() });
-        if (QPoint(kept.x, kept.y) != f.topLeft())
-            window->move(kept.x, kept.y);
-        if (triesLeft > 1)
-            keepWithinSoon(window, area, triesLeft - 1);
-    });
-}
-
 bool CenterOnOwnerHook::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::WindowActivate || !watched->isWidgetType())
@@ -98,7 +83,9 @@ bool CenterOnOwnerHook::eventFilter(QObject *watched, QEvent *event)
                 { a.x(), a.y(), a.x() + a.width(), a.y() + a.height() });
             // For a window, move() places the frame's top-left corner; the size is kept.
             window->move(kept.x, kept.y);
-            keepWithinSoon(window, a, 10);
+            // A dialog shown again may be activated before the window manager has framed it
+            // anew, so the frame it was kept in by may still grow: checked again shortly.
+            forms::keepWithin(window, a);
         } catch (const std::exception &) {
             // A position beyond the 32-bit range: the window stays where it is.
         }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "forms/Dialogs.h"
 
+#include "forms/OnScreen.h"
 #include "forms/QtDialogState.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ void QtDialogs::beep()
 void QtDialogs::messageBox(QWidget *parent, const QString &prompt, const QString &title, Icon icon)
 {
     QMessageBox box(parent);
+    keepOnScreen(&box);
     box.setWindowTitle(title);
     box.setText(prompt);
     switch (icon) {
@@ -68,6 +70,7 @@ std::optional<QString> runFileDialog(QWidget *parent, const QString &title, cons
     // Made before the dialog, so that it outlives it: the dialog stores its state as it ends.
     const QtDialogStateNotStored notStored;
     QFileDialog dialog(parent, title);
+    keepOnScreen(&dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(mode);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -95,6 +98,7 @@ std::optional<QString> QtDialogs::showSave(
 Dialogs::SaveAnswer QtDialogs::askSaveChanges(QWidget *parent, const QString &prompt, const QString &title)
 {
     QMessageBox box(parent);
+    keepOnScreen(&box);
     box.setWindowTitle(title);
     box.setText(prompt);
     box.setIcon(QMessageBox::Warning);
@@ -114,6 +118,7 @@ Dialogs::SaveAnswer QtDialogs::askSaveChanges(QWidget *parent, const QString &pr
 int QtDialogs::askChoice(QWidget *parent, const QString &prompt, const QString &title, const QStringList &choices)
 {
     QMessageBox box(parent);
+    keepOnScreen(&box);
     box.setWindowTitle(title);
     box.setText(prompt);
     box.setIcon(QMessageBox::Warning);

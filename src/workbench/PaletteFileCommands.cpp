@@ -3,6 +3,7 @@
 #include "workbench/PaletteFileCommands.h"
 
 #include "files/AtomicSave.h"
+#include "forms/OnScreen.h"
 #include "workbench/LocalPath.h"
 
 #include <algorithm>
@@ -101,6 +102,7 @@ std::optional<std::size_t> QtPaletteFileQuestions::chooseRow(
     QWidget *parent, const QString &file, const std::vector<ColorValue> &colors)
 {
     QDialog dialog(parent);
+    forms::keepOnScreen(&dialog);
     dialog.setObjectName(QStringLiteral("paletteRowChooser"));
     dialog.setWindowTitle(QStringLiteral("Choose a Palette Row"));
     auto *layout = new QVBoxLayout(&dialog);
@@ -146,6 +148,7 @@ std::optional<PaletteFileKind> QtPaletteFileQuestions::chooseKind(
     QWidget *parent, const QString &file, const std::vector<PaletteFileKind> &kinds)
 {
     QMessageBox box(parent);
+    forms::keepOnScreen(&box);
     box.setObjectName(QStringLiteral("paletteKindQuestion"));
     box.setWindowTitle(SaveTitle);
     box.setIcon(QMessageBox::Question);

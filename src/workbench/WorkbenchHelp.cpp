@@ -3,6 +3,7 @@
 #include "workbench/WorkbenchHelp.h"
 
 #include "customcolors/Centring.h"
+#include "forms/OnScreen.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -85,6 +86,8 @@ void WorkbenchHelp::showOver(QWidget *owner)
         move(kept.x, kept.y);
     }
     show();
+    // Its frame is known only once the window manager has framed it.
+    forms::keepWithin(this, area);
     raise();
     activateWindow();
 }

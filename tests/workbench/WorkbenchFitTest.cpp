@@ -10,6 +10,7 @@
 #include "forms/Dialogs.h"
 #include "platform/ScreenServices.h"
 #include "workbench/Magnifier.h"
+#include "workbench/PaletteFileCommands.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractScrollArea>
@@ -19,8 +20,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,48 @@ void expectEveryControlWithin(const QWidget &window, const QRect &area, const QS
                 << where.toStdString() << ": " << nameOf(w).toStdString() << " is cut off by its window";
         }
     }
+}
+
+// The frame of the dialog `open` shows (modal, or the active window otherwise), once the window
+// manager has framed it and it has stood still for a while; the dialog is then closed. Now and
+// then openbox leaves a dialog that comes right after another unframed: after two seconds its
+// place without a frame is taken.
+QRect frameOfDialog(const std::function<void()> &open)
+{
+    QRect frame;
+    QTimer poll;
+    int still = 0;
+    int unframed = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            box = QApplication::activeWindow();
+        if (!box || !box->inherits("QDialog"))
+            return;
+        if (box->frameGeometry() == box->geometry() && ++unframed < 40)
+            return;
+        if (box->frameGeometry() != frame) {
+            frame = box->frameGeometry();
+            still = 0;
+            return;
+        }
+        if (++still < 6)
+            return;
+        poll.stop();
+        box->close();
+    });
+    poll.start(50);
+    open();
+    // A dialog that is not modal returns at once: it is waited for.
+    waitUntil([&] { return !poll.isActive(); });
+    poll.stop();
+    return frame;
+}
+
+std::string text(const QRect &r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
+        + std::to_string(r.height());
 }
 
 class TwoWindowsOnTheScreen : public ::testing::Test {
@@ -108,26 +154,6 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
         processEventsFor(50);
         expectEveryControlWithin(bench, area, bench.sections->tabText(i));
     }
-    // A message of the workbench, which stands against the screen's edge, lies on the screen too.
-    QRect message;
-    QTimer poll;
-    int framed = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box || box->frameGeometry() == box->geometry() || ++framed < 5)
-            return;
-        message = box->frameGeometry();
-        box->close();
-    });
-    poll.start(50);
-    forms::QtDialogs().messageBox(&bench,
-        QStringLiteral("A message long enough to be wider than the room the workbench leaves at the edge of the "
-                       "screen, so that it would pass the edge if it were only centred over the workbench."),
-        QStringLiteral("Palette Workbench"), forms::Dialogs::Icon::Information);
-    poll.stop();
-    EXPECT_TRUE(area.contains(message)) << message.x() << "," << message.y() << " " << message.width() << "x"
-                                        << message.height();
-
     // Where the screen can be read, the magnifier stands in the row's section at its full size.
     bench.showSection(QStringLiteral("Row"));
     processEventsFor(50);
@@ -136,6 +162,68 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
         EXPECT_GE(magnifier->width(), magnifier->minimumSizeHint().width());
         EXPECT_GE(magnifier->height(), magnifier->minimumSizeHint().height());
     }
+}
+
+// Every other dialog of both windows, its owner against an edge of the screen (the main window
+// at the left, the workbench at the right, both at the bottom), lies within the available area:
+// file dialogs, messages, questions, the palette files' choices and the workbench's help.
+TEST_F(TwoWindowsOnTheScreen, EveryDialogOfBothWindowsLiesOnTheScreenWhenItsOwnerStandsAtAnEdge)
+{
+    window->mnuWorkbench->trigger();
+    workbench::WorkbenchWindow &bench = *window->workbench();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bench));
+    ASSERT_TRUE(waitUntil([&] { return bench.frameGeometry() != bench.geometry(); }));
+    processEventsFor(300);
+    const auto moveTo = [&](QWidget &w, bool right) {
+        const QRect f = w.frameGeometry();
+        const QPoint corner(right ? area.right() + 1 - f.width() : area.left(), area.bottom() + 1 - f.height());
+        w.move(corner);
+        return waitUntil([&] { return w.frameGeometry().topLeft() == corner; });
+    };
+    ASSERT_TRUE(moveTo(*window, false));
+    ASSERT_TRUE(moveTo(bench, true));
+
+    forms::QtDialogs real;
+    workbench::QtPaletteFileQuestions questions;
+    const QString wide
+        = QStringLiteral("A message long enough to be wider than either window, so that it would pass the "
+                         "screen's edge if it were only centred over its owner.");
+    const std::vector<ColorValue> colors(48, 0x00336699);
+    const std::vector<std::pair<const char *, std::function<void(QWidget *)>>> shown {
+        { "message",
+            [&](QWidget *o) { real.messageBox(o, wide, QStringLiteral("Quillo"), forms::Dialogs::Icon::Warning); } },
+        { "Open dialog",
+            [&](QWidget *o) { real.showOpen(o, QStringLiteral("Open ROM"), QStringLiteral("All files|*")); } },
+        { "Save dialog",
+            [&](QWidget *o) {
+                real.showSave(
+                    o, QStringLiteral("Export Patch"), QStringLiteral("IPS patch|*.ips"), QStringLiteral("game.ips"));
+            } },
+        { "unsaved-work question", [&](QWidget *o) { real.askSaveChanges(o, wide, QStringLiteral("Quillo")); } },
+        { "choice",
+            [&](QWidget *o) {
+                real.askChoice(o, wide, QStringLiteral("Quillo"),
+                    { QStringLiteral("Apply to the File as It Is Now"), QStringLiteral("Save As..."),
+                        QStringLiteral("Cancel") });
+            } },
+        { "palette row chooser", [&](QWidget *o) { questions.chooseRow(o, QStringLiteral("big.pal"), colors); } },
+        { "palette kind question",
+            [&](QWidget *o) {
+                questions.chooseKind(o, QStringLiteral("colors.pal"),
+                    { palette::PaletteFileKind::Jasc, palette::PaletteFileKind::RawRgb });
+            } },
+    };
+    for (QWidget *owner : { static_cast<QWidget *>(window.get()), static_cast<QWidget *>(&bench) }) {
+        for (const auto &[name, open] : shown) {
+            const QRect frame = frameOfDialog([&] { open(owner); });
+            EXPECT_FALSE(frame.isEmpty()) << name << " did not show";
+            EXPECT_TRUE(area.contains(frame)) << name << " of " << owner->windowTitle().toStdString() << " at "
+                                              << text(frame) << ", owner at " << text(owner->frameGeometry());
+        }
+    }
+    const QRect help = frameOfDialog([&] { bench.actHelp->trigger(); });
+    EXPECT_FALSE(help.isEmpty());
+    EXPECT_TRUE(area.contains(help)) << "help at " << text(help);
 }
 
 } // namespace
