@@ -3,7 +3,6 @@
 // Editing a ROM with undo, saving it atomically and exporting patches: only the edited words
 // and the checksum change, the copier header stays, and a failed save leaves the old file.
 #include "../customcolors/TempFolder.h"
-#include "../support/SystemFixtures.h"
 #include "PatchAppliers.h"
 #include "RomMaker.h"
 #include "files/FileAccess.h"
@@ -11,10 +10,18 @@
 
 #include <gtest/gtest.h>
 #include <iostream>
+
+// The cases that stand on what only POSIX has (file modes, owners, other users, bind and
+// tmpfs mounts, symbolic links, fork) are built there alone; on Windows one skipped test
+// names them.
+#ifndef _WIN32
+#include "../support/SystemFixtures.h"
+
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 
 using namespace romtest;
 
@@ -114,7 +121,9 @@ TEST_P(RomSaving, OnlyTheEditedWordsAndTheChecksumDifferAndBothPatchesGiveTheSav
     const Bytes data = makeRom({ c.map, c.size });
     const Bytes original = c.copierHeader ? withCopierHeader(data) : data;
     writeBytes(folder / "game.smc", asString(original));
+#ifndef _WIN32
     ::chmod((folder / "game.smc").c_str(), 0640);
+#endif
 
     rom::RomEditor editor = openEditor(folder / "game.smc");
     const std::size_t paletteAt = 0x10321; // an odd offset, as palettes may stand
@@ -142,9 +151,11 @@ TEST_P(RomSaving, OnlyTheEditedWordsAndTheChecksumDifferAndBothPatchesGiveTheSav
     EXPECT_EQ(getWord(now, base + paletteAt + 2), 0x0000);
     // The checksum reads right when the saved file is opened again.
     EXPECT_TRUE(rom::readRomFile(folder / "game.smc").rom->checksumIsRight());
+#ifndef _WIN32
     struct stat st { };
     ::stat((folder / "game.smc").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 
@@ -195,6 +206,7 @@ TEST(RomSaving, WithoutAHeaderTheWordsAreSavedAndNoChecksumIsWritten)
         differences(original, asBytes(*readBytes(folder / "raw.bin"))), (std::vector<std::size_t> { 0x10, 0x11 }));
 }
 
+#ifndef _WIN32
 // Takes a mount away at the end of a test, whichever way the test ends.
 struct Unmount {
     std::string path;
@@ -204,6 +216,7 @@ struct Unmount {
             ::umount2(path.c_str(), MNT_DETACH);
     }
 };
+#endif
 
 // The names in a folder, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path &folder)
@@ -215,12 +228,14 @@ std::vector<std::string> namesIn(const std::filesystem::path &folder)
     return names;
 }
 
+#ifndef _WIN32
 struct stat statOf(const std::filesystem::path &file)
 {
     struct stat st { };
     ::stat(file.c_str(), &st);
     return st;
 }
+#endif
 
 // Saves that must fail: each names the file, and the old file stays whole.
 class FailedSave : public testing::Test {
@@ -251,9 +266,13 @@ TEST_F(FailedSave, AReadOnlyFileIsNotReplaced)
 {
     const auto file = folder / "ro.sfc";
     writeBytes(file, asString(makeRom({ Map::Lo, 0x10000 })));
-    ::chmod(file.c_str(), 0444);
+    // No write permission for anyone; on Windows the read-only attribute.
+    using std::filesystem::perms;
+    std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
     expectRefusedAndUnchanged(file, "read-only");
 }
+
+#ifndef _WIN32
 
 // A folder that refuses writes: a read-only bind mount, since permissions do not stop root.
 TEST_F(FailedSave, AReadOnlyFolderIsTold)
@@ -310,6 +329,8 @@ TEST(FullDisk, AFileWithTwoNamesKeepsItsOldBytesUnderBothNames)
         EXPECT_EQ(namesIn(disk), (std::vector<std::string> { "a.sfc", "b.sfc" }));
     }
 }
+
+#endif
 
 // The file service with a save in place whose steps fail as a case says: the overwrite after
 // writing half of the new bytes, the writing back of the old bytes after writing a few, or the
@@ -446,7 +467,7 @@ TEST_P(FailedSaveInPlace, TellsWhatTheFileHoldsAndWhereItsOldBytesAre)
     const std::string old = "the old bytes, all of them";
     const std::string now = "the new bytes, longer than the old ones";
     writeBytes(folder / "a.sfc", old);
-    ASSERT_EQ(::link((folder / "a.sfc").c_str(), (folder / "b.sfc").c_str()), 0);
+    std::filesystem::create_hard_link(folder / "a.sfc", folder / "b.sfc");
     const FaultyFiles faulty(c.faults);
     const rom::SaveResult saved = rom::saveFileAtomically(folder / "a.sfc", asBytes(now), faulty);
     EXPECT_FALSE(saved.saved);
@@ -480,17 +501,23 @@ TEST(SavingThroughLinks, EveryHardLinkSeesTheNewBytesInTheSameFile)
 {
     TempFolder folder;
     writeBytes(folder / "a.sfc", "old bytes");
-    ASSERT_EQ(::link((folder / "a.sfc").c_str(), (folder / "b.sfc").c_str()), 0);
-    const ino_t inode = statOf(folder / "a.sfc").st_ino;
+    std::filesystem::create_hard_link(folder / "a.sfc", folder / "b.sfc");
+    const auto factsOf = [](const std::filesystem::path &file) {
+        files::FileFacts facts;
+        EXPECT_FALSE(files::platformFiles().inspect(file, facts));
+        return facts;
+    };
+    const std::uint64_t inode = factsOf(folder / "a.sfc").stamp.inode;
     ASSERT_TRUE(rom::saveFileAtomically(folder / "a.sfc", asBytes("new, longer bytes")).saved);
     EXPECT_EQ(readBytes(folder / "b.sfc"), "new, longer bytes");
     ASSERT_TRUE(rom::saveFileAtomically(folder / "b.sfc", asBytes("short")).saved);
     EXPECT_EQ(readBytes(folder / "a.sfc"), "short");
-    EXPECT_EQ(statOf(folder / "a.sfc").st_ino, inode);
-    EXPECT_EQ(statOf(folder / "a.sfc").st_nlink, 2u);
+    EXPECT_EQ(factsOf(folder / "a.sfc").stamp.inode, inode);
+    EXPECT_EQ(factsOf(folder / "a.sfc").links, 2u);
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "a.sfc", "b.sfc" })) << "no copy was left";
 }
 
+#ifndef _WIN32
 struct LinkCase {
     const char *name;
     // Made in the folder: the link "link.sfc" and what it leads to; the file saved is link.sfc.
@@ -686,6 +713,15 @@ TEST(SaveLitter, SavesKilledWhileWritingLeaveNoPileOfTemporaries)
     ASSERT_TRUE(rom::saveFileAtomically(folder / "game.sfc", asBytes("new")).saved);
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "game.sfc" }));
 }
+
+#else
+TEST(RomSavingOnPosix, IsNotRunOnWindows)
+{
+    GTEST_SKIP() << "these cases stand on POSIX alone (file modes, owners and other users, bind and tmpfs mounts, "
+                    "symbolic links, fork): a read-only folder, a full disk, symbolic links, saves as another user, "
+                    "the owner kept, litter of killed saves";
+}
+#endif
 
 // Another program's change to the file after it was opened: the editor tells it, and carries
 // its edits onto the file as it is now where the bytes they touch are still as they were.
