@@ -7,13 +7,18 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
+
+// The cases that stand on what only POSIX has (file modes, symbolic links, XDG folders, fork,
+// private mount namespaces) are built there alone; on Windows one skipped test names them.
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace modINI;
 namespace fs = std::filesystem;
@@ -133,6 +138,7 @@ TEST(ProfileFile, AWrittenValueReadsBackWithoutItsQuotes)
     EXPECT_EQ(ReadIniString(file, "other", "name", ""), "x");
 }
 
+#ifndef _WIN32
 TEST(ProfileFile, TheSavedFileKeepsItsPermissionsAndNoTemporaryFileStays)
 {
     TempFolder dir;
@@ -156,6 +162,8 @@ TEST(ProfileFile, ASymbolicLinkStaysALinkToTheSavedFile)
     EXPECT_EQ(readBytes(dir / "real.ini"), "[Settings]\nCustomColors=v\n");
 }
 
+#endif
+
 TEST(ProfileFile, ALineBreakInTheTextIsRefusedAndTheFileKept)
 {
     TempFolder dir;
@@ -175,7 +183,8 @@ TEST(ProfileFile, AReadOnlyFileIsNotReplacedAndTheFailureNamesIt)
     TempFolder dir;
     const fs::path file = dir / "kolri.ini";
     writeBytes(file, "[Settings]\nCustomColors=\"old\"\n");
-    ::chmod(file.c_str(), 0444);
+    // No write permission for anyone; on Windows the read-only attribute.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const SaveResult saved = WriteIniString(file, "Settings", "CustomColors", "\"new\"");
     EXPECT_FALSE(saved);
     EXPECT_NE(saved.Message.find("\"" + file.string() + "\""), std::string::npos) << saved.Message;
@@ -194,6 +203,7 @@ TEST(ProfileFile, AFolderThatCannotBeMadeIsReported)
     EXPECT_NE(saved.Message.find("folder"), std::string::npos) << saved.Message;
 }
 
+#ifndef _WIN32
 TEST(SettingsLocation, IsTheQuilloFolderOfTheUsersConfiguration)
 {
     {
@@ -207,16 +217,19 @@ TEST(SettingsLocation, IsTheQuilloFolderOfTheUsersConfiguration)
     }
 }
 
+#endif
+
 TEST(SettingsLocation, TheFirstSaveMakesTheFolder)
 {
     TempFolder dir;
-    ScopedEnv xdg("XDG_CONFIG_HOME", dir.path().c_str());
+    ScopedEnv base(SettingsBaseVariable, dir.path().string().c_str());
     EXPECT_EQ(ReadIniString("Settings", "CustomColors", "none"), "none");
     ASSERT_TRUE(WriteIniString("Settings", "CustomColors", "\"\""));
-    EXPECT_EQ(readBytes(dir / "quillo/kolri.ini"), "[Settings]\nCustomColors=\"\"\n");
+    EXPECT_EQ(readBytes(settingsFolderUnder(dir.path()) / "kolri.ini"), "[Settings]\nCustomColors=\"\"\n");
     EXPECT_EQ(ReadIniString("Settings", "CustomColors", "none"), "");
 }
 
+#ifndef _WIN32
 // A child process in a private mount namespace runs body, which reports through its text;
 // exit code 77 means the namespace or the mount was refused here.
 struct ChildOutcome {
@@ -374,5 +387,13 @@ TEST(ProfileFile, AReadOnlyFolderLeavesTheOldFileWholeAndTellsWhy)
     EXPECT_NE(fresh.message.find("\"" + missing.string() + "\""), std::string::npos) << fresh.message;
     EXPECT_EQ(readBytes(file), "[Settings]\nCustomColors=\"old\"\n");
 }
+#else
+TEST(ProfileFileOnPosix, IsNotRunOnWindows)
+{
+    GTEST_SKIP() << "these cases stand on POSIX alone (file modes, symbolic links, XDG folders, fork, private mount "
+                    "namespaces): permissions kept, a symbolic link kept, the XDG location, a full disk, a read-only "
+                    "folder";
+}
+#endif
 
 } // namespace
