@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdio>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 using namespace palette;
 namespace fs = std::filesystem;
@@ -339,9 +341,14 @@ TEST(ReadPaletteFile, ReadsAFileAndRefusesWhatIsNoPaletteFileWithoutReadingIt)
 
     EXPECT_NE(readPaletteFile(dir / "missing.gpl").message.find("does not exist"), std::string::npos);
     EXPECT_NE(readPaletteFile(dir.path()).message.find("not a regular file"), std::string::npos);
+#ifdef _WIN32
+    // A device is refused before a byte is read.
+    EXPECT_NE(readPaletteFile("NUL").message.find("not a regular file"), std::string::npos);
+#else
     // A named pipe would block a reader that opened it.
     ASSERT_EQ(::mkfifo((dir / "pipe.pal").c_str(), 0600), 0);
     EXPECT_NE(readPaletteFile(dir / "pipe.pal").message.find("not a regular file"), std::string::npos);
+#endif
     // A sparse file far beyond the limit is refused by its size.
     writeBytes(dir / "huge.gpl", "GIMP Palette\n");
     fs::resize_file(dir / "huge.gpl", 4ull << 30);
@@ -357,12 +364,14 @@ std::vector<std::vector<ColorValue>> readWithPillow(const std::vector<std::array
         command += " " + kind + " " + count + " '" + path + "'";
     command += " 2>&1";
     std::string output;
+#ifndef _WIN32
     if (FILE *pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer {};
         while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
             output.append(buffer.data(), n);
         EXPECT_EQ(::pclose(pipe), 0) << "Pillow (Debian package python3-pil) could not read the files:\n" << output;
     }
+#endif
     std::vector<std::vector<ColorValue>> result;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -387,6 +396,10 @@ std::vector<ColorValue> fiveBitChannels(std::vector<ColorValue> colors)
 
 TEST(PaletteFilesForOtherPrograms, PillowReadsTheColorsQuilloWrote)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Pillow runs on the Linux build, through the system's Python; the files' bytes are the same on "
+                    "every platform";
+#endif
     const std::vector<ColorValue> row = { White, Grey318C, 0x123456, 0, Red, 0xFF0000, 0x00FF00, 0x808080 };
     TempFolder dir;
     struct Written {
