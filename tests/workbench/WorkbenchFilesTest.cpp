@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The workbench's files where the disk is full or the row file is no regular file: a small disk
-// of the test's own (tmpfs in a private mount namespace), named pipes and links to devices.
+// of the test's own (tmpfs in a private mount namespace), folders, named pipes and links to
+// devices. Windows has the folders; the rest stands on POSIX alone.
 #include "WorkbenchFixture.h"
 
 #include "../customcolors/TempFolder.h"
-#include "../support/SystemFixtures.h"
 #include "palette/PaletteFiles.h"
 #include "workbench/PaletteFileCommands.h"
 
@@ -13,10 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <thread>
+
+#ifndef _WIN32
+#include "../support/SystemFixtures.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -24,25 +29,38 @@ using Colors = std::vector<ColorValue>;
 
 class Workbench : public WorkbenchFixture { };
 
-// What is no regular file where the row file should be is not read at all (a named pipe would
-// wait for a writer, a link to /dev/zero fill the memory): it is set aside and told.
+// What is no regular file where the row file should be is not read at all (a folder cannot be,
+// a named pipe would wait for a writer, a link to /dev/zero fill the memory): it is set aside
+// and told.
 TEST_F(Workbench, ARowFileThatIsNoRegularFileIsSetAsideUnread)
 {
-    for (const char *kind : { "pipe", "zero" }) {
+#ifdef _WIN32
+    const auto kinds = { "folder" };
+#else
+    const auto kinds = { "folder", "pipe", "zero" };
+#endif
+    for (const char *kind : kinds) {
         SCOPED_TRACE(kind);
         window.reset();
         dialogs.messages.clear();
         QFile::remove(rowPath());
+        QDir(rowPath() + QStringLiteral(".damaged")).removeRecursively();
         QFile::remove(rowPath() + QStringLiteral(".damaged"));
         QDir().mkpath(QFileInfo(rowPath()).absolutePath());
-        const QByteArray native = QFile::encodeName(rowPath());
-        if (std::string_view(kind) == "pipe")
-            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
-        else
-            ASSERT_EQ(::symlink("/dev/zero", native.constData()), 0);
-        // Should the window wait for a writer, one comes after a while, so that the test ends.
         std::atomic<bool> opened { false };
-        std::thread writer([&] {
+        std::thread writer;
+        if (std::string_view(kind) == "folder") {
+            ASSERT_TRUE(QDir().mkpath(rowPath()));
+        }
+#ifndef _WIN32
+        const QByteArray native = QFile::encodeName(rowPath());
+        if (std::string_view(kind) == "pipe") {
+            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        } else if (std::string_view(kind) == "zero") {
+            ASSERT_EQ(::symlink("/dev/zero", native.constData()), 0);
+        }
+        // Should the window wait for a writer, one comes after a while, so that the test ends.
+        writer = std::thread([&] {
             for (int i = 0; i < 50 && !opened; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!opened) {
@@ -51,10 +69,12 @@ TEST_F(Workbench, ARowFileThatIsNoRegularFileIsSetAsideUnread)
                     ::close(fd);
             }
         });
+#endif
         const auto started = std::chrono::steady_clock::now();
         open();
         opened = true;
-        writer.join();
+        if (writer.joinable())
+            writer.join();
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4)) << "the window waited";
         EXPECT_TRUE(row().empty());
         window->tellLoadProblem(nullptr);
@@ -66,6 +86,7 @@ TEST_F(Workbench, ARowFileThatIsNoRegularFileIsSetAsideUnread)
     }
 }
 
+#ifndef _WIN32
 // A full disk: the saved row stays whole (it became an empty file, and the next start lost it)
 // and the user is told.
 TEST_F(Workbench, AFullDiskLeavesTheSavedRowWholeAndIsTold)
@@ -113,5 +134,12 @@ TEST(PaletteFileOnDisk, AFullDiskLeavesTheEarlierFileWholeAndIsTold)
         << dialogs.messages[0].prompt.toStdString();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 2) << "a temporary was left";
 }
+#else
+TEST(WorkbenchFilesOnPosix, AreNotRunOnWindows)
+{
+    GTEST_SKIP() << "these cases stand on POSIX alone (tmpfs in a private mount namespace, named pipes, links to "
+                    "devices): a full disk under the row and under a palette file, a pipe and /dev/zero as the row";
+}
+#endif
 
 } // namespace
