@@ -5,19 +5,28 @@
 #include "../rom/GameRom.h"
 #include "../rom/PatchAppliers.h"
 #include "../rom/RomMaker.h"
-#include "../support/SystemFixtures.h"
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
 #include "rom/WordText.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sstream>
+
+// The tool is started by the platform's own call: posix_spawn, or CreateProcessW on Windows.
+// What stands on POSIX alone (another user, symbolic links) is built there alone; on Windows a
+// device stands for a named pipe, and the test of /dev/full skips.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "../support/SystemFixtures.h"
+
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char **environ;
+#endif
 
 using namespace romtest;
 
@@ -29,6 +38,85 @@ struct ToolRun {
     std::string err;
 };
 
+#ifdef _WIN32
+std::wstring wide(const std::string &utf8)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+// One argument of a command line as CommandLineToArgvW reads it back: quoted where it holds a
+// blank or a quote, a quote and the backslashes before one escaped.
+std::wstring quoted(const std::wstring &arg)
+{
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return arg;
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, L'\\');
+    return out + L"\"";
+}
+
+// The tool's output as written on Windows: the C runtime's text mode ends each line with CR LF.
+std::string withoutCarriageReturns(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+// Starts the tool with the arguments (no shell) and its standard handles on the three files;
+// its exit code, or -1 when it could not be started.
+int startAndWait(const std::vector<std::string> &args, const std::string &inFile, const std::string &outFile,
+    bool appendOut, const std::string &errFile)
+{
+    SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
+    const auto open = [&](const std::string &file, DWORD access, DWORD how) {
+        return CreateFileW(wide(file).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            &inherited, how, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE in = open(inFile, GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = open(outFile, GENERIC_WRITE, appendOut ? OPEN_EXISTING : CREATE_ALWAYS);
+    const HANDLE err = open(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+    std::wstring command = quoted(wide(QUILLO_PALETTE));
+    for (const std::string &a : args)
+        command += L" " + quoted(wide(a));
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process {};
+    int status = -1;
+    // No console: the files are its standard handles (a console's host would keep them open for
+    // a moment after the tool ended, and the files could not be removed).
+    if (CreateProcessW(wide(QUILLO_PALETTE).c_str(), command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+            nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        if (GetExitCodeProcess(process.hProcess, &code))
+            status = static_cast<int>(code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    for (const HANDLE h : { in, out, err })
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    return status;
+}
+#endif
+
 // Runs the program with the arguments (no shell), `input` on its standard input, its output and
 // messages caught in files (its output in `outPath` instead when one is given, and not read).
 ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, const std::string &input = "",
@@ -38,6 +126,15 @@ ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, 
     const std::string outFile = outPath.empty() ? (folder / "stdout.txt").string() : outPath;
     const std::string errFile = (folder / "stderr.txt").string();
     writeBytes(inFile, input);
+    ToolRun run;
+#ifdef _WIN32
+    run.status = startAndWait(args, inFile, outFile, !outPath.empty(), errFile);
+    if (outPath.empty()) {
+        run.out = withoutCarriageReturns(readBytes(outFile).value_or(""));
+        std::filesystem::remove(outFile);
+    }
+    run.err = withoutCarriageReturns(readBytes(errFile).value_or(""));
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
@@ -51,7 +148,6 @@ ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, 
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    ToolRun run;
     if (posix_spawn(&pid, QUILLO_PALETTE, &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -63,6 +159,7 @@ ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, 
         std::filesystem::remove(outFile);
     }
     run.err = readBytes(errFile).value_or("");
+#endif
     std::filesystem::remove(inFile);
     std::filesystem::remove(errFile);
     return run;
@@ -266,13 +363,16 @@ TEST_F(PaletteTool, BadUsageAndBadInputExitWith2AndOneLine)
 
 TEST_F(PaletteTool, AFailedSaveIsToldAndTheRomStaysWhole)
 {
-    ::chmod((folder / "lo.smc").c_str(), 0444);
+    // No write permission for anyone; on Windows the read-only attribute.
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder / "lo.smc", perms::owner_read | perms::group_read | perms::others_read);
     const ToolRun run = runTool(folder, { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place" });
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("lo.smc\" was not saved: the file is read-only"), std::string::npos) << run.err;
     EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
 }
 
+#ifndef _WIN32
 // Another user's ROM and patch, which this user may write: saved and exit 0, and one line on
 // standard error for each file whose owner is now this user (root only: the test makes the
 // users).
@@ -314,6 +414,7 @@ TEST_F(PaletteTool, AnOwnerThatCannotBeKeptIsToldOnALineOfItsOwnAndTheSaveSuccee
     }
     EXPECT_NE(bytesOf(folder / "lo.smc"), loFile);
 }
+#endif
 
 // Every option that takes a value takes it as the next argument or after "=", and the two
 // spellings give the same output.
@@ -375,25 +476,27 @@ TEST_F(PaletteTool, AnOutputNamingTheRomOrAnotherOutputIsRefused)
 {
     namespace fs = std::filesystem;
     fs::create_directory(folder / "sub");
-    fs::create_symlink(folder / "lo.smc", folder / "link.smc");
     fs::create_hard_link(folder / "lo.smc", folder / "hard.smc");
-    fs::create_symlink(folder / "lo.smc", folder / "rom.ips");
     writeBytes(folder / "old.ips", "PATCHEOF");
-    fs::create_symlink(folder / "old.ips", folder / "old.bps");
     const std::string dotted = folder.path().string() + "/./lo.smc";
     const std::string upAndBack = folder.path().string() + "/sub/../lo.smc";
-    const std::vector<std::vector<std::string>> cases {
+    std::vector<std::vector<std::string>> cases {
         { "-o", path("lo.smc") },
         { "-o", dotted },
         { "-o", upAndBack },
-        { "-o", path("link.smc") },
         { "-o", path("hard.smc") },
-        { "--output=" + path("link.smc") },
         { "-o", path("x.ips"), "--ips", path("x.ips") },
         { "-o", path("new.ips"), "--ips", folder.path().string() + "/sub/../new.ips" },
-        { "--in-place", "--ips", path("rom.ips") },
-        { "-o", path("out.smc"), "--ips", path("old.ips"), "--bps", path("old.bps") },
     };
+#ifndef _WIN32
+    // Symbolic links (not made on Windows, where they need a privilege).
+    fs::create_symlink(folder / "lo.smc", folder / "link.smc");
+    fs::create_symlink(folder / "lo.smc", folder / "rom.ips");
+    fs::create_symlink(folder / "old.ips", folder / "old.bps");
+    cases.insert(cases.end(),
+        { { "-o", path("link.smc") }, { "--output=" + path("link.smc") }, { "--in-place", "--ips", path("rom.ips") },
+            { "-o", path("out.smc"), "--ips", path("old.ips"), "--bps", path("old.bps") } });
+#endif
     for (const std::vector<std::string> &outputs : cases) {
         std::vector<std::string> args { "set", path("lo.smc"), "0x12342", "7FFF" };
         args.insert(args.end(), outputs.begin(), outputs.end());
@@ -714,14 +817,21 @@ TEST_F(PaletteTool, ShowAndSetTakeTheAddressesFindPrints)
 }
 
 // A named pipe where a ROM or a palette file is named is refused at once, never waited on.
+// On Windows a device (NUL) stands for the pipe.
 TEST_F(PaletteTool, ANamedPipeIsRefusedWithoutWaitingForAWriter)
 {
+#ifdef _WIN32
+    const std::string rom = "NUL";
+    const std::string paletteFile = "NUL";
+#else
     ASSERT_EQ(::mkfifo((folder / "pipe.sfc").c_str(), 0644), 0);
     ASSERT_EQ(::mkfifo((folder / "pipe.gpl").c_str(), 0644), 0);
+    const std::string rom = path("pipe.sfc");
+    const std::string paletteFile = path("pipe.gpl");
+#endif
     for (const std::vector<std::string> &args :
-        std::vector<std::vector<std::string>> { { "info", path("pipe.sfc") }, { "find", path("pipe.sfc"), "7FFF" },
-            { "show", path("pipe.sfc"), "0x10" }, { "set", path("pipe.sfc"), "0x10", "7FFF", "--in-place" },
-            { "find", path("lo.smc"), "--from", path("pipe.gpl") } }) {
+        std::vector<std::vector<std::string>> { { "info", rom }, { "find", rom, "7FFF" }, { "show", rom, "0x10" },
+            { "set", rom, "0x10", "7FFF", "--in-place" }, { "find", path("lo.smc"), "--from", paletteFile } }) {
         const ToolRun run = runTool(folder, args);
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
@@ -781,24 +891,9 @@ std::string bitmapOf(const screentest::Screen &screen)
 
 // No display of any kind for the tool while it lives: it must not need one.
 class NoDisplay {
-public:
-    NoDisplay()
-    {
-        for (const char *name : Names) {
-            if (const char *value = std::getenv(name))
-                m_kept.emplace_back(name, value);
-            ::unsetenv(name);
-        }
-    }
-    ~NoDisplay()
-    {
-        for (const auto &[name, value] : m_kept)
-            ::setenv(name.c_str(), value.c_str(), 1);
-    }
-
-private:
-    static constexpr const char *Names[] = { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" };
-    std::vector<std::pair<std::string, std::string>> m_kept;
+    ScopedEnv m_display { "DISPLAY", nullptr };
+    ScopedEnv m_wayland { "WAYLAND_DISPLAY", nullptr };
+    ScopedEnv m_platform { "QT_QPA_PLATFORM", nullptr };
 };
 
 } // namespace
