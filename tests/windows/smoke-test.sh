@@ -138,4 +138,7 @@ grep -qF "\"$missing\" cannot be read" "$tmp/palette.log" || fail "into a pipe t
 WINE=$wine MISSING=$missing script -qec 'stty cols 1000; "$WINE" ./quillo-palette.exe info "$MISSING"' \
     "$tmp/console.log" >/dev/null 2>&1 </dev/null && fail "info of a missing ROM succeeded on a console"
 grep -qF "\"$missing\" cannot be read" "$tmp/console.log" || fail "on a console the tool told: $(cat -v "$tmp/console.log")"
+# The window's refusal of its command line is read from the wide command line too.
+"$wine" ./quillo.exe --frob-パレット >"$tmp/refusal.log" 2>&1 && fail "quillo.exe took an unknown option"
+grep -qF "unknown option 'frob-パレット'" "$tmp/refusal.log" || fail "quillo.exe refused with: $(cat "$tmp/refusal.log")"
 echo "PASS"
