@@ -35,10 +35,10 @@ std::vector<WindowRect> availableAreas()
 
 } // namespace
 
-WindowKeeper::WindowKeeper(QMainWindow &window, const ColorHost &host, QString path, std::function<QString()> section,
-    std::function<void(const QString &)> showSection)
-    : QObject(&window), m_window(window), m_host(host), m_path(std::move(path)), m_section(std::move(section)),
-      m_showSection(std::move(showSection))
+WindowKeeper::WindowKeeper(QMainWindow &window, const ColorHost &host, QString path, std::function<Sections()> sections,
+    std::function<void(const Sections &)> showSections)
+    : QObject(&window), m_window(window), m_host(host), m_path(std::move(path)), m_sections(std::move(sections)),
+      m_showSections(std::move(showSections))
 { }
 
 QString WindowKeeper::load()
@@ -53,8 +53,7 @@ QString WindowKeeper::load()
             : QString::fromStdString(files::describe(file.failure, false));
     } else if (const std::optional<WindowState> state = readWindowState(*file.bytes)) {
         m_kept = *state;
-        if (!m_kept.section.empty())
-            m_showSection(QString::fromStdString(m_kept.section));
+        m_showSections({ QString::fromStdString(m_kept.section), m_kept.rowShare });
         return {};
     } else {
         reason = QStringLiteral("it is not a workbench window file");
@@ -169,7 +168,9 @@ QString WindowKeeper::save()
         const QSize client = m_window.size();
         state.place = WindowRect { frame.x(), frame.y(), frame.x() + client.width(), frame.y() + client.height() };
     }
-    state.section = m_section().toStdString();
+    const Sections sections = m_sections();
+    state.section = sections.shown.toStdString();
+    state.rowShare = sections.rowShare;
     if (state == m_kept && QFileInfo::exists(m_path))
         return {};
     const QString folder = QFileInfo(m_path).absolutePath();

@@ -73,6 +73,8 @@ std::string writeWindowState(const WindowState &state)
     text += state.maximized ? "maximized 1\n" : "maximized 0\n";
     if (!state.section.empty())
         text += "section " + state.section + '\n';
+    if (state.rowShare)
+        text += "row-share " + std::to_string(*state.rowShare) + '\n';
     return text;
 }
 
@@ -112,6 +114,11 @@ std::optional<WindowState> readWindowState(std::string_view contents)
                 || std::any_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
                 return std::nullopt;
             state.section = std::string(rest);
+        } else if (key == "row-share") {
+            const auto share = number(rest);
+            if (!share || *share < 1 || *share > 999 || !rest.empty())
+                return std::nullopt;
+            state.rowShare = static_cast<int>(*share);
         }
     }
     if (first)

@@ -40,11 +40,14 @@ struct WindowState {
     bool maximized = false;
     // The section shown last, by its title.
     std::string section;
+    // With room for it the row's section stands beside (or above) the others: its share of the
+    // room, in thousandths, as the user last set it.
+    std::optional<int> rowShare;
     friend bool operator==(const WindowState &, const WindowState &) = default;
 };
 
 // The state file: a first line "Quillo workbench window 1", then "place X Y WIDTH HEIGHT",
-// "maximized 0|1" and "section TITLE" lines. Lines of other keys are skipped on reading (a newer
+// "maximized 0|1", "section TITLE" and "row-share 1..999" lines. Lines of other keys are skipped on reading (a newer
 // version's); line ends of either kind are accepted.
 std::string writeWindowState(const WindowState &state);
 // The state a file holds, or nothing when it is not such a file or a value is out of range.

@@ -29,7 +29,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,7 +94,14 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
     letTextBoxesKeepTheirKeys(this);
     m_keeper = new WindowKeeper(
         *this, m_host, QFileInfo(m_store.path()).absolutePath() + QStringLiteral("/workbench-window.txt"),
-        [this] { return shownSection(); }, [this](const QString &title) { showSection(title); });
+        [this] {
+            return WindowKeeper::Sections { shownSection(), m_rowShare };
+        },
+        [this](const WindowKeeper::Sections &kept) {
+            if (!kept.shown.isEmpty())
+                showSection(kept.shown);
+            m_rowShare = kept.rowShare;
+        });
 
     RowStore::Loaded loaded = m_store.load();
     m_loadProblem = loaded.problem;
@@ -191,6 +200,7 @@ void WorkbenchWindow::createControls()
     sections->setObjectName(QStringLiteral("sections"));
     sections->setDocumentMode(true);
     auto *central = new QWidget(sections);
+    rowPage = central;
     auto *layout = new QVBoxLayout(central);
 
     strip = new SwatchStrip(central);
@@ -265,7 +275,21 @@ void WorkbenchWindow::createControls()
     layout->addLayout(m_magnifierPlace);
     layout->addStretch();
     sections->addTab(central, QStringLiteral("Row"));
-    setCentralWidget(sections);
+    splitter = new QSplitter(this);
+    splitter->setObjectName(QStringLiteral("sectionsSplitter"));
+    splitter->setChildrenCollapsible(false);
+    m_rowPane = new QWidget(splitter);
+    auto *rowPane = new QVBoxLayout(m_rowPane);
+    rowPane->setContentsMargins(0, 0, 0, 0);
+    splitter->addWidget(m_rowPane);
+    splitter->addWidget(sections);
+    m_rowPane->hide();
+    connect(splitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2 && sizes[0] + sizes[1] > 0)
+            m_rowShare = std::clamp(static_cast<int>(1000LL * sizes[0] / (sizes[0] + sizes[1])), 1, 999);
+    });
+    setCentralWidget(splitter);
 
     // What was told last; a long text is cut rather than widen the window.
     statusLabel = new QLabel(statusBar());
@@ -436,6 +460,64 @@ bool WorkbenchWindow::event(QEvent *event)
         m_keeper->checkFrameSoon();
     }
     return QMainWindow::event(event);
+}
+
+void WorkbenchWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    arrangeSections();
+}
+
+void WorkbenchWindow::arrangeSections()
+{
+    // The room both would take as their layouts ask, the other sections as wide and as tall as
+    // the largest of them, in the splitter's logical pixels.
+    QSize others;
+    for (int i = 0; i < sections->count(); ++i)
+        if (sections->widget(i) != rowPage)
+            others = others.expandedTo(sections->widget(i)->sizeHint());
+    const QSize row = rowPage->sizeHint();
+    const QSize room = splitter->size();
+    const int between = splitter->handleWidth();
+    const int tabs = sections->tabBar()->sizeHint().height();
+    std::optional<Qt::Orientation> split;
+    if (room.width() >= row.width() + between + others.width())
+        split = Qt::Horizontal;
+    else if (room.height() >= row.height() + between + tabs + others.height())
+        split = Qt::Vertical;
+    if (split.has_value() == m_sideBySide && (!split || splitter->orientation() == *split))
+        return;
+    if (split) {
+        if (!m_sideBySide) {
+            // The tab shown stays shown; in place of the row's, the ROM's.
+            const bool rowShown = sections->currentWidget() == rowPage;
+            sections->removeTab(sections->indexOf(rowPage));
+            m_rowPane->layout()->addWidget(rowPage);
+            rowPage->show();
+            m_rowPane->show();
+            if (rowShown)
+                sections->setCurrentWidget(romPanel->findPage());
+        }
+        splitter->setOrientation(*split);
+        m_sideBySide = true;
+        applyRowShare();
+    } else {
+        m_rowPane->hide();
+        sections->insertTab(0, rowPage, QStringLiteral("Row"));
+        m_sideBySide = false;
+    }
+}
+
+void WorkbenchWindow::applyRowShare()
+{
+    const bool across = splitter->orientation() == Qt::Horizontal;
+    const int total = (across ? splitter->width() : splitter->height()) - splitter->handleWidth();
+    // Until the user moves the divider, each side has what its layout asks, and the others the rest.
+    const QSize row = rowPage->sizeHint();
+    const int rowSize = m_rowShare ? static_cast<int>(1LL * total * *m_rowShare / 1000)
+        : across                   ? row.width()
+                                   : row.height();
+    splitter->setSizes({ rowSize, std::max(0, total - rowSize) });
 }
 
 void WorkbenchWindow::keepPlace()

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -38,8 +39,9 @@ class WorkbenchHelp;
 // The Palette Workbench: a row of up to 16 picked colours with their SNES words, the search
 // string for a hex editor, colours pasted back, the exact-colour check and blends in the
 // console's levels. It owns its row and sees the main window only through a ColorHost; the row
-// is saved on every change. Its sections are tabs; its place, size and shown section are kept
-// in a state file beside the row's.
+// is saved on every change. Its sections are tabs; where the window has the room for both, the
+// row's stands beside the others (or above them), with a divider between. Its place, size,
+// shown section and the divider's place are kept in a state file beside the row's.
 class WorkbenchWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -130,6 +132,10 @@ public:
     // The status bar's text: what was told last.
     QLabel *statusLabel = nullptr;
     QTabWidget *sections = nullptr;
+    // The row's section: a tab of `sections`, or beside them in the splitter where there is room.
+    QWidget *rowPage = nullptr;
+    QSplitter *splitter = nullptr;
+    bool sideBySide() const { return m_sideBySide; }
     // Where the window's place and layout are kept.
     WindowKeeper *keeper() const { return m_keeper; }
     // The ROM whose palettes the row is searched in and written to; its commands are in the
@@ -148,6 +154,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -172,6 +179,10 @@ private:
     void copyText(const std::string &text);
     void save();
     void keepPlace();
+    // The row's section beside (or above) the others where the room allows both as their
+    // layouts ask, else a tab among them.
+    void arrangeSections();
+    void applyRowShare();
     // The order of the workbench's changes, of the row and of the ROM, for Undo and Redo.
     enum class Source { Row, Rom };
     void noteChange(Source source);
@@ -205,6 +216,10 @@ private:
     // The filter that lets text and spin boxes keep Undo and Redo; made at the first use.
     QObject *m_textBoxKeys = nullptr;
     QVBoxLayout *m_magnifierPlace = nullptr;
+    QWidget *m_rowPane = nullptr;
+    bool m_sideBySide = false;
+    // The row's share of the splitter, in thousandths, once the user moved the divider.
+    std::optional<int> m_rowShare;
     WindowKeeper *m_keeper = nullptr;
     QString m_saveFailure;
     std::vector<Source> m_done;

@@ -82,13 +82,14 @@ TEST(WindowStateFile, WhatIsWrittenIsReadBack)
 {
     for (const WindowState &state : {
              WindowState {},
-             WindowState { WindowRect { 880, 0, 1366, 700 }, false, "Palette" },
-             WindowState { WindowRect { -1200, -20, -100, 600 }, true, "Screen Colors" },
+             WindowState { WindowRect { 880, 0, 1366, 700 }, false, "Palette", std::nullopt },
+             WindowState { WindowRect { -1200, -20, -100, 600 }, true, "Screen Colors", std::nullopt },
+             WindowState { WindowRect { 0, 0, 1366, 740 }, false, "Palette", 420 },
          }) {
         const std::string text = writeWindowState(state);
         EXPECT_EQ(readWindowState(text), state) << text;
     }
-    EXPECT_EQ(writeWindowState({ WindowRect { 10, 20, 410, 620 }, false, "ROM" }),
+    EXPECT_EQ(writeWindowState({ WindowRect { 10, 20, 410, 620 }, false, "ROM", std::nullopt }),
         "Quillo workbench window 1\nplace 10 20 400 600\nmaximized 0\nsection ROM\n");
 }
 
@@ -112,6 +113,9 @@ TEST(WindowStateFile, OtherKeysAndLineEndsAreAcceptedAndAnythingElseIsRefused)
              "Quillo workbench window 1\nmaximized yes\n",
              "Quillo workbench window 1\nsection \n",
              "Quillo workbench window 1\nsection a\tb\n",
+             "Quillo workbench window 1\nrow-share 0\n",
+             "Quillo workbench window 1\nrow-share 1000\n",
+             "Quillo workbench window 1\nrow-share 40%\n",
          }) {
         EXPECT_FALSE(readWindowState(bad)) << bad;
     }

@@ -149,11 +149,38 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
     EXPECT_FALSE(frame.intersects(main)) << "the workbench covers the main window";
 
     expectEveryControlWithin(*window, area, QStringLiteral("main window"));
+    // The first layout, in the room beside the main window: the sections as tabs.
+    EXPECT_FALSE(bench.sideBySide());
+    EXPECT_GE(bench.sections->indexOf(bench.rowPage), 0);
     for (int i = 0; i < bench.sections->count(); ++i) {
         bench.sections->setCurrentIndex(i);
         processEventsFor(50);
         expectEveryControlWithin(bench, area, bench.sections->tabText(i));
     }
+    // Made as large as the screen, the row's section stands beside the others: the row, its
+    // magnifier and the ROM's search at once, every control still within the screen.
+    // (Made so by hand, not maximized: at scale 2 the window manager's maximized frame may
+    // pass the screen's edge by a rounded logical pixel.)
+    const QRect normal = bench.frameGeometry();
+    const QSize margins = bench.frameGeometry().size() - bench.size();
+    bench.move(area.topLeft());
+    bench.resize(area.size() - margins);
+    EXPECT_TRUE(waitUntil([&] { return bench.sideBySide() && area.contains(bench.frameGeometry()); }))
+        << "made " << bench.width() << "x" << bench.height() << ", the row asks for "
+        << bench.rowPage->sizeHint().width() << "x" << bench.rowPage->sizeHint().height();
+    processEventsFor(300);
+    EXPECT_EQ(bench.sections->indexOf(bench.rowPage), -1);
+    for (int i = 0; i < bench.sections->count(); ++i) {
+        bench.sections->setCurrentIndex(i);
+        processEventsFor(50);
+        EXPECT_TRUE(bench.rowPage->isVisible() && bench.sections->widget(i)->isVisible());
+        expectEveryControlWithin(bench, area, QStringLiteral("beside the row: ") + bench.sections->tabText(i));
+    }
+    // Back to its size beside the main window: tabs again.
+    bench.move(normal.topLeft());
+    bench.resize(normal.size() - margins);
+    EXPECT_TRUE(waitUntil([&] { return !bench.sideBySide() && bench.sections->indexOf(bench.rowPage) == 0; }));
+
     // Where the screen can be read, the magnifier stands in the row's section at its full size.
     bench.showSection(QStringLiteral("Row"));
     processEventsFor(50);

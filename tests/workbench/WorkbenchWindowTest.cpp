@@ -4,6 +4,7 @@
 // drags, undo and redo, blends, the exact-colour sentences, the row file and the hooks other
 // parts use.
 #include "WorkbenchFixture.h"
+#include "workbench/RomPanel.h"
 #include "workbench/ScreenColors.h"
 
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 
 using workbench::SwatchStrip;
@@ -492,4 +494,79 @@ TEST_F(Workbench, TheArrowKeysHomeAndEndChooseSwatchesAndShiftTheOtherEnd)
         EXPECT_EQ(window->otherEnd(), step.otherEnd);
     }
     EXPECT_EQ(host.made.back(), rgb(8, 8, 8)) << "a chosen swatch is made current, as by a click";
+}
+
+// With the room for both, the row's section stands beside the others (above them in a window
+// tall rather than wide), so that the row, its magnifier and the ROM are seen at once; the
+// divider's place, once moved, comes back at the next start; narrow again, the row is a tab.
+TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDividersPlace)
+{
+    showActive();
+    const QSize row = window->rowPage->sizeHint();
+    QSize others;
+    for (int i = 1; i < window->sections->count(); ++i)
+        others = others.expandedTo(window->sections->widget(i)->sizeHint());
+    const QSize chrome = window->size() - window->splitter->size();
+    // (Given again until it holds: the platform may answer the placing at the show late.)
+    const auto resizeTo = [&](QSize client) {
+        EXPECT_TRUE(waitUntil([&] {
+            window->resize(client + chrome);
+            processEventsFor(20);
+            return window->size() == client + chrome;
+        })) << client.width()
+            << "x" << client.height() << " is " << window->splitter->width() << "x" << window->splitter->height();
+    };
+    resizeTo({ row.width() + others.width() - 1, row.height() + others.height() });
+    EXPECT_FALSE(window->sideBySide());
+    EXPECT_EQ(window->sections->indexOf(window->rowPage), 0);
+    EXPECT_EQ(window->shownSection(), QStringLiteral("Row"));
+
+    resizeTo({ row.width() + others.width() + 40, std::max(row.height(), others.height()) });
+    ASSERT_TRUE(window->sideBySide());
+    EXPECT_EQ(window->splitter->orientation(), Qt::Horizontal);
+    EXPECT_EQ(window->sections->indexOf(window->rowPage), -1);
+    // The row's tab was shown: the ROM's takes its place, and both are seen.
+    EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
+    EXPECT_TRUE(window->rowPage->isVisible());
+    EXPECT_TRUE(window->romPanel->findPage()->isVisible());
+    EXPECT_GE(window->rowPage->width(), row.width() - 1);
+
+    // The divider dragged to the left, as far as the row's section lets it.
+    QSplitterHandle *handle = window->splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(handle, grip - QPoint(30, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
+    const int rowWidth = window->rowPage->width();
+    const QSize wide = window->size();
+    window->close();
+    EXPECT_TRUE(fileText(folder.filePath(QStringLiteral("state/workbench-window.txt"))).contains("row-share "));
+
+    // (Wider than the test's screen, the kept place is not used: the size is given again.)
+    open();
+    showActive();
+    resizeTo(wide - chrome);
+    ASSERT_TRUE(window->sideBySide());
+    processEventsFor(20);
+    ASSERT_TRUE(window->sideBySide()) << window->width() << " " << window->splitter->width() << " row "
+                                      << window->rowPage->sizeHint().width() << " others "
+                                      << window->sections->widget(1)->sizeHint().width() << " "
+                                      << window->sections->widget(2)->sizeHint().width() << " "
+                                      << window->sections->widget(3)->sizeHint().width() << " was " << row.width()
+                                      << " " << others.width();
+    EXPECT_NEAR(window->rowPage->width(), rowWidth, 2);
+    EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
+
+    // Narrow but tall: the row above the others.
+    resizeTo({ std::max(row.width(), others.width()), row.height() + others.height() + 80 });
+    ASSERT_TRUE(window->sideBySide());
+    EXPECT_EQ(window->splitter->orientation(), Qt::Vertical);
+    EXPECT_TRUE(window->rowPage->isVisible());
+
+    // Narrow again: a tab, the one shown kept.
+    resizeTo({ row.width(), row.height() + others.height() });
+    EXPECT_FALSE(window->sideBySide());
+    EXPECT_EQ(window->sections->indexOf(window->rowPage), 0);
+    EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
+    EXPECT_FALSE(window->rowPage->isVisible());
 }
