@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 #
-# Makes docs/workbench.png and docs/workbench-palette.png: the real program on a 1366 x 768
-# screen under Xvfb and openbox, the sample screen opened, four sky colours picked with the
-# eyedropper and added to the row with Ctrl+R, the Palette Workbench beside the main window; a
-# demo ROM (scripts/make-demo-rom.py) opened, its palette found and one colour edited.
+# Makes docs/workbench.png, docs/workbench-rom.png, docs/workbench-palette.png and
+# docs/workbench-wide.png: the real program on a 1366 x 768 screen under Xvfb and openbox, the
+# sample screen opened, four sky colours picked with the eyedropper and added to the row with
+# Ctrl+R, the Palette Workbench beside the main window; a demo ROM (scripts/make-demo-rom.py)
+# opened, its palette found and one colour edited; then the workbench made as large as the
+# screen.
 #   scripts/workbench-screenshots.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,6 +51,9 @@ QUILLO_XVFB_SCREEN=1366x768x24 tests/run-test.sh --xvfb bash -c '
     # On to the best hit'"'"'s palette, two words to the right, two levels more green.
     xdotool key ctrl+Tab sleep 0.5 key Right Right sleep 0.3 key alt+g Up Up Return sleep 0.5
     import -window "$bench" -frame "$0/docs/workbench-palette.png"
+    # Made as large as the screen: the row beside the other sections, the palette in sight.
+    xdotool windowsize --sync "$bench" 1366 700 windowmove --sync "$bench" 0 22 sleep 0.8
+    import -window root "$0/docs/workbench-wide.png"
     kill $app
 ' "$root" "$picture" "$work/demo.sfc"
-echo "wrote docs/workbench.png, docs/workbench-rom.png and docs/workbench-palette.png"
+echo "wrote docs/workbench.png, docs/workbench-rom.png, docs/workbench-palette.png and docs/workbench-wide.png"
