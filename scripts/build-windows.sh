@@ -192,11 +192,18 @@ if [ "$tests" = ON ]; then
     prefixes="$qt_prefix;$gtest_prefix"
 fi
 
+# xxHash has no MinGW package; its header holds all of it (Quillo inlines it), and that header
+# is the same C for any target, so the host package's copy is given alone, without the rest of
+# the host's headers.
+xxhash_include=$build/xxhash-include
+mkdir -p "$xxhash_include"
+cp /usr/include/xxhash.h "$xxhash_include/"
+
 echo "== Quillo for Windows in $build"
 # -O2: GCC 12 at -O3 warns falsely of overlapping copies inside std::string (-Wrestrict).
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_PREFIX_PATH="$prefixes" -DQUILLO_WERROR=ON -DQUILLO_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_PREFIX_PATH="$prefixes" -DXXHASH_INCLUDE_DIR="$xxhash_include" -DQUILLO_WERROR=ON -DQUILLO_BUILD_BENCHMARKS=OFF \
     -DQUILLO_BUILD_TESTS="$tests" >"$cache/configure-windows.log" 2>&1 || {
     cat "$cache/configure-windows.log" >&2
     exit 1

@@ -3,11 +3,13 @@
 // The ROM engine beside the floors it stands on, over an 8 MiB ROM: an any-order search of four
 // words with a tolerance of one level, at both alignments, against one memmem of a single
 // 2-byte word (absent, so that memmem reads the whole buffer); opening the ROM (read, score
-// the header places, checksum) against reading the file into memory; the scan for every
+// the header places, checksum) and the hash of its bytes that notices a change on disk, against
+// reading the file into memory; the scan for every
 // palette of a picture of 256 distinct words against opening the ROM; and finding the screen
 // curve of a 512 x 448 picture (counting its colours, trying each curve) against one plain pass
 // over its pixels, with the time it takes.
 #include "TimeCollector.h"
+#include "files/FileIdentity.h"
 #include "palette/PictureColors.h"
 #include "rom/PaletteScan.h"
 #include "rom/PaletteSearch.h"
@@ -132,6 +134,17 @@ void ReadFileIntoMemory(benchmark::State &state)
 }
 BENCHMARK(ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
 
+// What the workbench keeps of an opened ROM to tell a change on disk: a hash of the whole file.
+void HashOfTheFile(benchmark::State &state)
+{
+    const rom::Bytes &bytes = romBytes();
+    for (auto _ : state) {
+        const std::uint64_t hash = files::FileIdentity::hashOf(bytes);
+        benchmark::DoNotOptimize(hash);
+    }
+}
+BENCHMARK(HashOfTheFile)->Unit(benchmark::kMillisecond);
+
 // 256 distinct words of 16 palettes, 16 of them written into the ROM among its random bytes.
 const std::vector<palette::WordCount> &pictureWords()
 {
@@ -225,17 +238,19 @@ int main(int argc, char **argv)
     if (collector.errors)
         return 1;
     const char *names[] = { "AnyOrderSearchFourWordsToleranceOne", "MemmemOfOneWord", "OpenRom", "ReadFileIntoMemory",
-        "ScanAgainst256Words", "DetectCurve512x448", "SumPixels512x448" };
+        "HashOfTheFile", "ScanAgainst256Words", "DetectCurve512x448", "SumPixels512x448" };
     for (const char *name : names) {
         if (!collector.has(name))
             return 0; // a filtered run: nothing to compare
     }
     const double search = collector.real["AnyOrderSearchFourWordsToleranceOne"] / collector.real["MemmemOfOneWord"];
     const double open = collector.real["OpenRom"] / collector.real["ReadFileIntoMemory"];
+    const double hash = collector.real["HashOfTheFile"] / collector.real["ReadFileIntoMemory"];
     const double scan = collector.real["ScanAgainst256Words"] / collector.real["OpenRom"];
     const double detect = collector.real["DetectCurve512x448"] / collector.real["SumPixels512x448"];
     std::printf("\nany-order search of 4 words, tolerance 1 / memmem of one word: %.2f (goal <= 10)\n", search);
     std::printf("opening the ROM (read, score, checksum) / reading the file:     %.2f (goal <= 3)\n", open);
+    std::printf("hash of the file's bytes / reading the file:                    %.2f\n", hash);
     std::printf("scan for the palettes of 256 words / opening the ROM:           %.2f (goal <= 5)\n", scan);
     std::printf("curve of a 512 x 448 picture / one pass over its pixels:        %.2f\n", detect);
     std::printf("curve of a 512 x 448 picture:                                   %.3f ms (goal < 5 ms)\n",

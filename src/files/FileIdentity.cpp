@@ -4,6 +4,9 @@
 
 #include "files/AtomicSave.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace files {
 
 FileIdentity::FileIdentity(FileStamp stamp, std::span<const std::uint8_t> bytes) : m_stamp(stamp), m_hash(hashOf(bytes))
@@ -11,12 +14,7 @@ FileIdentity::FileIdentity(FileStamp stamp, std::span<const std::uint8_t> bytes)
 
 std::uint64_t FileIdentity::hashOf(std::span<const std::uint8_t> bytes)
 {
-    std::uint64_t hash = 0xCBF29CE484222325u;
-    for (const std::uint8_t b : bytes) {
-        hash ^= b;
-        hash *= 0x100000001B3u;
-    }
-    return hash;
+    return XXH3_64bits(bytes.data(), bytes.size());
 }
 
 FileIdentity::Check FileIdentity::check(

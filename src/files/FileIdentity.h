@@ -33,7 +33,8 @@ public:
     // Looks at the file: its stamp first, and only when that differs its bytes (up to `limit`).
     Check check(const std::filesystem::path &file, std::size_t limit, const FileAccess &access = platformFiles()) const;
 
-    // A 64-bit FNV-1a hash of the bytes.
+    // XXH3's 64-bit hash of the bytes: as sure as any 64-bit hash to tell other bytes (of one
+    // byte or many), and many times as fast as one that takes a byte at a time.
     static std::uint64_t hashOf(std::span<const std::uint8_t> bytes);
 
 private:

@@ -86,19 +86,21 @@ std::size_t largestPowerOfTwoNotAbove(std::size_t n)
     return p;
 }
 
-// The sum (modulo 2^32, which keeps it modulo 2^16) of `length` bytes from `start`, with the
+// The sum modulo 2^16 (the higher bits mean nothing) of `length` bytes from `start`, with the
 // four bytes of the header's complement and checksum counted as FF FF 00 00.
 std::uint32_t plainSum(ByteView data, std::size_t start, std::size_t length, std::optional<std::size_t> pairAt)
 {
-    // Blocks of a fixed length, which compilers turn into vector additions at -O2.
+    // Blocks of a fixed length, which compilers turn into vector additions at -O2; in 16 bits,
+    // as only the sum modulo 2^16 counts, so that a vector adds 8 or 16 bytes at once with one
+    // widening step, where 32 bits took 4 bytes and two steps.
     constexpr std::size_t Block = 4096;
     std::uint32_t sum = 0;
     const std::uint8_t *bytes = data.data() + start;
     std::size_t i = 0;
     for (; i + Block <= length; i += Block) {
-        std::uint32_t blockSum = 0;
+        std::uint16_t blockSum = 0;
         for (std::size_t k = 0; k < Block; ++k)
-            blockSum += bytes[i + k];
+            blockSum = static_cast<std::uint16_t>(blockSum + bytes[i + k]);
         sum += blockSum;
     }
     for (; i < length; ++i)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-// The platform's file service: what every reader refuses before reading, and the names of the
-// litter a killed save may leave.
+// The platform's file service: what every reader refuses before reading, the names of the
+// litter a killed save may leave, and the hash that tells a file changed on disk.
 #include "../customcolors/TempFolder.h"
 #include "files/AtomicSave.h"
+#include "files/FileIdentity.h"
 #include "palette/PaletteFiles.h"
 #include "rom/RomFile.h"
 
@@ -154,6 +155,48 @@ TEST(SaveLitterNames, OnlyThisProgramsNamesForTheFileNameAWriter)
     };
     for (const auto &[name, writer] : cases)
         EXPECT_EQ(files::writerOfLitter(target, name), writer) << name;
+}
+
+TEST(FileIdentityHash, TellsAChangeOfAnyByteOrOfTheLength)
+{
+    // Pseudo-random bytes: every single byte changed in turn, each bit of some, two bytes
+    // swapped, a byte more or less; then a few places of a ROM-sized file.
+    std::vector<std::uint8_t> bytes(4096 + 77);
+    std::uint32_t x = 7;
+    for (std::uint8_t &b : bytes) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    const std::uint64_t original = files::FileIdentity::hashOf(bytes);
+    EXPECT_EQ(files::FileIdentity::hashOf(std::vector<std::uint8_t>(bytes)), original);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::vector<std::uint8_t> changed = bytes;
+        changed[i] = static_cast<std::uint8_t>(changed[i] + 1);
+        EXPECT_NE(files::FileIdentity::hashOf(changed), original) << "byte " << i;
+    }
+    for (const std::size_t i : { std::size_t { 0 }, std::size_t { 2047 }, bytes.size() - 1 }) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::vector<std::uint8_t> changed = bytes;
+            changed[i] = static_cast<std::uint8_t>(changed[i] ^ (1 << bit));
+            EXPECT_NE(files::FileIdentity::hashOf(changed), original) << "byte " << i << " bit " << bit;
+        }
+    }
+    std::vector<std::uint8_t> swapped = bytes;
+    std::swap(swapped[100], swapped[101]);
+    ASSERT_NE(swapped[100], swapped[101]);
+    EXPECT_NE(files::FileIdentity::hashOf(swapped), original);
+    std::vector<std::uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_NE(files::FileIdentity::hashOf(longer), original);
+    EXPECT_NE(files::FileIdentity::hashOf(std::span(bytes).first(bytes.size() - 1)), original);
+
+    std::vector<std::uint8_t> rom(8 * 1024 * 1024, 0xFF);
+    const std::uint64_t whole = files::FileIdentity::hashOf(rom);
+    for (const std::size_t i : { std::size_t { 0 }, std::size_t { 0x7FDC }, rom.size() / 2 + 1, rom.size() - 1 }) {
+        rom[i] = 0xFE;
+        EXPECT_NE(files::FileIdentity::hashOf(rom), whole) << "byte " << i;
+        rom[i] = 0xFF;
+    }
 }
 
 TEST(FileService, RenameNoReplaceKeepsWhatIsThere)

@@ -87,6 +87,26 @@ TEST(RomChecksum, MirrorsTheRemainderOfSizesThatAreNotPowersOfTwo)
     EXPECT_EQ(rom::computeChecksum(big, std::nullopt), byteSum(mirrored(big)));
 }
 
+TEST(RomChecksum, AgreesWithTheMirroredImageByteByByteWhateverTheBytesHold)
+{
+    // All 0xFF, whose sums wrap soonest, and random bytes; sizes that are no multiple of a
+    // block of any length, and odd remainders that are mirrored.
+    for (const std::size_t size : { std::size_t { 0x8000 }, std::size_t { 0x8000 + 255 }, std::size_t { 0x8000 + 257 },
+             std::size_t { 0x180000 + 1 }, std::size_t { 0x380000 + 3 }, std::size_t { 0x800000 } }) {
+        for (const bool random : { false, true }) {
+            Bytes data(size, 0xFF);
+            std::uint32_t x = static_cast<std::uint32_t>(size);
+            for (std::uint8_t &b : data) {
+                x = x * 1664525u + 1013904223u;
+                if (random)
+                    b = static_cast<std::uint8_t>(x >> 24);
+            }
+            EXPECT_EQ(rom::computeChecksum(data, std::nullopt), byteSum(mirrored(data)))
+                << size << (random ? " random" : " 0xFF");
+        }
+    }
+}
+
 TEST(RomChecksum, CountsTheStoredPairAsConsistentWhateverItHolds)
 {
     Bytes data = makeRom({ Map::Lo, 0x40000 });
