@@ -42,22 +42,28 @@ mkdir -p "$tmp/appdata" "$tmp/localappdata" "$tmp/profile" "$tmp/temp"
 # Z: is the Linux root in every Wine prefix.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The arguments as cmd reads them: each in double quotes (none of them holds one).
-args=""
+# The arguments reach cmd as Wine quotes them, each a word of Wine's own command line (one
+# with a blank in double quotes); cmd would still read these characters itself.
 for a in "$@"; do
     case "$a" in *'"'* | *'%'* | *'&'* | *'|'* | *'<'* | *'>'* | *'^'*)
         echo "run-wine-test.sh: the argument $a cannot be handed through cmd" >&2
         exit 2
         ;;
     esac
-    args+=" \"$a\""
 done
 
 cd "$(dirname "$program")"
 . "$here/offscreen-screen.sh"
 # Qt's own style, as on Linux: the tests pin the program's behaviour, not the look of the
 # native one, which needs the windows platform.
-env_set="set QT_QPA_PLATFORM=$(offscreen_platform "$tmp")&& set QT_STYLE_OVERRIDE=Fusion&& set QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}"
-env_set+="&& set APPDATA=$(winpath "$tmp/appdata")&& set LOCALAPPDATA=$(winpath "$tmp/localappdata")"
-env_set+="&& set USERPROFILE=$(winpath "$tmp/profile")&& set TEMP=$(winpath "$tmp/temp")&& set TMP=$(winpath "$tmp/temp")"
-exec "$wine" cmd /c "$env_set&& .\\$(basename "$program")$args"
+# Each "set NAME=VALUE&&" is two words, so that no quote is around it: quotes inside one word
+# would reach cmd escaped as \", which it does not read, and a blank before && would end up
+# in the value.
+env_set=()
+for variable in "QT_QPA_PLATFORM=$(offscreen_platform "$tmp")" QT_STYLE_OVERRIDE=Fusion \
+    "QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}" "APPDATA=$(winpath "$tmp/appdata")" \
+    "LOCALAPPDATA=$(winpath "$tmp/localappdata")" "USERPROFILE=$(winpath "$tmp/profile")" \
+    "TEMP=$(winpath "$tmp/temp")" "TMP=$(winpath "$tmp/temp")"; do
+    env_set+=(set "$variable&&")
+done
+exec "$wine" cmd /c "${env_set[@]}" ".\\$(basename "$program")" "$@"
