@@ -72,7 +72,7 @@ Failure InPlaceFile::commit()
         // The new bytes are on the disk, but a file that cannot be closed may not be whole.
         m_damage = "The new bytes were written but the file could not be closed, so it may be incomplete; a full "
                    "copy of its old bytes is kept as "
-            + copyName(copy) + ".";
+            + keepCopy(copy);
         return failure;
     }
     // The old bytes go back; they fitted before, so they fit again, unless the disk itself fails.
@@ -82,8 +82,30 @@ Failure InPlaceFile::commit()
         return failure;
     }
     m_damage = "Writing its old bytes back failed too: " + describe(back, true)
-        + ". The file may be damaged; a full copy of its old bytes is kept as " + copyName(copy) + ".";
+        + ". The file may be damaged; a full copy of its old bytes is kept as " + keepCopy(copy);
     return failure;
+}
+
+std::string InPlaceFile::keepCopy(const fs::path &copy)
+{
+    // Under its litter name the next save of the file, by a later run, would remove it.
+    constexpr unsigned Tries = 1000;
+    Failure refused;
+    for (unsigned n = 1; n <= Tries; ++n) {
+        const fs::path kept = keptName(m_target, n);
+        refused = renameCopy(copy, kept);
+        if (!refused)
+            return copyName(kept) + ".";
+        // An empty reason: that name is taken, by an earlier copy or the user's own file, which
+        // stays.
+        if (refused.fault != Fault::Other || !refused.reason.empty())
+            break;
+    }
+    const bool allTaken = refused.fault == Fault::Other && refused.reason.empty();
+    return copyName(copy) + ". It could not be renamed to " + copyName(keptName(m_target, 1))
+        + (allTaken ? " or any name up to " + copyName(keptName(m_target, Tries)) + " (all are taken)"
+                    : " (" + (refused.reason.empty() ? describe(refused, true) : refused.reason) + ")")
+        + ": move it elsewhere before the file is saved again, since that save removes it.";
 }
 
 std::string temporaryName(const fs::path &target, std::uint64_t processId, unsigned serial)
@@ -94,6 +116,13 @@ std::string temporaryName(const fs::path &target, std::uint64_t processId, unsig
 std::string backupName(const fs::path &target, std::uint64_t processId, unsigned serial)
 {
     return litterName(target, BackupMark, processId, serial);
+}
+
+fs::path keptName(const fs::path &target, unsigned n)
+{
+    fs::path kept = target;
+    kept += n == 1 ? std::string(".old") : ".old-" + std::to_string(n);
+    return kept;
 }
 
 std::optional<std::uint64_t> writerOfLitter(const fs::path &target, std::string_view name)

@@ -130,16 +130,20 @@ public:
 /// out each step, checked.
 class InPlaceFile : public PendingFile {
 public:
+    explicit InPlaceFile(std::filesystem::path target) : m_target(std::move(target)) { }
     /// Keeps the bytes until commit(): the file is not touched before its old bytes are safe.
     Failure write(std::string_view bytes) final;
     /// Reads the old bytes, writes a flushed copy of them beside the file, overwrites the file
     /// and removes the copy; should the overwrite fail, the old bytes are written back, and
     /// only if that fails too (or the overwritten file cannot be closed) the copy stays, told
-    /// by damage().
+    /// by damage(). A copy that stays is renamed to keptName() (which no later save sweeps
+    /// away as litter), or keeps its name where that rename fails, as damage() says.
     Failure commit() final;
     std::string damage() const final { return m_damage; }
 
 protected:
+    /// The file saved.
+    const std::filesystem::path &target() const { return m_target; }
     /// Reads the file's present bytes whole.
     virtual Failure readOld(std::string &old) = 0;
     /// Writes `old` to a new file beside the target (named by backupName()) and flushes it;
@@ -153,8 +157,15 @@ protected:
     virtual std::string copyName(const std::filesystem::path &copy) const = 0;
     /// Ends a save whose new bytes are on the disk (closes the file).
     virtual Failure finish() = 0;
+    /// Renames the copy to `to` only if nothing is there yet (Fault::Other with an empty reason
+    /// when something is), as FileAccess::renameNoReplace.
+    virtual Failure renameCopy(const std::filesystem::path &copy, const std::filesystem::path &to) = 0;
 
 private:
+    // The copy under a name of its own beside the file, and the end of the sentence naming it.
+    std::string keepCopy(const std::filesystem::path &copy);
+
+    std::filesystem::path m_target;
     std::string m_bytes;
     std::string m_damage;
 };
@@ -206,7 +217,8 @@ public:
     /// would split): commit() first writes a full copy of the old bytes beside it under
     /// backupName() and flushes it, then overwrites the file, flushes it and removes the copy.
     /// Should the overwrite fail, the old bytes are written back; only if that fails too, the
-    /// copy stays, and the pending file's damage() says so and names it.
+    /// copy stays (as keptName(), out of the reach of later sweeps), and the pending file's
+    /// damage() says so and names it.
     virtual Failure beginInPlace(const std::filesystem::path &target, std::unique_ptr<PendingFile> &pending) const = 0;
 
     /// The names in `folder` (file names only).
@@ -252,6 +264,9 @@ inline std::filesystem::path pathFromUtf8(std::string_view name)
 std::string temporaryName(const std::filesystem::path &target, std::uint64_t processId, unsigned serial);
 /// The name of an in-place save's copy of the old bytes: ".NAME.old-PID-N".
 std::string backupName(const std::filesystem::path &target, std::uint64_t processId, unsigned serial);
+/// Where a copy of the old bytes that a failed save in place leaves for the user is kept:
+/// "NAME.old" beside the file for `n` = 1, else "NAME.old-N" (an earlier one stays).
+std::filesystem::path keptName(const std::filesystem::path &target, unsigned n);
 /// The process id in a name made by temporaryName() or backupName() for `target`; nothing for
 /// any other name.
 std::optional<std::uint64_t> writerOfLitter(const std::filesystem::path &target, std::string_view name);

@@ -282,14 +282,34 @@ private:
     std::vector<std::string> m_notes;
 };
 
+// Renames `from` to `to` only if nothing is at `to` (Other with an empty reason when something
+// is).
+Failure renameWithoutReplacing(const fs::path &from, const fs::path &to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno == EEXIST)
+        return { Fault::Other, {} };
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastFailure();
+#endif
+    // A second name, then the first one dropped: link() never replaces.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno == EEXIST ? Failure { Fault::Other, {} } : lastFailure();
+    if (::unlink(from.c_str()) != 0)
+        return lastFailure();
+    return {};
+}
+
 // The target itself, overwritten on commit behind a flushed copy of its old bytes.
 class InPlace final : public InPlaceFile {
 public:
-    explicit InPlace(fs::path target) : m_target(std::move(target)) { }
+    explicit InPlace(fs::path target) : InPlaceFile(std::move(target)) { }
 
     Failure open()
     {
-        m_fd.reset(::open(m_target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        m_fd.reset(::open(target().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         if (m_fd.get() < 0)
             return lastFailure();
         struct stat st { };
@@ -313,7 +333,7 @@ private:
 
     Failure writeCopy(const std::string &old, fs::path &backup) override
     {
-        Descriptor copy(createBeside(m_target, &backupName, 0600, backup));
+        Descriptor copy(createBeside(target(), &backupName, 0600, backup));
         if (copy.get() < 0) {
             backup.clear();
             return lastFailure();
@@ -324,7 +344,7 @@ private:
             return lastFailure();
         if (Failure f = copy.close())
             return f;
-        return flushFolder(folderOf(m_target));
+        return flushFolder(folderOf(target()));
     }
 
     Failure overwrite(std::string_view bytes) override
@@ -340,14 +360,23 @@ private:
 
     std::string copyName(const fs::path &copy) const override { return copy.string(); }
 
+    Failure renameCopy(const fs::path &copy, const fs::path &to) override
+    {
+        if (Failure f = renameWithoutReplacing(copy, to))
+            return f;
+        // The new name on the disk too; should that fail, the copy is there by one name or
+        // the other.
+        (void)flushFolder(folderOf(target()));
+        return {};
+    }
+
     Failure finish() override
     {
-        if (Failure flushed = flushFolder(folderOf(m_target)))
-            m_notes.push_back(flushNote(flushed, folderOf(m_target)));
+        if (Failure flushed = flushFolder(folderOf(target())))
+            m_notes.push_back(flushNote(flushed, folderOf(target())));
         return m_fd.close();
     }
 
-    fs::path m_target;
     Descriptor m_fd;
     std::vector<std::string> m_notes;
 };
@@ -479,20 +508,7 @@ public:
 
     Failure renameNoReplace(const fs::path &from, const fs::path &to) const override
     {
-#ifdef RENAME_NOREPLACE
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-            return {};
-        if (errno == EEXIST)
-            return { Fault::Other, {} };
-        if (errno != EINVAL && errno != ENOSYS)
-            return lastFailure();
-#endif
-        // A second name, then the first one dropped: link() never replaces.
-        if (::link(from.c_str(), to.c_str()) != 0)
-            return errno == EEXIST ? Failure { Fault::Other, {} } : lastFailure();
-        if (::unlink(from.c_str()) != 0)
-            return lastFailure();
-        return {};
+        return renameWithoutReplacing(from, to);
     }
 
     Failure makeFolders(const fs::path &folder) const override

@@ -284,15 +284,26 @@ private:
     fs::path m_named; // the temporary's name while it exists
 };
 
+// Renames `from` to `to` only if nothing is at `to` (Other with an empty reason when something
+// is): without MOVEFILE_REPLACE_EXISTING the move fails on a name that exists.
+Failure renameWithoutReplacing(const fs::path &from, const fs::path &to)
+{
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return {};
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Failure { Fault::Other, {} }
+                                                                       : failureOf(error);
+}
+
 // The target itself, overwritten on commit behind a flushed copy of its old bytes (a file with
 // several hard links, which a replacement would split).
 class InPlace final : public InPlaceFile {
 public:
-    explicit InPlace(fs::path target) : m_target(std::move(target)) { }
+    explicit InPlace(fs::path target) : InPlaceFile(std::move(target)) { }
 
     Failure open()
     {
-        m_file.reset(CreateFileW(m_target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        m_file.reset(CreateFileW(target().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!m_file.valid())
             return lastFailure();
@@ -328,7 +339,7 @@ private:
 
     Failure writeCopy(const std::string &old, fs::path &backup) override
     {
-        Handle copy(createBeside(m_target, &backupName, GENERIC_WRITE, backup));
+        Handle copy(createBeside(target(), &backupName, GENERIC_WRITE, backup));
         if (!copy.valid()) {
             const Failure f = lastFailure();
             backup.clear();
@@ -345,9 +356,10 @@ private:
 
     std::string copyName(const fs::path &copy) const override { return nameOf(copy); }
 
+    Failure renameCopy(const fs::path &copy, const fs::path &to) override { return renameWithoutReplacing(copy, to); }
+
     Failure finish() override { return m_file.close(); }
 
-    fs::path m_target;
     Handle m_file;
 };
 
@@ -510,12 +522,7 @@ public:
 
     Failure renameNoReplace(const fs::path &from, const fs::path &to) const override
     {
-        // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that exists.
-        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
-            return {};
-        const DWORD error = GetLastError();
-        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Failure { Fault::Other, {} }
-                                                                           : failureOf(error);
+        return renameWithoutReplacing(from, to);
     }
 
     Failure makeFolders(const fs::path &folder) const override

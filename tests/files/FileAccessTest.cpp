@@ -152,6 +152,9 @@ TEST(SaveLitterNames, OnlyThisProgramsNamesForTheFileNameAWriter)
         { ".game.sfc.bak-42-3", std::nullopt },
         { ".game.sfc2.tmp-42-3", std::nullopt },
         { ".game.sfc", std::nullopt },
+        // Where a failed save in place keeps the old bytes for the user: never swept.
+        { "game.sfc.old", std::nullopt },
+        { "game.sfc.old-2", std::nullopt },
     };
     for (const auto &[name, writer] : cases)
         EXPECT_EQ(files::writerOfLitter(target, name), writer) << name;

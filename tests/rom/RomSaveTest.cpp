@@ -333,18 +333,23 @@ TEST(FullDisk, AFileWithTwoNamesKeepsItsOldBytesUnderBothNames)
 #endif
 
 // The file service with a save in place whose steps fail as a case says: the overwrite after
-// writing half of the new bytes, the writing back of the old bytes after writing a few, or the
-// closing of the overwritten file. Everything else is the platform's.
+// writing half of the new bytes, the writing back of the old bytes after writing a few, the
+// closing of the overwritten file, or the renaming of a copy that stays. Everything else is the
+// platform's, but for `laterRun`: then the service is that of a later run of the program, for
+// which this process has ended.
 struct InPlaceFaults {
     bool overwrite = false;
     bool writeBack = false;
     bool close = false;
+    bool keepRename = false;
+    bool laterRun = false;
 };
 
 class FaultyInPlace final : public files::InPlaceFile {
 public:
     FaultyInPlace(std::filesystem::path target, InPlaceFaults faults)
-        : m_target(std::move(target)), m_faults(faults) { }
+        : files::InPlaceFile(target), m_target(std::move(target)), m_faults(faults)
+    { }
     std::vector<std::string> notes() const override { return {}; }
 
 private:
@@ -374,6 +379,12 @@ private:
     files::Failure finish() override
     {
         return m_faults.close ? files::Failure { files::Fault::Other, "Input/output error" } : files::Failure {};
+    }
+    files::Failure renameCopy(const std::filesystem::path &copy, const std::filesystem::path &to) override
+    {
+        if (m_faults.keepRename)
+            return { files::Fault::NotPermitted, "Permission denied" };
+        return files::platformFiles().renameNoReplace(copy, to);
     }
 
     std::filesystem::path m_target;
@@ -413,8 +424,11 @@ public:
     {
         return m_real.namesIn(folder);
     }
-    bool processRuns(std::uint64_t processId) const override { return m_real.processRuns(processId); }
-    std::uint64_t processId() const override { return m_real.processId(); }
+    bool processRuns(std::uint64_t processId) const override
+    {
+        return !(m_faults.laterRun && processId == m_real.processId()) && m_real.processRuns(processId);
+    }
+    std::uint64_t processId() const override { return m_real.processId() + (m_faults.laterRun ? 1 : 0); }
     files::Failure remove(const std::filesystem::path &file) const override { return m_real.remove(file); }
     files::Failure renameNoReplace(const std::filesystem::path &from, const std::filesystem::path &to) const override
     {
@@ -459,7 +473,8 @@ void PrintTo(const FailedInPlaceCase &c, std::ostream *os)
 class FailedSaveInPlace : public testing::TestWithParam<FailedInPlaceCase> { };
 
 // The message after a failed save of a file with two names is true to what is on the disk:
-// "unchanged" only when the old bytes are back, else where their full copy is, which is kept.
+// "unchanged" only when the old bytes are back, else where their full copy is, which is kept
+// under a name that a later run's save, sweeping the litter of ended runs, leaves alone.
 TEST_P(FailedSaveInPlace, TellsWhatTheFileHoldsAndWhereItsOldBytesAre)
 {
     const FailedInPlaceCase &c = GetParam();
@@ -484,8 +499,20 @@ TEST_P(FailedSaveInPlace, TellsWhatTheFileHoldsAndWhereItsOldBytesAre)
         return;
     }
     EXPECT_EQ(saved.message.find("unchanged"), std::string::npos) << saved.message;
-    EXPECT_NE(saved.message.find((folder / copy).string()), std::string::npos) << saved.message;
-    EXPECT_EQ(readBytes(folder / copy), old);
+    EXPECT_NE(saved.message.find("kept as " + (folder / "a.sfc.old").string() + "."), std::string::npos)
+        << saved.message;
+    EXPECT_EQ(readBytes(folder / "a.sfc.old"), old);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "a.sfc", "a.sfc.old", "b.sfc" }));
+
+    // The next save, by a later run: it sweeps what ended runs left under the litter names (as
+    // the copy was first named), and keeps the user's copy.
+    writeBytes(folder / copy, "litter of an ended run");
+    const FaultyFiles later({ .laterRun = true });
+    const rom::SaveResult again = rom::saveFileAtomically(folder / "a.sfc", asBytes(now), later);
+    ASSERT_TRUE(again.saved) << again.message;
+    EXPECT_EQ(readBytes(folder / "b.sfc"), now);
+    EXPECT_EQ(readBytes(folder / "a.sfc.old"), old);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "a.sfc", "a.sfc.old", "b.sfc" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveInPlace,
@@ -495,6 +522,52 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveInPlace,
             "Writing its old bytes back failed too: the disk is full" },
         FailedInPlaceCase { "TheFileCannotBeClosed", { .close = true }, Left::NewBytes, "could not be closed" }),
     [](const testing::TestParamInfo<FailedInPlaceCase> &param) { return std::string(param.param.name); });
+
+// A copy that stays takes the first free name of NAME.old, NAME.old-2, ... (an earlier one, or
+// a file of the user's by that name, stays as it was); where it cannot be renamed it keeps its
+// litter name, and the message says so and what to do.
+TEST(FailedSaveInPlaceCopy, TakesAFreeNameOfItsOwnOrSaysWhyNot)
+{
+    struct Case {
+        std::vector<std::string> there; // names beside the file before the save
+        bool renameFails;
+        const char *kept; // nullptr: the litter name
+    };
+    const std::vector<Case> cases {
+        { { "a.sfc.old" }, false, "a.sfc.old-2" },
+        { { "a.sfc.old", "a.sfc.old-2" }, false, "a.sfc.old-3" },
+        { { "a.sfc.old-2" }, false, "a.sfc.old" },
+        { {}, true, nullptr },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kept ? c.kept : "refused");
+        TempFolder folder;
+        const std::string old = "the old bytes";
+        writeBytes(folder / "a.sfc", old);
+        std::filesystem::create_hard_link(folder / "a.sfc", folder / "b.sfc");
+        for (const std::string &name : c.there)
+            writeBytes(folder / name, "an earlier copy: " + name);
+        const FaultyFiles faulty({ .overwrite = true, .writeBack = true, .keepRename = c.renameFails });
+        const rom::SaveResult saved = rom::saveFileAtomically(folder / "a.sfc", asBytes("new bytes"), faulty);
+        ASSERT_FALSE(saved.saved);
+        for (const std::string &name : c.there)
+            EXPECT_EQ(readBytes(folder / name), "an earlier copy: " + name);
+        const std::string litter = files::backupName(folder / "a.sfc", files::platformFiles().processId(), 0);
+        const std::filesystem::path copy = folder / (c.kept ? c.kept : litter);
+        EXPECT_EQ(readBytes(copy), old);
+        EXPECT_NE(saved.message.find("kept as " + copy.string() + "."), std::string::npos) << saved.message;
+        if (c.kept) {
+            EXPECT_FALSE(std::filesystem::exists(folder / litter));
+            continue;
+        }
+        EXPECT_NE(
+            saved.message.find("could not be renamed to " + (folder / "a.sfc.old").string() + " ("), std::string::npos)
+            << saved.message;
+        EXPECT_NE(saved.message.find("Permission denied"), std::string::npos) << saved.message;
+        EXPECT_NE(saved.message.find("move it elsewhere before the file is saved again"), std::string::npos)
+            << saved.message;
+    }
+}
 
 // Links: the saved bytes reach every name of the file, and a symbolic link stays a link.
 TEST(SavingThroughLinks, EveryHardLinkSeesTheNewBytesInTheSameFile)
