@@ -14,19 +14,14 @@ namespace {
 
 constexpr std::size_t MaxWindow = 16;
 
+// The colour word at `i`, low byte first, bit 15 dropped, in one load.
 inline std::uint16_t colourAt(const std::uint8_t *bytes, std::size_t i)
 {
-    return static_cast<std::uint16_t>((bytes[i] | (bytes[i + 1] << 8)) & 0x7FFF);
-}
-
-// The 16 bits at `at`, low byte first, in one load.
-inline std::uint32_t wordAt(const std::uint8_t *at)
-{
     std::uint16_t w;
-    std::memcpy(&w, at, sizeof w);
+    std::memcpy(&w, bytes + i, sizeof w);
     if constexpr (std::endian::native == std::endian::big)
         w = static_cast<std::uint16_t>((w >> 8) | (w << 8));
-    return w;
+    return static_cast<std::uint16_t>(w & 0x7FFF);
 }
 
 // The picture's words: a byte per colour for the pass over every offset (32 KiB, in the
@@ -82,8 +77,8 @@ ScanHit measure(const std::uint8_t *bytes, std::size_t start, std::size_t window
 inline unsigned shownInBlock(const std::uint8_t *p, const std::uint8_t *shown)
 {
     const auto four = [&](std::size_t k) {
-        return unsigned { shown[wordAt(p + k) & 0x7FFF] } + shown[wordAt(p + k + 1) & 0x7FFF]
-            + shown[wordAt(p + k + 2) & 0x7FFF] + shown[wordAt(p + k + 3) & 0x7FFF];
+        return unsigned { shown[colourAt(p, k)] } + shown[colourAt(p, k + 1)] + shown[colourAt(p, k + 2)]
+            + shown[colourAt(p, k + 3)];
     };
     return four(0) + four(4) + four(8) + four(12);
 }
