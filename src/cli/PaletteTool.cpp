@@ -10,7 +10,7 @@
 #include "rom/PaletteScan.h"
 #include "rom/PaletteSearch.h"
 #include "rom/RomEditor.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "viewer/PictureLoader.h"
 #include "viewer/PicturePixels.h"
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 
 #include "files/AtomicSave.h"
 

@@ -5,7 +5,7 @@
 #include "color/ColorCodes.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/NeighbourhoodReader.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 
 #include <QPaintEvent>
 #include <QPainter>

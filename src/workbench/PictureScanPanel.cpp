@@ -4,7 +4,7 @@
 
 #include "forms/Dialogs.h"
 #include "rom/RomHeader.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "viewer/PicturePixels.h"
 #include "workbench/ColorHost.h"
 #include "workbench/RomPanel.h"

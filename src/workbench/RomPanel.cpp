@@ -5,7 +5,7 @@
 #include "files/AtomicSave.h"
 #include "forms/Dialogs.h"
 #include "palette/SnesLevels.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "workbench/ColorHost.h"
 #include "workbench/LocalPath.h"
 #include "workbench/WordEditor.h"

@@ -4,7 +4,7 @@
 
 #include "palette/PaletteRow.h"
 #include "palette/SnesLevels.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 
 #include <QApplication>
 #include <QFontDatabase>

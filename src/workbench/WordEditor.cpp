@@ -3,7 +3,7 @@
 #include "workbench/WordEditor.h"
 
 #include "palette/ScreenCurve.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

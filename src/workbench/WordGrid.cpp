@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/WordGrid.h"
 
-#include "rom/WordText.h"
+#include "color/WordText.h"
 
 #include <QFontDatabase>
 #include <QHelpEvent>

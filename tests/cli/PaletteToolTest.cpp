@@ -7,7 +7,7 @@
 #include "../rom/RomMaker.h"
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

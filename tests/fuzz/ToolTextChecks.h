@@ -7,7 +7,7 @@
 // bounded runs in the unit tests call these.
 
 #include "rom/RomHeader.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 
 #include <string>
 #include <string_view>

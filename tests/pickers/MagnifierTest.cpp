@@ -9,7 +9,7 @@
 #include "forms/TextBox.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/NeighbourhoodReader.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "palette/SnesLevels.h"
 #include "rom/RomFile.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "workbench/WordEditor.h"
 #include "workbench/WordGrid.h"
 

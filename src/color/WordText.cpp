@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-#include "rom/WordText.h"
+#include "color/WordText.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // Colour words as typed on a command line and as printed.
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "palette/SnesLevels.h"
 
 #include <gtest/gtest.h>
