@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "customcolors/ColorDialog.h"
 
-#include "customcolors/Centring.h"
+#include "forms/Placement.h"
 #include "customcolors/CustomColors.h"
 #include "forms/OnScreen.h"
 #include "forms/QtDialogState.h"
@@ -21,6 +21,11 @@
 #include <exception>
 
 namespace modColorDialog {
+
+using forms::CentredOver;
+using forms::KeptWithin;
+using forms::WindowPos;
+using forms::WindowRect;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "customcolors/WindowsColorChooser.h"
 
-#include "customcolors/Centring.h"
+#include "forms/Placement.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -16,6 +16,11 @@
 #include <exception>
 
 namespace modColorDialog {
+
+using forms::CentredOver;
+using forms::KeptWithin;
+using forms::WindowPos;
+using forms::WindowRect;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "forms/OnScreen.h"
 
-#include "customcolors/Centring.h"
+#include "forms/Placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -21,8 +21,8 @@ constexpr int CheckInterval = 30;
 void moveWithin(QWidget *window, const QRect &area)
 {
     const QRect f = window->frameGeometry();
-    const modColorDialog::WindowPos kept
-        = modColorDialog::KeptWithin({ f.x(), f.y(), f.x() + f.width(), f.y() + f.height() },
+    const forms::WindowPos kept
+        = forms::KeptWithin({ f.x(), f.y(), f.x() + f.width(), f.y() + f.height() },
             { area.x(), area.y(), area.x() + area.width(), area.y() + area.height() });
     // For a window, move() places the frame's top-left corner; the size is kept.
     if (QPoint(kept.x, kept.y) != f.topLeft())

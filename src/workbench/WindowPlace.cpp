@@ -37,30 +37,6 @@ std::optional<long long> number(std::string_view &rest)
 
 } // namespace
 
-WindowRect placeBeside(const WindowRect &main, const WindowRect &area, FrameSize wanted, FrameSize least)
-{
-    const int roomRight = std::max(0, area.right - main.right);
-    const int roomLeft = std::max(0, main.left - area.left);
-    const bool right = roomRight >= roomLeft;
-    const int room = right ? roomRight : roomLeft;
-    const int width = std::min(std::max(std::min(wanted.width, room), least.width), widthOf(area));
-    const int height = std::min(std::max(wanted.height, least.height), heightOf(area));
-    WindowRect frame;
-    frame.left = right ? std::max(main.right, area.left) : main.left - width;
-    frame.top = main.top;
-    frame.right = frame.left + width;
-    frame.bottom = frame.top + height;
-    const modColorDialog::WindowPos kept = modColorDialog::KeptWithin(frame, area);
-    return { kept.x, kept.y, kept.x + width, kept.y + height };
-}
-
-bool liesWithinOne(const WindowRect &frame, const std::vector<WindowRect> &areas)
-{
-    return std::any_of(areas.begin(), areas.end(), [&](const WindowRect &a) {
-        return frame.left >= a.left && frame.top >= a.top && frame.right <= a.right && frame.bottom <= a.bottom;
-    });
-}
-
 std::string writeWindowState(const WindowState &state)
 {
     std::string text(FirstLine);

@@ -2,35 +2,19 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
-#include "customcolors/Centring.h"
+#include "forms/Placement.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Where the workbench window stands: beside the main window within a screen's available area,
-// and the small file that keeps its place and layout from one run to the next. Rectangles are
-// in the screen's logical pixels, right and bottom just past the last pixel.
+// The small file that keeps the workbench window's place and layout from one run to the next.
+// Rectangles are in the screen's logical pixels, right and bottom just past the last pixel.
 namespace workbench {
 
-using modColorDialog::WindowRect;
-
-struct FrameSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const FrameSize &, const FrameSize &) = default;
-};
-
-// The frame for a window that wants `wanted` (and needs at least `least`) beside `main`, in
-// `area`: on the side with more room (the right one on a tie), as wide as wanted where that
-// side has the room, else as wide as the room or `least`; its top level with the main window's
-// where it fits, and always inside the area. Without room for `least` on either side, it stands
-// at the area's edge on the roomier side and covers as little of the main window as it can.
-WindowRect placeBeside(const WindowRect &main, const WindowRect &area, FrameSize wanted, FrameSize least);
-
-// Whether `frame` lies wholly inside one of `areas`.
-bool liesWithinOne(const WindowRect &frame, const std::vector<WindowRect> &areas);
+using forms::FrameSize;
+using forms::WindowRect;
 
 // What is kept of the window between runs.
 struct WindowState {

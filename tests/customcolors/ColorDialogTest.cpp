@@ -4,7 +4,7 @@
 #include "ColorDialogDriver.h"
 #include "FakeColorChooser.h"
 #include "TestSupport.h"
-#include "customcolors/Centring.h"
+#include "forms/Placement.h"
 #include "customcolors/CustomColors.h"
 #include "forms/SystemColors.h"
 
@@ -101,7 +101,7 @@ TEST_F(ColorDialog, AHookThatSawNoActivationCentresTheNextWindowOverTheOwnerAndG
     other.activateWindow();
     ASSERT_TRUE(waitUntil([] { return !CenterOnOwnerHookInstalled(); }));
     const QRect o = owner->frameGeometry();
-    const WindowPos p = CentredOver({ o.x(), o.y(), o.x() + o.width(), o.y() + o.height() },
+    const forms::WindowPos p = forms::CentredOver({ o.x(), o.y(), o.x() + o.width(), o.y() + o.height() },
         { 0, 0, other.frameGeometry().width(), other.frameGeometry().height() });
     EXPECT_EQ(other.frameGeometry().topLeft(), QPoint(p.x, p.y));
     // Gone: a later activation moves nothing.

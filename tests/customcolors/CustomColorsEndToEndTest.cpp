@@ -7,7 +7,7 @@
 #include "TempFolder.h"
 #include "TestSupport.h"
 #include "app/frmColorRef.h"
-#include "customcolors/Centring.h"
+#include "forms/Placement.h"
 #include "customcolors/ColorDialog.h"
 #include "customcolors/CustomColors.h"
 #include "forms/Controls.h"
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-modColorDialog::WindowRect rectOf(const QWidget *w)
+forms::WindowRect rectOf(const QWidget *w)
 {
     const QRect r = w->frameGeometry();
     return { r.x(), r.y(), r.x() + r.width(), r.y() + r.height() };
@@ -146,13 +146,13 @@ TEST_F(CustomColorsAsAUser, TheDialogsFrameIsCentredOverTheWindowsFrameAndKeptOn
         window->move(at);
         ASSERT_TRUE(waitUntil([&] { return window->frameGeometry().topLeft() == at; }));
         QRect dialogFrame;
-        modColorDialog::WindowPos expected;
+        forms::WindowPos expected;
         bool hookGone = false;
         whenColorDialogOpens([&](QColorDialog *dialog) {
             hookGone = !modColorDialog::CenterOnOwnerHookInstalled();
-            const modColorDialog::WindowRect d = rectOf(dialog);
-            const modColorDialog::WindowPos centred = modColorDialog::CentredOver(rectOf(window.get()), d);
-            expected = modColorDialog::KeptWithin(
+            const forms::WindowRect d = rectOf(dialog);
+            const forms::WindowPos centred = forms::CentredOver(rectOf(window.get()), d);
+            expected = forms::KeptWithin(
                 { centred.x, centred.y, centred.x + d.right - d.left, centred.y + d.bottom - d.top },
                 { area.x(), area.y(), area.x() + area.width(), area.y() + area.height() });
             // The frame may grow once the window manager has framed the dialog again.

@@ -7,12 +7,12 @@
 
 using namespace workbench;
 
-namespace modColorDialog {
+namespace forms {
 void PrintTo(const WindowRect &r, std::ostream *os)
 {
     *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }
-} // namespace modColorDialog
+} // namespace forms
 
 namespace {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-#include "customcolors/Centring.h"
+#include "forms/Placement.h"
 #include "color/ColorCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-using namespace modColorDialog;
+using namespace forms;
 
 TEST(CentredOver, PutsTheDialogsCentreOnTheOwnersWithTiesToEven)
 {

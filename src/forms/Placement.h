@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-namespace modColorDialog {
+// Where windows stand: a dialog centred over its owner, a window kept within a screen's
+// available area, a window placed beside another. Rectangles are in screen pixels, right and
+// bottom just past the last pixel. Pure arithmetic, for every window and its tests alike.
+
+namespace forms {
 
 // A window rectangle in screen pixels, frame included; right and bottom lie just past it.
 struct WindowRect {
@@ -31,4 +36,20 @@ WindowPos CentredOver(const WindowRect &owner, const WindowRect &dialog);
 // edge on the area's, so that its title bar and its first controls stay reachable.
 WindowPos KeptWithin(const WindowRect &window, const WindowRect &area);
 
-} // namespace modColorDialog
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const FrameSize &, const FrameSize &) = default;
+};
+
+// The frame for a window that wants `wanted` (and needs at least `least`) beside `main`, in
+// `area`: on the side with more room (the right one on a tie), as wide as wanted where that
+// side has the room, else as wide as the room or `least`; its top level with the main window's
+// where it fits, and always inside the area. Without room for `least` on either side, it stands
+// at the area's edge on the roomier side and covers as little of the main window as it can.
+WindowRect placeBeside(const WindowRect &main, const WindowRect &area, FrameSize wanted, FrameSize least);
+
+// Whether `frame` lies wholly inside one of `areas`.
+bool liesWithinOne(const WindowRect &frame, const std::vector<WindowRect> &areas);
+
+} // namespace forms

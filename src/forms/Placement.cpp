@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-#include "customcolors/Centring.h"
+#include "forms/Placement.h"
 
 #include "color/ColorCodes.h"
 
+#include <algorithm>
 #include <cstdint>
 
-namespace modColorDialog {
+namespace forms {
 
 namespace {
 
@@ -54,4 +55,41 @@ WindowPos KeptWithin(const WindowRect &w, const WindowRect &area)
     return { static_cast<std::int32_t>(x), static_cast<std::int32_t>(y) };
 }
 
-} // namespace modColorDialog
+namespace {
+
+int widthOf(const WindowRect &r)
+{
+    return r.right - r.left;
+}
+int heightOf(const WindowRect &r)
+{
+    return r.bottom - r.top;
+}
+
+} // namespace
+
+WindowRect placeBeside(const WindowRect &main, const WindowRect &area, FrameSize wanted, FrameSize least)
+{
+    const int roomRight = std::max(0, area.right - main.right);
+    const int roomLeft = std::max(0, main.left - area.left);
+    const bool right = roomRight >= roomLeft;
+    const int room = right ? roomRight : roomLeft;
+    const int width = std::min(std::max(std::min(wanted.width, room), least.width), widthOf(area));
+    const int height = std::min(std::max(wanted.height, least.height), heightOf(area));
+    WindowRect frame;
+    frame.left = right ? std::max(main.right, area.left) : main.left - width;
+    frame.top = main.top;
+    frame.right = frame.left + width;
+    frame.bottom = frame.top + height;
+    const WindowPos kept = KeptWithin(frame, area);
+    return { kept.x, kept.y, kept.x + width, kept.y + height };
+}
+
+bool liesWithinOne(const WindowRect &frame, const std::vector<WindowRect> &areas)
+{
+    return std::any_of(areas.begin(), areas.end(), [&](const WindowRect &a) {
+        return frame.left >= a.left && frame.top >= a.top && frame.right <= a.right && frame.bottom <= a.bottom;
+    });
+}
+
+} // namespace forms
