@@ -14,7 +14,7 @@
 #include "platform/NeighbourhoodReader.h"
 #include "platform/QtScreen.h"
 #include "platform/X11Screen.h"
-#include "workbench/Magnifier.h"
+#include "pickers/Magnifier.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ struct Setup {
     Display *display = nullptr;
     // A window that holds a magnifier following the eyedropper; hidden but where measured.
     std::unique_ptr<QWidget> magnifierHost;
-    workbench::Magnifier *magnifier = nullptr;
+    pickers::Magnifier *magnifier = nullptr;
 };
 Setup *g = nullptr;
 
@@ -243,7 +243,7 @@ int main(int argc, char **argv)
     setup.window->Load();
     setup.window->showCentred();
     setup.magnifierHost = std::make_unique<QWidget>();
-    setup.magnifier = new workbench::Magnifier(*setup.screen.neighbourhood, setup.magnifierHost.get());
+    setup.magnifier = new pickers::Magnifier(*setup.screen.neighbourhood, setup.magnifierHost.get());
     setup.magnifier->follow(setup.window->eyedropperFeed());
     setup.magnifierHost->resize(setup.magnifier->sizeHint());
     setup.magnifierHost->move(0, 400);

@@ -29,7 +29,7 @@
 #include "X11Input.h"
 #include "app/frmColorRef.h"
 #include "platform/X11Screen.h"
-#include "workbench/Magnifier.h"
+#include "pickers/Magnifier.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>
@@ -175,7 +175,7 @@ void print(const char *what, const Share &share, const char *goal)
 bool showWorkbench(Quillo &q)
 {
     workbench::WorkbenchWindow *bench = q.window->workbench();
-    auto *magnifier = bench ? bench->findChild<workbench::Magnifier *>() : nullptr;
+    auto *magnifier = bench ? bench->findChild<pickers::Magnifier *>() : nullptr;
     if (!magnifier)
         return false;
     bench->showAndRaise();

@@ -14,13 +14,13 @@ namespace platform {
 // the display server instead of two, since the request's round trip is what a read costs,
 // not its few hundred bytes. The square read with a pixel is kept for the next regionAt
 // inside it, once, and only briefly; every other read goes to the backend as asked.
-class NeighbourhoodReader final : public ScreenReader {
+class NeighbourhoodReader final : public ScreenReader, public NeighbourhoodSource {
 public:
     explicit NeighbourhoodReader(std::unique_ptr<ScreenReader> backend);
 
     // From now on each pixelAt also reads the square of `side` x `side` device pixels centred
     // on its pixel (`side` odd); 0 stops it.
-    void setNeighbourhood(int side);
+    void setNeighbourhood(int side) override;
     int neighbourhood() const { return m_side; }
 
     std::optional<ColorValue> pixelAt(QPoint devicePixel) override;

@@ -61,6 +61,18 @@ inline ColorValue colorOfRgb(QRgb rgb)
 /// starts; null when it cannot be made.
 QImage unreadRegion(QSize size);
 
+/// The pixels around each pixel a screen reader reads, read in the same request, for a view
+/// that shows them right after the read.
+class NeighbourhoodSource {
+public:
+    virtual ~NeighbourhoodSource() = default;
+    /// From now on each read of a pixel also reads the square of `side` x `side` device pixels
+    /// centred on it (`side` odd); 0 stops it.
+    virtual void setNeighbourhood(int side) = 0;
+    /// The pixels of `devicePixels`, as ScreenReader::regionAt gives them.
+    virtual QImage regionAt(const QRect &devicePixels) = 0;
+};
+
 class NeighbourhoodReader;
 
 /// The desktop's own colour picker, for sessions where the screen cannot be read directly.

@@ -4,7 +4,8 @@
 // made with the window (hidden until asked for, so that Add Color to Row works from the start),
 // and the question asked before the program ends.
 #include "app/frmColorRef.h"
-#include "workbench/Magnifier.h"
+#include "pickers/Magnifier.h"
+#include "platform/NeighbourhoodReader.h"
 #include "workbench/MainColorHost.h"
 #include "workbench/WorkbenchWindow.h"
 
@@ -48,7 +49,7 @@ void frmColorRef::wireWorkbench()
         mnuSetRomColor, &QAction::triggered, m_workbench.get(), &workbench::WorkbenchWindow::setRomColorFromCurrent);
     // The screen around the pointer while the eyedropper picks, where the screen can be read.
     if (m_services.neighbourhood) {
-        auto *magnifier = new workbench::Magnifier(*m_services.neighbourhood);
+        auto *magnifier = new pickers::Magnifier(*m_services.neighbourhood);
         magnifier->follow(eyedropperFeed());
         m_workbench->setMagnifier(magnifier);
     }

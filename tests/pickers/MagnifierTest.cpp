@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The magnifier following the eyedropper, the reads they share and the arrow keys while
 // picking, over fake platform services, offscreen.
-#include "workbench/Magnifier.h"
+#include "pickers/Magnifier.h"
 #include "FakeScreen.h"
 #include "WindowFixture.h"
 #include "forms/Controls.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using workbench::Magnifier;
+using pickers::Magnifier;
 constexpr int Half = Magnifier::Side / 2;
 
 ColorValue colourAt(QPoint p)

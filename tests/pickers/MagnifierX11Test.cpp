@@ -11,7 +11,7 @@
 #include "platform/NeighbourhoodReader.h"
 #include "platform/QtScreen.h"
 #include "platform/X11Screen.h"
-#include "workbench/Magnifier.h"
+#include "pickers/Magnifier.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using workbench::Magnifier;
+using pickers::Magnifier;
 constexpr int Half = Magnifier::Side / 2;
 
 class MagnifierOnX11 : public WindowFixture {

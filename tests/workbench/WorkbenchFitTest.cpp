@@ -9,7 +9,7 @@
 #include "app/frmColorRef.h"
 #include "forms/Dialogs.h"
 #include "platform/ScreenServices.h"
-#include "workbench/Magnifier.h"
+#include "pickers/Magnifier.h"
 #include "workbench/PaletteFileCommands.h"
 #include "workbench/WorkbenchWindow.h"
 
@@ -184,7 +184,7 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
     // Where the screen can be read, the magnifier stands in the row's section at its full size.
     bench.showSection(QStringLiteral("Row"));
     processEventsFor(50);
-    if (const auto *magnifier = bench.findChild<workbench::Magnifier *>()) {
+    if (const auto *magnifier = bench.findChild<pickers::Magnifier *>()) {
         EXPECT_TRUE(magnifier->isVisible());
         EXPECT_GE(magnifier->width(), magnifier->minimumSizeHint().width());
         EXPECT_GE(magnifier->height(), magnifier->minimumSizeHint().height());

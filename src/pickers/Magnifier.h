@@ -12,10 +12,10 @@ namespace pickers {
 class EyedropperFeed;
 }
 namespace platform {
-class NeighbourhoodReader;
+class NeighbourhoodSource;
 }
 
-namespace workbench {
+namespace pickers {
 
 // The screen's pixels around the eyedropper's pointer, each device pixel drawn as a square of
 // Cell x Cell logical pixels in a grid, the sampled pixel in the middle outlined, and beside
@@ -32,11 +32,11 @@ public:
     static constexpr int Cell = 8;
     static constexpr int Line = 1;
 
-    explicit Magnifier(platform::NeighbourhoodReader &reader, QWidget *parent = nullptr);
+    explicit Magnifier(platform::NeighbourhoodSource &reader, QWidget *parent = nullptr);
     ~Magnifier() override;
 
     // Follows `feed` while this widget is shown; null follows nothing.
-    void follow(pickers::EyedropperFeed *feed);
+    void follow(EyedropperFeed *feed);
     // Reads and shows the Side x Side device pixels centred on `devicePixel`.
     void showAround(QPoint devicePixel);
 
@@ -64,8 +64,8 @@ private:
     QRect gridRect() const;
     QRect textRect() const;
 
-    platform::NeighbourhoodReader &m_reader;
-    QPointer<pickers::EyedropperFeed> m_feed;
+    platform::NeighbourhoodSource &m_reader;
+    QPointer<EyedropperFeed> m_feed;
     QMetaObject::Connection m_listening;
     bool m_sharing = false;
     QImage m_pixels;
@@ -74,4 +74,4 @@ private:
     QString m_wordText;
 };
 
-} // namespace workbench
+} // namespace pickers

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-#include "workbench/Magnifier.h"
+#include "pickers/Magnifier.h"
 
 #include "color/ColorCodes.h"
 #include "pickers/EyedropperFeed.h"
-#include "platform/NeighbourhoodReader.h"
+#include "platform/ScreenServices.h"
 #include "color/WordText.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
-namespace workbench {
+namespace pickers {
 
 namespace {
 
@@ -42,7 +42,7 @@ QImage readWhole(const QImage &pixels)
 
 } // namespace
 
-Magnifier::Magnifier(platform::NeighbourhoodReader &reader, QWidget *parent) : QWidget(parent), m_reader(reader)
+Magnifier::Magnifier(platform::NeighbourhoodSource &reader, QWidget *parent) : QWidget(parent), m_reader(reader)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Its squares keep their size: a layout gives it what it asks for.
@@ -56,7 +56,7 @@ Magnifier::~Magnifier()
     listen(false);
 }
 
-void Magnifier::follow(pickers::EyedropperFeed *feed)
+void Magnifier::follow(EyedropperFeed *feed)
 {
     listen(false);
     m_feed = feed;
@@ -75,7 +75,7 @@ void Magnifier::listen(bool on)
         m_sharing = false;
     }
     if (on && m_feed) {
-        m_listening = connect(m_feed, &pickers::EyedropperFeed::sampled, this, &Magnifier::showAround);
+        m_listening = connect(m_feed, &EyedropperFeed::sampled, this, &Magnifier::showAround);
         m_reader.setNeighbourhood(Side);
         m_sharing = true;
     }
@@ -192,4 +192,4 @@ void Magnifier::paintEvent(QPaintEvent *event)
     painter.drawRect(middle.adjusted(1, 1, -2, -2));
 }
 
-} // namespace workbench
+} // namespace pickers
