@@ -8,7 +8,7 @@
 #include "forms/ImageControl.h"
 #include "forms/SystemColors.h"
 #include "forms/TextBox.h"
-#include "workbench/MainColorHost.h"
+#include "app/MainColorHost.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAction>

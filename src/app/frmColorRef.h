@@ -22,10 +22,10 @@ class QPainter;
 class QTimer;
 class QWidget;
 
-namespace workbench {
 class MainColorHost;
+namespace workbench {
 class WorkbenchWindow;
-} // namespace workbench
+}
 namespace pickers {
 class EyedropperFeed;
 }
@@ -212,7 +212,7 @@ private:
     bool fileDragEvent(QEvent *event);
 
 public:
-    // The Palette Workbench (src/workbench/WorkbenchWiring.cpp), made hidden with the window.
+    // The Palette Workbench (app/WorkbenchWiring.cpp), made hidden with the window.
     workbench::WorkbenchWindow *workbench() const { return m_workbench.get(); }
     // Asked first by a close of the window and by Exit: whether the program may end (work of
     // the windows beyond this one may be unsaved). False leaves everything as it was.
@@ -220,7 +220,7 @@ public:
 
 private:
     void wireWorkbench();
-    std::unique_ptr<workbench::MainColorHost> m_colorHost;
+    std::unique_ptr<MainColorHost> m_colorHost;
     std::unique_ptr<workbench::WorkbenchWindow> m_workbench;
 
 signals:

@@ -6,11 +6,9 @@
 
 class frmColorRef;
 
-namespace workbench {
-
 // The main window as the workbench sees it: its viewport's background, made current as a
 // blend cell makes its colour current, and told whenever that background takes another colour.
-class MainColorHost final : public ColorHost {
+class MainColorHost final : public workbench::ColorHost {
     Q_OBJECT
 public:
     explicit MainColorHost(frmColorRef &window);
@@ -25,5 +23,3 @@ private:
     frmColorRef &m_window;
     ColorValue m_told;
 };
-
-} // namespace workbench

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-#include "workbench/MainColorHost.h"
+#include "app/MainColorHost.h"
 
 #include "app/frmColorRef.h"
 #include "forms/ImageControl.h"
-
-namespace workbench {
 
 MainColorHost::MainColorHost(frmColorRef &window) : m_window(window), m_told(window.currentColor())
 {
@@ -44,5 +42,3 @@ QImage MainColorHost::picture() const
     // Before the first picture the viewer holds a null one.
     return m_window.Image1 ? m_window.Image1->Picture() : QImage();
 }
-
-} // namespace workbench

@@ -3,10 +3,10 @@
 // The main window's side of the Palette Workbench: the Tools menu's commands, the workbench
 // made with the window (hidden until asked for, so that Add Color to Row works from the start),
 // and the question asked before the program ends.
+#include "app/MainColorHost.h"
 #include "app/frmColorRef.h"
 #include "pickers/Magnifier.h"
 #include "platform/NeighbourhoodReader.h"
-#include "workbench/MainColorHost.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAction>
@@ -39,7 +39,7 @@ private:
 
 void frmColorRef::wireWorkbench()
 {
-    m_colorHost = std::make_unique<workbench::MainColorHost>(*this);
+    m_colorHost = std::make_unique<MainColorHost>(*this);
     m_workbench = std::make_unique<workbench::WorkbenchWindow>(
         *m_colorHost, *m_services.dialogs, workbench::RowStore(workbench::RowStore::defaultPath()));
     m_workbench->setWindowIcon(windowIcon());
