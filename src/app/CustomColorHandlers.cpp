@@ -4,8 +4,7 @@
 // stored colours read at start-up and written when the window closes.
 #include "app/frmColorRef.h"
 #include "customcolors/ColorDialog.h"
-#include "customcolors/CustomColors.h"
-#include "customcolors/ProfileFile.h"
+#include "customcolors/StoredColors.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 
@@ -21,15 +20,12 @@ void frmColorRef::wireCustomColors()
 
 void frmColorRef::loadCustomColors()
 {
-    modINI::CustomColorText = modINI::ReadIniString("Settings", "CustomColors", "");
-    modINI::DecodeCustomColors(modINI::CustomColorText);
+    modINI::LoadCustomColors();
 }
 
 void frmColorRef::saveCustomColors()
 {
-    // Written in quotes whether or not the colours changed during the run.
-    const modINI::SaveResult saved
-        = modINI::WriteIniString("Settings", "CustomColors", "\"" + modINI::CustomColorText + "\"");
+    const modINI::SaveResult saved = modINI::SaveCustomColors();
     if (!m_services.dialogs)
         return;
     // Saved, but not as the user left it (another user's file is now this user's): said where a

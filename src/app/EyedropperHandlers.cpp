@@ -1,39 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-// The screen eyedropper: a click on the pick button captures the pointer to the viewport and
-// starts a 50 ms timer whose ticks sample the screen pixel under the pointer whenever it has
-// moved; the next press that reaches the viewport ends picking. Where the screen cannot be
-// read, the button asks the desktop's colour picker for one colour instead, and so does a
-// picking whose read fails.
+// The screen eyedropper's handlers: a click on the pick button captures the pointer to the
+// viewport and starts the ticks that sample the screen under it; the next press that reaches
+// the viewport ends picking. Where the screen cannot be read, the button asks the desktop's
+// colour picker for one colour instead, and so does a picking whose read fails.
 #include "app/frmColorRef.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
+#include "pickers/Eyedropper.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/ScreenServices.h"
 
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-
-// The timer's Interval as the handlers see it: 0 is stopped, and picking is on exactly while
-// it is above 0.
-void setInterval(QTimer *timer, int ms)
-{
-    if (ms > 0) {
-        timer->start(ms);
-    } else {
-        timer->stop();
-        timer->setInterval(0);
-    }
-}
-
-} // namespace
-
 void frmColorRef::wireEyedropper()
 {
-    setInterval(tmrPick, 0);
     m_eyedropperFeed = new pickers::EyedropperFeed(this);
+    m_eyedropper
+        = std::make_unique<pickers::Eyedropper>(m_services.pointer, m_services.screenReader, tmrPick, m_eyedropperFeed);
     connect(static_cast<QToolButton *>(cmdPick), &QToolButton::clicked, this, &frmColorRef::cmdPick_Click);
     connect(tmrPick, &QTimer::timeout, this, &frmColorRef::tmrPick_Timer);
     connect(picColor, &forms::PictureBox::MouseDown, this, &frmColorRef::picColor_MouseDown);
@@ -52,35 +37,26 @@ void frmColorRef::cmdPick_Click()
         m_services.colorPortal->pickColor(this);
         return;
     }
-    if (!m_services.pointer)
+    if (!m_eyedropper->canPick())
         return;
-    m_services.pointer->capture(picColor);
-    setInterval(tmrPick, 50);
-    m_eyedropperFeed->startPicking(m_services.pointer);
+    m_eyedropper->start(picColor);
 }
 
 void frmColorRef::tmrPick_Timer()
 {
-    // The pointer's place in device pixels. Without one there is no pixel to take, and the
-    // place last sampled stays as it was.
-    const std::optional<QPoint> at = m_services.pointer ? m_services.pointer->position() : std::nullopt;
-    if (!at)
+    const pickers::Eyedropper::Sample sample = m_eyedropper->sample(LastPickX, LastPickY);
+    switch (sample.kind) {
+    case pickers::Eyedropper::Sample::Kind::Still:
         return;
-    // A still pointer costs this one query and nothing else.
-    if (at->x() == LastPickX && at->y() == LastPickY)
-        return;
-    LastPickX = at->x();
-    LastPickY = at->y();
-    // The one pixel under the pointer. The current colour never takes a colour nobody saw.
-    const std::optional<ColorValue> colour
-        = m_services.screenReader ? m_services.screenReader->pixelAt(*at) : std::nullopt;
-    if (!colour) {
+    case pickers::Eyedropper::Sample::Kind::Unreadable:
         pickThroughDesktop();
         return;
+    case pickers::Eyedropper::Sample::Kind::Sampled:
+        setCurrentColor(sample.color);
+        Update_Readouts();
+        m_eyedropperFeed->tellSampled(sample.at);
+        return;
     }
-    setCurrentColor(*colour);
-    Update_Readouts();
-    m_eyedropperFeed->tellSampled(*at);
 }
 
 void frmColorRef::pickThroughDesktop()
@@ -90,10 +66,7 @@ void frmColorRef::pickThroughDesktop()
     // fail too. Picking ends as a press would end it, which also gives
     // the pointer back to the desktop's picker, and the desktop is asked instead; without
     // one, the user is told why nothing can be picked.
-    if (m_services.pointer)
-        m_services.pointer->release();
-    setInterval(tmrPick, 0);
-    m_eyedropperFeed->endPicking();
+    m_eyedropper->stop();
     Update_Readouts();
     if (m_services.colorPortal)
         m_services.colorPortal->pickColor(this);
@@ -103,12 +76,9 @@ void frmColorRef::pickThroughDesktop()
 
 void frmColorRef::picColor_MouseDown(Int16, Int16, float, float)
 {
-    if (tmrPick->interval() <= 0)
+    if (!m_eyedropper->picking())
         return;
-    if (m_services.pointer)
-        m_services.pointer->release();
-    setInterval(tmrPick, 0);
-    m_eyedropperFeed->endPicking();
+    m_eyedropper->stop();
     Update_Readouts();
 }
 

@@ -4,56 +4,15 @@
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "forms/ImageControl.h"
+#include "viewer/ImageLoading.h"
 #include "viewer/PictureLoader.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
-#include <QUrl>
-
-namespace {
-
-// Seven pairs of a description and its patterns. PCX has no pair of its own.
-const QString ImageFileFilter = QStringLiteral(
-    "All Image Files (*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf)|*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf|"
-    "Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|Icon (*.ico)|*.ico|DIB (*.dib)|*.dib|"
-    "Windows Meta File (*.wmf)|*.wmf");
-
-// A picture as a file holds it, which another program put on the clipboard: its bytes, and
-// the subtype of its format ("png" for "image/png").
-struct EncodedPicture {
-    QByteArray bytes;
-    QString subtype;
-};
-
-// The clipboard's best format that holds a picture file's bytes, if any. Each format asked for
-// is a transfer from the program that holds the clipboard, so each is read once.
-std::optional<EncodedPicture> encodedPictureOf(const QMimeData *mime)
-{
-    if (!mime)
-        return std::nullopt;
-    QStringList formats = mime->formats();
-    // Lossless first; then whatever else is a picture.
-    for (const char *preferred : { "image/bmp", "image/x-bmp", "image/png" }) {
-        const qsizetype at = formats.indexOf(QLatin1StringView(preferred));
-        if (at > 0)
-            formats.move(at, 0);
-    }
-    for (const QString &f : formats) {
-        if (!f.startsWith(QLatin1StringView("image/")))
-            continue;
-        QByteArray bytes = mime->data(f);
-        if (!bytes.isEmpty())
-            return EncodedPicture { std::move(bytes), f.mid(6) };
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 void frmColorRef::wireImageLoading()
 {
@@ -80,7 +39,7 @@ void frmColorRef::Open_Image_File(bool AtStartUp)
     CommonDialog1.CancelError = true;
     // From here to the dialog's return, any failure, the cancel included, ends this silently.
     CommonDialog1.DialogTitle = QStringLiteral("Open Image File");
-    CommonDialog1.Filter = ImageFileFilter;
+    CommonDialog1.Filter = viewer::imageFileFilter();
     if (!CommonDialog1.ShowOpen(*m_services.dialogs, this))
         return;
     // The dialog's FileName, read again by each step that needs it.
@@ -160,7 +119,7 @@ void frmColorRef::mnuPasteImage_Click()
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     std::optional<int> failure;
-    if (const std::optional<EncodedPicture> encoded = encodedPictureOf(mime)) {
+    if (const std::optional<viewer::EncodedPicture> encoded = viewer::encodedPictureOf(mime)) {
         // The loader decodes it, with every check and number of a load from a file, and
         // refuses a picture too large by its header before anything of that size is allocated.
         const viewer::LoadResult pasted = viewer::decodePicture(encoded->bytes, encoded->subtype);
@@ -183,63 +142,9 @@ void frmColorRef::mnuPasteImage_Click()
             QStringLiteral("Err number ") + QString::number(*failure), forms::Dialogs::Icon::Information);
 }
 
-std::optional<QString> frmColorRef::droppedFile(const QDropEvent &event) const
-{
-    const QMimeData *mime = event.mimeData();
-    if (!mime || !mime->hasUrls())
-        return std::nullopt;
-    const QList<QUrl> urls = mime->urls();
-    if (urls.size() != 1)
-        return std::nullopt;
-    const QUrl &url = urls.front();
-    // A file URL naming another host is not a file of this machine.
-    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1StringView("localhost")))
-        return std::nullopt;
-    const QString path = url.toLocalFile();
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return std::nullopt;
-    // A source that offers only to move the file would delete it once the drop is taken.
-    if (!(event.possibleActions() & Qt::CopyAction))
-        return std::nullopt;
-    return path;
-}
-
 bool frmColorRef::fileDragEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (!drag->mimeData() || !drag->mimeData()->hasUrls())
-            return false;
-        if (droppedFile(*drag)) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
-            // No drop cursor, and no drop follows.
-            drag->ignore();
-        }
-        return true;
-    }
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (!drop->mimeData() || !drop->mimeData()->hasUrls())
-            return false;
-        const std::optional<QString> path = droppedFile(*drop);
-        if (!path) {
-            drop->ignore();
-            return true;
-        }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        // After the drop has been answered: the failure box is modal, and the source waits
-        // for the answer.
-        QTimer::singleShot(0, this, [this, file = *path] { openImageFile(file, false); });
-        return true;
-    }
-    default:
-        return false;
-    }
+    return viewer::answerFileDrag(event, this, [this](const QString &file) { openImageFile(file, false); });
 }
 
 bool frmColorRef::eventFilter(QObject *watched, QEvent *event)

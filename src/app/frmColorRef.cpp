@@ -3,12 +3,13 @@
 #include "app/frmColorRef.h"
 
 #include "app/Fonts.h"
+#include "app/MainColorHost.h"
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "forms/ImageControl.h"
 #include "forms/SystemColors.h"
 #include "forms/TextBox.h"
-#include "app/MainColorHost.h"
+#include "pickers/Eyedropper.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAction>

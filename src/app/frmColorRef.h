@@ -27,7 +27,12 @@ namespace workbench {
 class WorkbenchWindow;
 }
 namespace pickers {
+class Eyedropper;
 class EyedropperFeed;
+} // namespace pickers
+
+namespace viewer {
+struct ZoomView;
 }
 
 namespace forms {
@@ -149,7 +154,7 @@ public:
     // Unload's write; a failed save is told to the user.
     void saveCustomColors();
 
-    // The screen eyedropper (src/pickers/Eyedropper.cpp).
+    // The screen eyedropper (app/EyedropperHandlers.cpp, over pickers::Eyedropper).
     void cmdPick_Click();
     void tmrPick_Timer();
     void picColor_MouseDown(Int16 Button, Int16 Shift, float X, float Y);
@@ -164,6 +169,7 @@ public:
 private:
     void wireEyedropper();
     pickers::EyedropperFeed *m_eyedropperFeed = nullptr;
+    std::unique_ptr<pickers::Eyedropper> m_eyedropper;
     void takePickedColor(ColorValue color);
     void pickThroughDesktop();
     void tellNoColorPicker();
@@ -173,7 +179,7 @@ public:
     // How many times Update_Readouts ran; the tests count refreshes with it.
     int refreshCount() const { return m_refreshCount; }
 
-    // Zoom and scrolling of the viewer: defined in viewer/ZoomScroll.cpp.
+    // Zoom and scrolling of the viewer (app/ZoomScrollHandlers.cpp, over viewer/ZoomScroll).
     void Set_Scrolls();
     void HScroll1_Change();
     void HScroll1_Scroll();
@@ -183,11 +189,10 @@ public:
 
 private:
     void wireZoomScroll();
-    float viewportWidth() const;
-    float viewportHeight() const;
+    viewer::ZoomView zoomView() const;
 
 public:
-    // Picture loading: defined in viewer/ImageLoading.cpp.
+    // Picture loading (app/ImageLoadingHandlers.cpp, over viewer/PictureLoader and ImageLoading).
     forms::CommonDialog CommonDialog1;
     void Open_Image_File(bool AtStartUp);
     void mnu_picture_Click();
@@ -205,8 +210,6 @@ private:
     void wireImageLoading();
     std::optional<int> loadChosenPicture(const QString &path, bool AtStartUp);
     std::optional<int> showLoadedPicture(const QImage &picture);
-    // A drag that carries one local file, which a drop would open; nothing for any other.
-    std::optional<QString> droppedFile(const QDropEvent &event) const;
     // Handles a drag or drop event meant for the window or for one of its controls; false
     // when the event does not carry a file, so that a control takes it as its own.
     bool fileDragEvent(QEvent *event);

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "customcolors/StoredColors.h"
+
+#include "customcolors/CustomColors.h"
+
+namespace modINI {
+
+void LoadCustomColors()
+{
+    CustomColorText = ReadIniString("Settings", "CustomColors", "");
+    DecodeCustomColors(CustomColorText);
+}
+
+SaveResult SaveCustomColors()
+{
+    return WriteIniString("Settings", "CustomColors", "\"" + CustomColorText + "\"");
+}
+
+} // namespace modINI

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#pragma once
+
+#include "customcolors/ProfileFile.h"
+
+// The custom colours as the settings file keeps them, in its "Settings" section.
+namespace modINI {
+
+// Read and decoded into CustomColorBuffer, CustomColorText kept as read (empty when none).
+void LoadCustomColors();
+
+// CustomColorText written in quotes, whether or not the colours changed during the run.
+SaveResult SaveCustomColors();
+
+} // namespace modINI
