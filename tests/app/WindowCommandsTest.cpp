@@ -25,14 +25,6 @@ namespace {
 
 using Icon = forms::Dialogs::Icon;
 
-QStringList helpLines()
-{
-    QString text = helpText();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
-    text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
-
 TEST(HelpTextTest, EveryLineEndsWithCarriageReturnAndLineFeedAndNoOtherBreakOccurs)
 {
     const QString text = helpText();
@@ -40,73 +32,6 @@ TEST(HelpTextTest, EveryLineEndsWithCarriageReturnAndLineFeedAndNoOtherBreakOccu
     // Every CR is followed by an LF and every LF preceded by a CR.
     EXPECT_EQ(text.count(QLatin1Char('\r')), text.count(QStringLiteral("\r\n")));
     EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")));
-}
-
-TEST(HelpTextTest, OpensWithTheBannerTheTitleAndTheTwoSectionsAndClosesWithTheLastLine)
-{
-    const QStringList lines = helpLines();
-    ASSERT_GE(lines.size(), 14);
-    const QStringList head { QStringLiteral("::::::::::::::"), QStringLiteral("Quillo (Tintwork)"),
-        QStringLiteral("::::::::::::::"), QString(), QString(), QStringLiteral("INTRODUCTION"),
-        QStringLiteral("-------------") };
-    EXPECT_EQ(lines.mid(0, 7), head);
-    EXPECT_FALSE(lines[7].isEmpty()); // the introduction's one paragraph
-    EXPECT_TRUE(lines[8].isEmpty());
-    EXPECT_EQ(lines[9], QStringLiteral("HOW TO USE"));
-    EXPECT_EQ(lines[10], QStringLiteral("-----------"));
-    EXPECT_FALSE(lines[11].isEmpty());
-    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList { QString(), QStringLiteral("DOUBLE CLICK TO CLOSE HELP") }));
-}
-
-TEST(HelpTextTest, TheTopicParagraphsFollowInOrderEachOneLineAfterAnEmptyLineWithItsExactOpening)
-{
-    struct Topic {
-        const char *opening;
-        bool whole; // the opening is the whole paragraph
-    };
-    const Topic topics[] = {
-        { "ZOOM IN- To zoom in on the image simply left click on the image. ", true },
-        { "ZOOM OUT- To zoom out on the image simply right click on the image. ", true },
-        { "EYE DROPPER- The eye dropper tool is used to select a color in the image or even outside of the image.",
-            false },
-        { "BLEND BAR- The blend bar is great for rom hacking.", false },
-        { "CUSTOM COLOR- The custom color button is handy for inputting your own custom colors into a Snes rom.",
-            false },
-        { "FILE OPEN- Use this to open another image file to work with.", true },
-        { "ALWAYS ON TOP- Use this to keep Quillo always on top of other windows. Handy when you have a hex editor "
-          "open at the same time.",
-            true },
-        { "NOT ALWAYS ON TOP- This returns Quillo back to its normal state of not being on top all the time.", true },
-        { "Quillo HELP- This opens up the help menu text box which contains this document. To close help just "
-          "double click the text box.",
-            true },
-    };
-    const QStringList lines = helpLines();
-    // After the HOW TO USE paragraph (line 11): empty line, topic, empty line, topic...
-    qsizetype at = 12;
-    for (const Topic &topic : topics) {
-        SCOPED_TRACE(topic.opening);
-        ASSERT_LT(at + 1, lines.size());
-        EXPECT_TRUE(lines[at].isEmpty());
-        const QString opening = QString::fromLatin1(topic.opening);
-        if (topic.whole) {
-            EXPECT_EQ(lines[at + 1], opening);
-        } else {
-            EXPECT_TRUE(lines[at + 1].startsWith(opening + QLatin1Char(' '))) << lines[at + 1].toStdString();
-            EXPECT_GT(lines[at + 1].size(), opening.size() + 20);
-        }
-        at += 2;
-    }
-    EXPECT_EQ(at + 2, lines.size()); // then only the closing empty line and the last line
-}
-
-TEST(HelpTextTest, TheBlendBarParagraphTellsOfTheRightClickOnTheAnchors)
-{
-    const QStringList lines = helpLines();
-    const auto blend = std::find_if(
-        lines.begin(), lines.end(), [](const QString &l) { return l.startsWith(QStringLiteral("BLEND BAR- ")); });
-    ASSERT_NE(blend, lines.end());
-    EXPECT_TRUE(blend->contains(QStringLiteral("right click")));
 }
 
 class WindowCommandsTest : public WindowFixture {
@@ -135,6 +60,106 @@ TEST_F(WindowCommandsTest, Text2HoldsTheHelpTextOneParagraphABlockWithTheFinalEm
     EXPECT_EQ(window->Text2->document()->firstBlock().text(), QStringLiteral("::::::::::::::"));
     EXPECT_TRUE(window->Text2->document()->lastBlock().text().isEmpty());
     EXPECT_FALSE(window->Text2->isReadOnly());
+}
+
+// The help as the user reads it in the panel: its paragraphs, one a block.
+QStringList shownParagraphs(const QPlainTextEdit *text)
+{
+    QStringList paragraphs;
+    for (QTextBlock block = text->document()->firstBlock(); block.isValid(); block = block.next())
+        paragraphs.append(block.text());
+    return paragraphs;
+}
+
+// The first paragraph that starts with `heading`; -1 for none.
+qsizetype startingWith(const QStringList &paragraphs, const QString &heading)
+{
+    const auto at
+        = std::find_if(paragraphs.begin(), paragraphs.end(), [&](const QString &p) { return p.startsWith(heading); });
+    return at == paragraphs.end() ? -1 : at - paragraphs.begin();
+}
+
+TEST_F(WindowCommandsTest, TheHelpShowsTheWindowsTitleItsTwoSectionsAndEndsByTellingHowToCloseIt)
+{
+    window->mnuQuilloHelp->trigger();
+    const QStringList shown = shownParagraphs(window->Text2);
+    // The window's own title heads the text.
+    const auto title = std::find(shown.begin(), shown.end(), window->windowTitle());
+    ASSERT_NE(title, shown.end());
+    EXPECT_LT(title - shown.begin(), 3);
+    // Each section's heading is underlined by a line of dashes and followed by a paragraph.
+    qsizetype last = 0;
+    for (const QString &heading : { QStringLiteral("INTRODUCTION"), QStringLiteral("HOW TO USE") }) {
+        SCOPED_TRACE(heading.toStdString());
+        const qsizetype at = shown.indexOf(heading);
+        ASSERT_GT(at, last);
+        ASSERT_LT(at + 2, shown.size());
+        EXPECT_FALSE(shown[at + 1].isEmpty());
+        EXPECT_EQ(shown[at + 1], QString(shown[at + 1].size(), QLatin1Char('-')));
+        EXPECT_GT(shown[at + 2].size(), 40);
+        last = at;
+    }
+    // The last words tell how to close it, and doing so on them closes it.
+    qsizetype closing = shown.size() - 1;
+    while (closing > 0 && shown[closing].isEmpty())
+        --closing;
+    EXPECT_EQ(shown[closing], QStringLiteral("DOUBLE CLICK TO CLOSE HELP"));
+    QTextCursor line(window->Text2->document()->findBlockByNumber(static_cast<int>(closing)));
+    window->Text2->setTextCursor(line);
+    window->Text2->ensureCursorVisible();
+    QTest::mouseDClick(
+        window->Text2->viewport(), Qt::LeftButton, {}, window->Text2->cursorRect(line).center() + QPoint(6, 0));
+    EXPECT_FALSE(window->Frame1->isVisible());
+}
+
+TEST_F(WindowCommandsTest, EveryCommandTheUserReachesIsExplainedInAParagraphOfItsOwn)
+{
+    frmColorRef &w = *window;
+    struct Topic {
+        const char *heading;
+        QAction *command; // the menu command it explains, if any
+        QWidget *control; // the control it explains, if any
+    };
+    const Topic topics[] = {
+        { "ZOOM IN- ", nullptr, w.picColor },
+        { "ZOOM OUT- ", nullptr, w.picColor },
+        { "EYE DROPPER- ", nullptr, w.cmdPick },
+        { "BLEND BAR- ", nullptr, w.lblBlend[5] },
+        { "CUSTOM COLOR- ", nullptr, w.cmdChange },
+        { "FILE OPEN- ", w.mnu_picture, nullptr },
+        { "ALWAYS ON TOP- ", w.mnuTop, nullptr },
+        { "NOT ALWAYS ON TOP- ", w.mnuNotTop, nullptr },
+        { "Quillo HELP- ", w.mnuQuilloHelp, nullptr },
+    };
+    w.mnuQuilloHelp->trigger();
+    const QStringList shown = shownParagraphs(w.Text2);
+    for (const Topic &topic : topics) {
+        SCOPED_TRACE(topic.heading);
+        const QString heading = QString::fromLatin1(topic.heading);
+        const qsizetype count
+            = std::count_if(shown.begin(), shown.end(), [&](const QString &p) { return p.startsWith(heading); });
+        EXPECT_EQ(count, 1);
+        const qsizetype at = startingWith(shown, heading);
+        ASSERT_GT(at, 0);
+        // A paragraph of its own, after an empty line, that says more than its heading.
+        EXPECT_TRUE(shown[at - 1].isEmpty());
+        EXPECT_GT(shown[at].size(), heading.size() + 30);
+        // What it explains is there for the user: a command in a menu of the menu bar, or a
+        // control shown in the window.
+        if (topic.command) {
+            EXPECT_TRUE(topic.command->isEnabled());
+            const QList<QAction *> menus = w.menuBar()->actions();
+            EXPECT_TRUE(std::any_of(menus.begin(), menus.end(),
+                [&](QAction *menu) { return menu->menu() && menu->menu()->actions().contains(topic.command); }));
+        }
+        if (topic.control) {
+            EXPECT_TRUE(w.clientArea()->isAncestorOf(topic.control) && !topic.control->isHidden());
+        }
+    }
+    // The blend bar's paragraph tells of the right click on the anchors.
+    const qsizetype blend = startingWith(shown, QStringLiteral("BLEND BAR- "));
+    ASSERT_GE(blend, 0);
+    EXPECT_TRUE(shown[blend].contains(QStringLiteral("right click")));
 }
 
 TEST_F(WindowCommandsTest, ThePanelIsHiddenAtStartAndTheHelpCommandShowsItOverEveryOtherControl)

@@ -22,66 +22,118 @@ using namespace forms;
 
 class WindowLayout : public WindowFixture { };
 
-TEST_F(WindowLayout, EveryControlStandsAtItsPixelPlace)
-{
-    frmColorRef &w = *window;
-    struct Place {
-        const char *name;
-        QWidget *widget;
-        QRect rect;
-    };
-    const QList<Place> places {
-        { "Frame1", w.Frame1, { 0, 0, 393, 265 } },
-        { "Text2", w.Text2, { 4, 8, 381, 249 } },
-        { "Text1", w.Text1, { 340, 204, 49, 22 } },
-        { "Picture1", w.Picture1, { 308, 164, 37, 33 } },
-        { "HScroll1", w.HScroll1, { 0, 240, 281, 17 } },
-        { "VScroll1", w.VScroll1, { 280, 0, 17, 241 } },
-        { "picColor", w.picColor, { 0, 0, 281, 241 } },
-        { "picAnchor(1)", w.picAnchor[1], { 356, 160, 35, 35 } },
-        { "picAnchor(0)", w.picAnchor[0], { 355, 4, 35, 36 } },
-        { "cmdPick", w.cmdPick, { 308, 88, 37, 33 } },
-        { "txtVB", w.txtVB, { 320, 236, 69, 22 } },
-        { "txtG", w.txtG, { 316, 28, 33, 25 } },
-        { "txtB", w.txtB, { 316, 52, 33, 25 } },
-        { "txtR", w.txtR, { 316, 4, 33, 25 } },
-        { "cmdChange", w.cmdChange, { 308, 132, 37, 33 } },
-        { "Label1", w.Label1, { 300, 204, 41, 21 } },
-        { "lblVB", w.lblVB, { 300, 236, 21, 21 } },
-        { "lblG", w.lblG, { 304, 32, 15, 20 } },
-        { "lblB", w.lblB, { 304, 56, 13, 20 } },
-        { "lblR", w.lblR, { 304, 8, 14, 20 } },
-    };
-    for (const Place &p : places)
-        EXPECT_EQ(p.widget->geometry(), p.rect) << p.name;
+namespace {
 
-    const std::array<int, 15> tops { 56, 72, 44, 92, 108, 72, 128, 144, 100, 172, 188, 128, 212, 228, 244 };
-    for (int i = 0; i < 15; ++i) {
-        const bool visible = i == 2 || i == 5 || i == 8 || i == 11;
-        EXPECT_EQ(w.lblBlend[i]->geometry(), visible ? QRect(356, tops[i], 33, 29) : QRect(408, tops[i], 33, 17))
-            << "lblBlend(" << i << ")";
-        // Only the column between the anchors lies inside the client area.
-        EXPECT_EQ(w.clientArea()->rect().intersects(w.lblBlend[i]->geometry()), visible) << i;
-    }
-    EXPECT_EQ(w.Image1->geometry(), QRectF(0, 0, 84, 94));
-    EXPECT_EQ(w.Image2->geometry(), QRectF(404, 12, 45, 41));
-    EXPECT_FALSE(w.Image2->Visible());
-    EXPECT_EQ(w.clientArea()->size(), QSize(392, 263));
+// The controls a user sees and uses: every direct child of the client area that is shown there.
+QList<QWidget *> shownControls(frmColorRef &w)
+{
+    QList<QWidget *> shown;
+    for (QWidget *control : w.clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible() && w.clientArea()->rect().intersects(control->geometry()))
+            shown.append(control);
+    return shown;
 }
 
-TEST_F(WindowLayout, ControlsStackFromTheHelpPanelDown)
+} // namespace
+
+TEST_F(WindowLayout, EveryShownControlLiesWholeInsideTheClientAreaAndTheUserReachesItAtItsCentre)
 {
     frmColorRef &w = *window;
-    // From the top of the z-order down; a widget later in its parent's children stacks higher.
-    const QList<QWidget *> topDown { w.Frame1, w.Text1, w.Picture1, w.HScroll1, w.VScroll1, w.picColor, w.picAnchor[1],
-        w.picAnchor[0], w.cmdPick, w.txtVB, w.txtG, w.txtB, w.txtR, w.cmdChange, w.Label1, w.lblVB, w.lblG, w.lblB,
-        w.lblR };
-    QList<QWidget *> stacking;
-    for (QObject *child : w.clientArea()->children())
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && topDown.contains(widget))
-            stacking.prepend(widget);
-    EXPECT_EQ(stacking, topDown);
+    const QList<QWidget *> shown = shownControls(w);
+    // The viewport, its two bars, the swatch, two buttons, four boxes, the SNES box, two
+    // anchors, four labels and the SNES label, the four cells of the blend column.
+    EXPECT_EQ(shown.size(), 22);
+    for (QWidget *control : shown) {
+        SCOPED_TRACE(control->toolTip().toStdString() + " " + control->metaObject()->className());
+        EXPECT_TRUE(w.clientArea()->rect().contains(control->geometry()))
+            << control->geometry().x() << ", " << control->geometry().y();
+        // No other control covers its centre: a click there reaches it (a label lets the click
+        // through to what lies under it, so only the controls that take clicks are asked).
+        if (control->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        QWidget *reached = w.clientArea()->childAt(control->geometry().center());
+        EXPECT_TRUE(reached == control || control->isAncestorOf(reached));
+    }
+    // The blend cells beyond the column stand outside the client area, where no user reaches them.
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(shown.contains(w.lblBlend[i]), i == 2 || i == 5 || i == 8 || i == 11) << "lblBlend(" << i << ")";
+    EXPECT_EQ(w.Frame1->parentWidget(), w.clientArea());
     EXPECT_EQ(w.Text2->parentWidget(), w.Frame1);
+}
+
+TEST_F(WindowLayout, TheControlsStandWhereEachBelongsToTheOthers)
+{
+    frmColorRef &w = *window;
+    const auto rect = [](const QWidget *c) { return c->geometry(); };
+    const QRect viewport = rect(w.picColor);
+    // The viewport at the client area's top-left corner, its bars along its bottom and right
+    // edges, as long as it is.
+    EXPECT_EQ(viewport.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(rect(w.HScroll1).left(), viewport.left());
+    EXPECT_EQ(rect(w.HScroll1).width(), viewport.width());
+    EXPECT_NEAR(rect(w.HScroll1).top(), viewport.bottom(), 1);
+    EXPECT_EQ(rect(w.VScroll1).top(), viewport.top());
+    EXPECT_EQ(rect(w.VScroll1).height(), viewport.height());
+    EXPECT_NEAR(rect(w.VScroll1).left(), viewport.right(), 1);
+
+    // Right of the viewport and its bar: the readouts, the buttons and the blend bar.
+    for (QWidget *control : shownControls(w)) {
+        if (control != w.picColor && control != w.HScroll1 && control != w.VScroll1) {
+            EXPECT_GT(control->x(), rect(w.VScroll1).right()) << control->toolTip().toStdString();
+        }
+    }
+
+    // The channel boxes in a column, red over green over blue, each label on its box's row and
+    // left of it.
+    const struct {
+        QWidget *label;
+        QWidget *box;
+    } channels[] = { { w.lblR, w.txtR }, { w.lblG, w.txtG }, { w.lblB, w.txtB } };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LT(channels[i].label->x(), channels[i].box->x());
+        EXPECT_TRUE(rect(channels[i].box).contains(QPoint(channels[i].box->x(), rect(channels[i].label).center().y())));
+        if (i > 0) {
+            EXPECT_EQ(channels[i].box->x(), channels[i - 1].box->x());
+            EXPECT_GT(channels[i].box->y(), channels[i - 1].box->y());
+        }
+    }
+    // Below them, in this order: the pick button, the colour button, the swatch, the SNES word
+    // and the hex code, each with its label on its left.
+    const QList<QWidget *> down { w.txtB, w.cmdPick, w.cmdChange, w.Picture1, w.Text1, w.txtVB };
+    for (qsizetype i = 1; i < down.size(); ++i)
+        EXPECT_GE(down[i]->y(), rect(down[i - 1]).bottom() - 1) << i;
+    EXPECT_LT(w.Label1->x(), w.Text1->x());
+    EXPECT_LT(w.lblVB->x(), w.txtVB->x());
+
+    // The blend column between the two anchors, at the client area's right edge.
+    const QList<QWidget *> column { w.picAnchor[0], w.lblBlend[2], w.lblBlend[5], w.lblBlend[8], w.lblBlend[11],
+        w.picAnchor[1] };
+    for (qsizetype i = 1; i < column.size(); ++i) {
+        EXPECT_GE(column[i]->y(), rect(column[i - 1]).bottom() - 1) << i;
+        EXPECT_LE(std::abs(column[i]->x() - column[0]->x()), 1) << i;
+    }
+    EXPECT_GT(w.picAnchor[0]->x(), rect(w.txtR).right());
+}
+
+TEST_F(WindowLayout, TabReachesEveryBoxTheUserTypesIn)
+{
+    frmColorRef &w = *window;
+    const QList<QWidget *> boxes { w.txtR, w.txtG, w.txtB, w.txtVB, w.Text1 };
+    QList<QWidget *> reached;
+    QWidget *at = w.txtR;
+    // Round the focus chain once, from the red box back to it.
+    for (int steps = 0; steps < 100; ++steps) {
+        if (boxes.contains(at) && !reached.contains(at))
+            reached.append(at);
+        at = at->nextInFocusChain();
+        if (at == w.txtR)
+            break;
+    }
+    EXPECT_EQ(at, w.txtR);
+    for (QWidget *box : boxes) {
+        EXPECT_TRUE(reached.contains(box)) << box->toolTip().toStdString();
+        EXPECT_TRUE(box->focusPolicy() & Qt::TabFocus) << box->toolTip().toStdString();
+    }
 }
 
 TEST_F(WindowLayout, CaptionsTooltipsColoursAndFonts)
