@@ -45,7 +45,7 @@ class TextBox;
 } // namespace forms
 
 // The program's one window: its controls, its fields and every event handler.
-// The handlers of each subsystem are defined in that subsystem's folder.
+// Its handlers are defined in app/, a file for each subsystem, and call that subsystem's pieces.
 class frmColorRef final : public QMainWindow {
     Q_OBJECT
 public:
