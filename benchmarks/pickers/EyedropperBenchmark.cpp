@@ -11,10 +11,10 @@
 #include "TwoColourWindow.h"
 #include "X11Input.h"
 #include "app/frmColorRef.h"
+#include "pickers/Magnifier.h"
 #include "platform/NeighbourhoodReader.h"
 #include "platform/QtScreen.h"
 #include "platform/X11Screen.h"
-#include "pickers/Magnifier.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

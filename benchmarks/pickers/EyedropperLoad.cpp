@@ -28,8 +28,8 @@
 #include "TwoColourWindow.h"
 #include "X11Input.h"
 #include "app/frmColorRef.h"
-#include "platform/X11Screen.h"
 #include "pickers/Magnifier.h"
+#include "platform/X11Screen.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>

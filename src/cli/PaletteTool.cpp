@@ -3,6 +3,7 @@
 #include "cli/PaletteTool.h"
 
 #include "cli/ErrorOutputCapture.h"
+#include "color/WordText.h"
 #include "palette/PaletteFiles.h"
 #include "palette/PictureColors.h"
 #include "palette/ScreenCurve.h"
@@ -10,7 +11,6 @@
 #include "rom/PaletteScan.h"
 #include "rom/PaletteSearch.h"
 #include "rom/RomEditor.h"
-#include "color/WordText.h"
 #include "viewer/PictureLoader.h"
 #include "viewer/PicturePixels.h"
 

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "customcolors/ColorDialog.h"
 
-#include "forms/Placement.h"
 #include "customcolors/CustomColors.h"
 #include "forms/OnScreen.h"
+#include "forms/Placement.h"
 #include "forms/QtDialogState.h"
 #include "forms/SystemColors.h"
 

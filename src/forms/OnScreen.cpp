@@ -21,9 +21,8 @@ constexpr int CheckInterval = 30;
 void moveWithin(QWidget *window, const QRect &area)
 {
     const QRect f = window->frameGeometry();
-    const forms::WindowPos kept
-        = forms::KeptWithin({ f.x(), f.y(), f.x() + f.width(), f.y() + f.height() },
-            { area.x(), area.y(), area.x() + area.width(), area.y() + area.height() });
+    const forms::WindowPos kept = forms::KeptWithin({ f.x(), f.y(), f.x() + f.width(), f.y() + f.height() },
+        { area.x(), area.y(), area.x() + area.width(), area.y() + area.height() });
     // For a window, move() places the frame's top-left corner; the size is kept.
     if (QPoint(kept.x, kept.y) != f.topLeft())
         window->move(kept.x, kept.y);

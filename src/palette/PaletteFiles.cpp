@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "palette/PaletteFiles.h"
-#include "palette/SnesLevels.h"
 #include "color/WordText.h"
+#include "palette/SnesLevels.h"
 
 #include "files/AtomicSave.h"
 

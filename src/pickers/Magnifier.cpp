@@ -3,9 +3,9 @@
 #include "pickers/Magnifier.h"
 
 #include "color/ColorCodes.h"
+#include "color/WordText.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/ScreenServices.h"
-#include "color/WordText.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/PictureScanPanel.h"
 
+#include "color/WordText.h"
 #include "forms/Dialogs.h"
 #include "rom/RomHeader.h"
-#include "color/WordText.h"
 #include "viewer/PicturePixels.h"
 #include "workbench/ColorHost.h"
 #include "workbench/RomPanel.h"

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/RomPanel.h"
 
+#include "color/WordText.h"
 #include "files/AtomicSave.h"
 #include "forms/Dialogs.h"
 #include "palette/SnesLevels.h"
-#include "color/WordText.h"
 #include "workbench/ColorHost.h"
 #include "workbench/LocalPath.h"
 #include "workbench/WordEditor.h"

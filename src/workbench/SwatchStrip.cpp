@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/SwatchStrip.h"
 
+#include "color/WordText.h"
 #include "palette/PaletteRow.h"
 #include "palette/SnesLevels.h"
-#include "color/WordText.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -145,8 +145,7 @@ void WindowKeeper::checkFrame(int triesLeft)
         const QScreen *screen = QGuiApplication::screenAt(meant.center());
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        const forms::WindowPos kept
-            = forms::KeptWithin(rectOf(meant), rectOf(screen->availableGeometry()));
+        const forms::WindowPos kept = forms::KeptWithin(rectOf(meant), rectOf(screen->availableGeometry()));
         meant.moveTo(kept.x, kept.y);
         m_meant = rectOf(meant);
         m_window.resize(client);

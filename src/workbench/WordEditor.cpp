@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/WordEditor.h"
 
-#include "palette/ScreenCurve.h"
 #include "color/WordText.h"
+#include "palette/ScreenCurve.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

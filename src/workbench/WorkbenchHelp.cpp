@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/WorkbenchHelp.h"
 
-#include "forms/Placement.h"
 #include "forms/OnScreen.h"
+#include "forms/Placement.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -78,8 +78,8 @@ void WorkbenchHelp::showOver(QWidget *owner)
         // As tall as the screen allows, about as wide as the workbench.
         resize(std::min(460, area.width() - 40), std::min(620, area.height() - 60));
         const QRect o = owner ? owner->frameGeometry() : area;
-        const forms::WindowPos centred = forms::CentredOver(
-            { o.left(), o.top(), o.right() + 1, o.bottom() + 1 }, { 0, 0, width(), height() });
+        const forms::WindowPos centred
+            = forms::CentredOver({ o.left(), o.top(), o.right() + 1, o.bottom() + 1 }, { 0, 0, width(), height() });
         const forms::WindowPos kept = forms::KeptWithin(
             { centred.x, centred.y, centred.x + frameGeometry().width(), centred.y + frameGeometry().height() },
             { area.left(), area.top(), area.right() + 1, area.bottom() + 1 });

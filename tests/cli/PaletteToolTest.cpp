@@ -5,9 +5,9 @@
 #include "../rom/GameRom.h"
 #include "../rom/PatchAppliers.h"
 #include "../rom/RomMaker.h"
+#include "color/WordText.h"
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
-#include "color/WordText.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -4,8 +4,8 @@
 #include "ColorDialogDriver.h"
 #include "FakeColorChooser.h"
 #include "TestSupport.h"
-#include "forms/Placement.h"
 #include "customcolors/CustomColors.h"
+#include "forms/Placement.h"
 #include "forms/SystemColors.h"
 
 #include <QWidget>

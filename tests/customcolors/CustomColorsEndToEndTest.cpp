@@ -7,10 +7,10 @@
 #include "TempFolder.h"
 #include "TestSupport.h"
 #include "app/frmColorRef.h"
-#include "forms/Placement.h"
 #include "customcolors/ColorDialog.h"
 #include "customcolors/CustomColors.h"
 #include "forms/Controls.h"
+#include "forms/Placement.h"
 
 #include <QAction>
 #include <QTimer>

@@ -6,8 +6,8 @@
 // (its standard input) and a SNES address (an OFFSET argument). The libFuzzer target and the
 // bounded runs in the unit tests call these.
 
-#include "rom/RomHeader.h"
 #include "color/WordText.h"
+#include "rom/RomHeader.h"
 
 #include <string>
 #include <string_view>

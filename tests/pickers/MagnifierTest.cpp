@@ -5,11 +5,11 @@
 #include "pickers/Magnifier.h"
 #include "FakeScreen.h"
 #include "WindowFixture.h"
+#include "color/WordText.h"
 #include "forms/Controls.h"
 #include "forms/TextBox.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/NeighbourhoodReader.h"
-#include "color/WordText.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>

@@ -8,10 +8,10 @@
 #include "WindowFixture.h"
 #include "X11Input.h"
 #include "forms/TextBox.h"
+#include "pickers/Magnifier.h"
 #include "platform/NeighbourhoodReader.h"
 #include "platform/QtScreen.h"
 #include "platform/X11Screen.h"
-#include "pickers/Magnifier.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

@@ -9,9 +9,9 @@
 #include "FakeDialogs.h"
 #include "StandInHost.h"
 #include "TestSupport.h"
+#include "color/WordText.h"
 #include "palette/SnesLevels.h"
 #include "rom/RomFile.h"
-#include "color/WordText.h"
 #include "workbench/WordEditor.h"
 #include "workbench/WordGrid.h"
 

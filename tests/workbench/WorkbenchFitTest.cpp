@@ -8,8 +8,8 @@
 #include "TestSupport.h"
 #include "app/frmColorRef.h"
 #include "forms/Dialogs.h"
-#include "platform/ScreenServices.h"
 #include "pickers/Magnifier.h"
+#include "platform/ScreenServices.h"
 #include "workbench/PaletteFileCommands.h"
 #include "workbench/WorkbenchWindow.h"
 
