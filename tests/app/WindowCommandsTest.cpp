@@ -21,6 +21,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Icon = forms::Dialogs::Icon;

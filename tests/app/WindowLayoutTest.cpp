@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 
 using namespace forms;
 
