@@ -38,11 +38,9 @@ namespace {
 const QString RomFilter = QStringLiteral("ROM files (*.sfc;*.smc;*.swc;*.fig;*.bin)|*.sfc;*.smc;*.swc;*.fig;*.bin|"
                                          "All files (*.*)|*");
 const QString PatchFilter = QStringLiteral("IPS patch (*.ips)|*.ips|BPS patch (*.bps)|*.bps");
-constexpr std::size_t PaletteWords = WordGrid::Columns;
-constexpr std::size_t LineBytes = 2 * PaletteWords;
-constexpr std::size_t ViewBytes = 2 * WordGrid::Cells;
-// Lines of the view above the one that holds a chosen hit.
-constexpr std::size_t LinesAboveHit = 2;
+constexpr std::size_t PaletteWords = rom::PaletteView::LineWords;
+static_assert(PaletteWords == WordGrid::Columns && rom::PaletteView::Cells == WordGrid::Cells,
+    "the grid shows the palette view cell for cell");
 
 QString text(const std::string &s)
 {
@@ -57,14 +55,6 @@ QColor qColor(ColorValue c)
 QString hex4(std::uint16_t v)
 {
     return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
-
-// The start of the line that holds `offset`: lines of a palette (32 bytes) each, at offsets of
-// the same parity as the hit, since palettes stand at either alignment.
-std::size_t lineStartOf(std::size_t offset)
-{
-    const std::size_t parity = offset & 1;
-    return parity + (offset - parity) / LineBytes * LineBytes;
 }
 
 } // namespace
@@ -114,8 +104,8 @@ void RomPanel::buildActions()
         QKeySequence keys;
         long long bytes;
     };
-    const long long line = static_cast<long long>(LineBytes);
-    const long long page = static_cast<long long>(ViewBytes);
+    const long long line = static_cast<long long>(rom::PaletteView::LineBytes);
+    const long long page = static_cast<long long>(rom::PaletteView::ViewBytes);
     for (const Move &m : {
              Move { "Back a Word", "actionViewBackWord", QKeySequence(Qt::ALT | Qt::Key_Left), -2 },
              Move { "Forward a Word", "actionViewForwardWord", QKeySequence(Qt::ALT | Qt::Key_Right), 2 },
@@ -237,7 +227,8 @@ void RomPanel::buildLayout()
     m_palettePage->setFocusProxy(m_grid);
     connect(m_grid, &WordGrid::clicked, this, [this](int index) {
         selectSwatch(index);
-        if (const std::optional<std::uint16_t> w = m_selectedAt ? m_editor->wordAt(*m_selectedAt) : std::nullopt)
+        if (const std::optional<std::uint16_t> w
+            = m_view.selected() ? m_editor->wordAt(*m_view.selected()) : std::nullopt)
             m_host.makeCurrent(curve().colorOf(*w));
     });
     connect(m_grid, &WordGrid::moveRequested, this, &RomPanel::moveSelection);
@@ -340,9 +331,7 @@ void RomPanel::showNewRom()
     m_result = {};
     m_searched = false;
     m_searchPicks.clear();
-    m_viewStart = 0;
-    m_selectedAt.reset();
-    m_placeChosen = false;
+    m_view.reset(m_editor ? m_editor->image().data.size() : 0);
     m_liveAt.reset();
     showInfo();
     showHits();
@@ -522,16 +511,8 @@ void RomPanel::hitChosen()
 
 void RomPanel::showPlace(std::size_t offset)
 {
-    if (!m_editor || !m_editor->wordAt(offset))
-        return;
-    // The place's line with the palettes around it, its word selected.
-    const std::size_t line = lineStartOf(offset);
-    m_viewStart = line >= LinesAboveHit * LineBytes ? line - LinesAboveHit * LineBytes : line % LineBytes;
-    m_selectedAt = offset;
-    m_placeChosen = true;
-    m_liveAt.reset();
-    showPalette();
-    updateActions();
+    if (m_editor)
+        followView(m_view.showPlace(offset));
 }
 
 void RomPanel::stepHit(int by)
@@ -553,91 +534,45 @@ void RomPanel::stepHit(int by)
 
 void RomPanel::setViewStart(std::size_t offset)
 {
-    if (!m_editor || offset + 2 > m_editor->image().data.size())
+    if (!m_editor || m_view.setStart(offset) != rom::PaletteView::Outcome::Moved)
         return;
-    m_viewStart = offset;
-    if (m_selectedAt && !inView(*m_selectedAt))
-        m_selectedAt.reset();
+    // The word being edited stays the one edited: the view only shows another part of the ROM.
     showPalette();
     updateActions();
 }
 
-bool RomPanel::inView(std::size_t offset) const
+void RomPanel::followView(rom::PaletteView::Outcome outcome)
 {
-    return offset >= m_viewStart && offset < m_viewStart + ViewBytes && (offset - m_viewStart) % 2 == 0;
+    if (outcome == rom::PaletteView::Outcome::Refused)
+        m_dialogs.beep();
+    if (outcome != rom::PaletteView::Outcome::Moved)
+        return;
+    m_liveAt.reset();
+    showPalette();
+    updateActions();
 }
 
 void RomPanel::moveView(long long bytes)
 {
-    if (!m_editor)
-        return;
-    const long long to = static_cast<long long>(m_viewStart) + bytes;
-    if (to < 0 || static_cast<std::size_t>(to) + 2 > m_editor->image().data.size()) {
-        m_dialogs.beep();
-        return;
-    }
-    m_viewStart = static_cast<std::size_t>(to);
-    // The selected word stays where it is in the ROM while it is in view, else it moves along.
-    if (m_selectedAt && !inView(*m_selectedAt)) {
-        const long long moved = static_cast<long long>(*m_selectedAt) + bytes;
-        m_selectedAt
-            = moved >= 0 && m_editor->wordAt(static_cast<std::size_t>(moved)) && inView(static_cast<std::size_t>(moved))
-            ? std::optional<std::size_t>(static_cast<std::size_t>(moved))
-            : std::nullopt;
-    }
-    m_liveAt.reset();
-    showPalette();
-    updateActions();
+    if (m_editor)
+        followView(m_view.moveView(bytes));
 }
 
 void RomPanel::moveSelection(long long words)
 {
-    if (!m_editor)
-        return;
-    if (!m_selectedAt) {
-        selectSwatch(0);
-        return;
-    }
-    const long long to = static_cast<long long>(*m_selectedAt) + 2 * words;
-    if (to < 0 || !m_editor->wordAt(static_cast<std::size_t>(to))) {
-        m_dialogs.beep();
-        return;
-    }
-    const auto at = static_cast<std::size_t>(to);
-    // A page moves the view with the selection where it can; else the view follows by whole
-    // lines, so that the palettes keep their places.
-    const long long pageTo = static_cast<long long>(m_viewStart) + 2 * words;
-    if ((words == WordGrid::Cells || words == -WordGrid::Cells) && pageTo >= 0
-        && m_editor->wordAt(static_cast<std::size_t>(pageTo)))
-        m_viewStart = static_cast<std::size_t>(pageTo);
-    while (at < m_viewStart)
-        m_viewStart = m_viewStart >= LineBytes ? m_viewStart - LineBytes : at;
-    while (at >= m_viewStart + ViewBytes)
-        m_viewStart += LineBytes;
-    m_selectedAt = at;
-    m_placeChosen = true;
-    m_liveAt.reset();
-    showPalette();
-    updateActions();
+    if (m_editor)
+        followView(m_view.moveSelection(words));
 }
 
 void RomPanel::selectSwatch(int index)
 {
-    if (!m_editor || index < 0 || index >= WordGrid::Cells)
-        return;
-    const std::size_t at = m_viewStart + 2 * static_cast<std::size_t>(index);
-    if (!m_editor->wordAt(at))
-        return;
-    m_selectedAt = at;
-    m_placeChosen = true;
-    m_liveAt.reset();
-    showPalette();
-    updateActions();
+    if (m_editor)
+        followView(m_view.selectCell(index));
 }
 
 int RomPanel::selectedSwatch() const
 {
-    return m_selectedAt && inView(*m_selectedAt) ? static_cast<int>((*m_selectedAt - m_viewStart) / 2) : -1;
+    return m_view.selectedCell();
 }
 
 void RomPanel::showPalette()
@@ -645,7 +580,7 @@ void RomPanel::showPalette()
     WordGrid::CellArray cells {};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         WordGrid::Cell &c = cells[i];
-        c.word = m_editor ? m_editor->wordAt(m_viewStart + 2 * i) : std::nullopt;
+        c.word = m_editor ? m_editor->wordAt(m_view.start() + 2 * i) : std::nullopt;
         if (!c.word)
             continue;
         c.color = curve().colorOf(*c.word);
@@ -653,10 +588,11 @@ void RomPanel::showPalette()
             [&](std::uint16_t pick) { return rom::wordMatches(*c.word, pick, m_searchOptions); });
     }
     const int selected = selectedSwatch();
-    m_grid->show(m_viewStart, cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
-    const std::optional<std::uint16_t> word = m_selectedAt && m_editor ? m_editor->wordAt(*m_selectedAt) : std::nullopt;
+    m_grid->show(m_view.start(), cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
+    const std::optional<std::uint16_t> word
+        = m_view.selected() && m_editor ? m_editor->wordAt(*m_view.selected()) : std::nullopt;
     m_wordEditor->setCurve(curve());
-    if (m_liveAt != m_selectedAt || !word)
+    if (m_liveAt != m_view.selected() || !word)
         m_wordEditor->setWord(word);
     if (!m_editor) {
         m_paletteLabel->setText(QStringLiteral("No ROM is open."));
@@ -669,25 +605,25 @@ void RomPanel::showPalette()
         return text(rom::offsetText(offset))
             + (address ? QStringLiteral(" (%1)").arg(text(rom::snesAddressText(*address))) : QString());
     };
-    m_paletteLabel->setText(
-        QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.").arg(placeText(m_viewStart)));
+    m_paletteLabel->setText(QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.")
+                                .arg(placeText(m_view.start())));
     if (!word) {
         m_selectedLabel->setText(QStringLiteral("Click a color, or use the arrow keys, to choose one to edit."));
         return;
     }
-    const std::size_t fromLine = (*m_selectedAt - m_viewStart) / 2;
+    const std::size_t fromLine = (*m_view.selected() - m_view.start()) / 2;
     m_selectedLabel->setText(QStringLiteral("Selected: color %1 of the line at %2: %3, bytes %4, %5.")
                                  .arg(fromLine % PaletteWords)
-                                 .arg(placeText(*m_selectedAt - 2 * (fromLine % PaletteWords)))
+                                 .arg(placeText(*m_view.selected() - 2 * (fromLine % PaletteWords)))
                                  .arg(text(rom::wordText(*word)), text(rom::wordBytesText(*word)),
                                      text(rom::colorText(curve().colorOf(*word)))));
 }
 
 void RomPanel::editSelected(std::uint16_t word)
 {
-    if (!m_editor || !m_selectedAt)
+    if (!m_editor || !m_view.selected())
         return;
-    const std::size_t at = *m_selectedAt;
+    const std::size_t at = *m_view.selected();
     // The edits of one box at one word make one step: the step before is taken back first.
     const bool going = m_liveAt == at;
     if (going) {
@@ -711,21 +647,19 @@ void RomPanel::editSelected(std::uint16_t word)
 
 void RomPanel::setFromCurrent()
 {
-    if (!m_editor || !m_selectedAt) {
+    if (!m_editor || !m_view.selected()) {
         m_dialogs.beep();
         emit told(QStringLiteral("Choose a ROM color first: open a ROM, find a palette and click a color."));
         return;
     }
-    const std::size_t at = *m_selectedAt;
+    const std::size_t at = *m_view.selected();
     const std::optional<std::uint16_t> old = m_editor->wordAt(at);
     if (!old) {
         m_dialogs.beep();
         return;
     }
     m_liveAt.reset();
-    // Bit 15 is no part of the colour: a game that set it keeps it.
-    const std::uint16_t word[]
-        = { static_cast<std::uint16_t>(curve().wordOf(m_host.currentColor()) | (*old & 0x8000)) };
+    const std::uint16_t word[] = { *m_editor->colorWordAt(at, curve().wordOf(m_host.currentColor())) };
     if (word[0] == *old) {
         emit told(
             QStringLiteral("The color at %1 is %2 already.").arg(text(rom::offsetText(at)), text(rom::wordText(*old))));
@@ -740,7 +674,7 @@ void RomPanel::setFromCurrent()
 
 void RomPanel::writeRow()
 {
-    if (!m_editor || !m_placeChosen || !m_selectedAt) {
+    if (!m_editor || !m_view.placeChosen() || !m_view.selected()) {
         m_dialogs.beep();
         return;
     }
@@ -752,13 +686,9 @@ void RomPanel::writeRow()
         emit told(QStringLiteral("The row is empty: there is nothing to write."));
         return;
     }
-    const std::size_t at = *m_selectedAt;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (const std::optional<std::uint16_t> old = m_editor->wordAt(at + 2 * i))
-            words[i] = static_cast<std::uint16_t>(words[i] | (*old & 0x8000));
-    }
+    const std::size_t at = *m_view.selected();
     m_liveAt.reset();
-    if (!m_editor->writeWords(at, words)) {
+    if (!m_editor->writeColors(at, words)) {
         tell(QStringLiteral("The row's %1 colors do not fit between %2 and the end of the ROM.")
                  .arg(words.size())
                  .arg(text(rom::offsetText(at))),
@@ -855,6 +785,7 @@ bool RomPanel::applyEditsToFileOnDisk(const files::FileIdentity::Check &now)
         return false;
     }
     m_diskChangeTold = false;
+    m_view.setDataSize(m_editor->image().data.size());
     showInfo();
     showHits();
     showPalette();
@@ -951,9 +882,9 @@ void RomPanel::updateActions()
 {
     const bool open = m_editor != nullptr;
     m_find->setEnabled(open);
-    m_setFromCurrent->setEnabled(open && m_selectedAt.has_value());
+    m_setFromCurrent->setEnabled(open && m_view.selected().has_value());
     // Writing needs a place the user chose: a hit or a word, never the ROM's first byte by default.
-    m_writeRow->setEnabled(open && m_placeChosen && m_selectedAt.has_value());
+    m_writeRow->setEnabled(open && m_view.placeChosen() && m_view.selected().has_value());
     for (QAction *a : m_viewMoves)
         a->setEnabled(open);
     m_nextHit->setEnabled(open && m_hits->topLevelItemCount() > 0);

@@ -5,6 +5,7 @@
 #include "color/ColorCodes.h"
 #include "palette/ScreenCurve.h"
 #include "rom/PaletteSearch.h"
+#include "rom/PaletteView.h"
 #include "rom/RomEditor.h"
 
 #include <QList>
@@ -100,10 +101,10 @@ public:
     // What the panel shows, for the window and the tests.
     const rom::SearchResult &searchResult() const { return m_result; }
     // The view: 8 lines of 16 words from viewStart(); a swatch is a word of it by its index.
-    std::size_t viewStart() const { return m_viewStart; }
+    std::size_t viewStart() const { return m_view.start(); }
     void setViewStart(std::size_t offset);
     // The selected word's ROM offset; its index in the view, -1 when it is out of view or none.
-    std::optional<std::size_t> selectedOffset() const { return m_selectedAt; }
+    std::optional<std::size_t> selectedOffset() const { return m_view.selected(); }
     int selectedSwatch() const;
     void selectSwatch(int index);
     // Shows the palettes around a ROM offset with its word selected, the place for the edits
@@ -148,7 +149,8 @@ private:
     void stepHit(int by);
     void moveView(long long bytes);
     void moveSelection(long long words);
-    bool inView(std::size_t offset) const;
+    // Shows what a move of the view did: a refusal beeps, a move ends the edit going on.
+    void followView(rom::PaletteView::Outcome outcome);
     void editSelected(std::uint16_t word);
     bool saveTo(const QString &path);
     void tell(const QString &text, int icon);
@@ -176,10 +178,8 @@ private:
     bool m_searched = false;
     std::vector<std::uint16_t> m_searchPicks;
     rom::SearchOptions m_searchOptions;
-    std::size_t m_viewStart = 0;
-    std::optional<std::size_t> m_selectedAt;
-    // A hit or a word was chosen since the ROM was opened: Write Row has a place.
-    bool m_placeChosen = false;
+    // The words shown and the one selected; a place chosen (a hit or a word) is Write Row's.
+    rom::PaletteView m_view;
     // The word whose edit in the editor is still going on: its step is replaced, not added to.
     std::optional<std::size_t> m_liveAt;
 
