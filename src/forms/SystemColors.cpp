@@ -24,7 +24,13 @@ QColor toQColor(ColorValue value, const QPalette &palette)
             return palette.color(QPalette::Window);
         }
     }
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return qColor(value);
+}
+
+QColor qColor(ColorValue rgb)
+{
+    const auto v = static_cast<std::uint32_t>(rgb);
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
 ColorValue fromQColor(const QColor &color)

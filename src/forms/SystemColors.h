@@ -14,6 +14,9 @@ inline constexpr ColorValue SysWindowText = static_cast<ColorValue>(0x80000008);
 inline constexpr ColorValue SysButtonShadow = static_cast<ColorValue>(0x80000010);
 inline constexpr ColorValue SysTooltipBack = static_cast<ColorValue>(0x80000018);
 
+// The colour of a colour value 0x00BBGGRR (the high byte ignored).
+QColor qColor(ColorValue rgb);
+
 // The colour a control shows for a colour value: 0x00BBGGRR as it stands, a system-colour
 // reference as the palette's current colour of that index.
 QColor toQColor(ColorValue value, const QPalette &palette);

@@ -4,6 +4,7 @@
 
 #include "files/AtomicSave.h"
 #include "forms/OnScreen.h"
+#include "forms/SystemColors.h"
 #include "workbench/LocalPath.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 namespace workbench {
+
+using forms::qColor;
 
 namespace {
 
@@ -51,12 +54,6 @@ QString kindCaption(PaletteFileKind kind)
         return QStringLiteral("SNES Palette Words");
     }
     return {};
-}
-
-QColor qColor(ColorValue c)
-{
-    const auto v = static_cast<std::uint32_t>(c);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
 // A row drawn as its swatches side by side, in logical pixels.

@@ -4,6 +4,7 @@
 
 #include "files/AtomicSave.h"
 #include "forms/Dialogs.h"
+#include "forms/SystemColors.h"
 #include "palette/SnesLevels.h"
 #include "rom/WordText.h"
 #include "workbench/ColorHost.h"
@@ -33,6 +34,8 @@
 
 namespace workbench {
 
+using forms::qColor;
+
 namespace {
 
 const QString RomFilter = QStringLiteral("ROM files (*.sfc;*.smc;*.swc;*.fig;*.bin)|*.sfc;*.smc;*.swc;*.fig;*.bin|"
@@ -45,11 +48,6 @@ static_assert(PaletteWords == WordGrid::Columns && rom::PaletteView::Cells == Wo
 QString text(const std::string &s)
 {
     return QString::fromStdString(s);
-}
-
-QColor qColor(ColorValue c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 QString hex4(std::uint16_t v)
