@@ -38,9 +38,6 @@ using forms::qColor;
 
 namespace {
 
-const QString RomFilter = QStringLiteral("ROM files (*.sfc;*.smc;*.swc;*.fig;*.bin)|*.sfc;*.smc;*.swc;*.fig;*.bin|"
-                                         "All files (*.*)|*");
-const QString PatchFilter = QStringLiteral("IPS patch (*.ips)|*.ips|BPS patch (*.bps)|*.bps");
 constexpr std::size_t PaletteWords = rom::PaletteView::LineWords;
 static_assert(PaletteWords == WordGrid::Columns && rom::PaletteView::Cells == WordGrid::Cells,
     "the grid shows the palette view cell for cell");
@@ -50,16 +47,29 @@ QString text(const std::string &s)
     return QString::fromStdString(s);
 }
 
-QString hex4(std::uint16_t v)
-{
-    return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
-
 } // namespace
 
 RomPanel::RomPanel(ColorHost &host, forms::Dialogs &dialogs, RowColors rowColors, QWidget *parent)
-    : QWidget(parent), m_host(host), m_dialogs(dialogs), m_rowColors(std::move(rowColors))
+    : QWidget(parent), m_host(host), m_dialogs(dialogs), m_tell(dialogs, *this, QStringLiteral("ROM")),
+      m_rowColors(std::move(rowColors)), m_session(dialogs, *this)
 {
+    m_tell.setStatusLine([this](const QString &text) { emit told(text); });
+    connect(&m_session, &RomSession::told, this, &RomPanel::told);
+    connect(&m_session, &RomSession::opened, this, &RomPanel::showNewRom);
+    connect(&m_session, &RomSession::wroteFile, this, [this] {
+        showInfo();
+        updateActions();
+        updateTitle();
+    });
+    connect(&m_session, &RomSession::carriedOntoDisk, this, [this] {
+        m_view.setDataSize(m_session.editor()->image().data.size());
+        showInfo();
+        showHits();
+        showPalette();
+        updateActions();
+        updateTitle();
+        emit edited();
+    });
     buildActions();
     buildLayout();
     refreshRow();
@@ -124,19 +134,19 @@ void RomPanel::buildActions()
     connect(m_writeRow, &QAction::triggered, this, &RomPanel::writeRow);
     connect(m_undo, &QAction::triggered, this, [this] {
         m_liveAt.reset();
-        m_editor->undo();
+        m_session.editor()->undo();
         afterEdit();
-        emit told(QStringLiteral("Undid a ROM edit."));
+        m_tell.status(QStringLiteral("Undid a ROM edit."));
     });
     connect(m_redo, &QAction::triggered, this, [this] {
         m_liveAt.reset();
-        m_editor->redo();
+        m_session.editor()->redo();
         afterEdit();
-        emit told(QStringLiteral("Redid a ROM edit."));
+        m_tell.status(QStringLiteral("Redid a ROM edit."));
     });
-    connect(m_save, &QAction::triggered, this, [this] { save(); });
-    connect(m_saveAs, &QAction::triggered, this, [this] { saveAs(); });
-    connect(m_exportPatch, &QAction::triggered, this, &RomPanel::exportPatch);
+    connect(m_save, &QAction::triggered, &m_session, &RomSession::save);
+    connect(m_saveAs, &QAction::triggered, &m_session, &RomSession::saveAs);
+    connect(m_exportPatch, &QAction::triggered, &m_session, &RomSession::exportPatch);
 }
 
 void RomPanel::buildLayout()
@@ -226,7 +236,7 @@ void RomPanel::buildLayout()
     connect(m_grid, &WordGrid::clicked, this, [this](int index) {
         selectSwatch(index);
         if (const std::optional<std::uint16_t> w
-            = m_view.selected() ? m_editor->wordAt(*m_view.selected()) : std::nullopt)
+            = m_view.selected() ? m_session.editor()->wordAt(*m_view.selected()) : std::nullopt)
             m_host.makeCurrent(curve().colorOf(*w));
     });
     connect(m_grid, &WordGrid::moveRequested, this, &RomPanel::moveSelection);
@@ -280,32 +290,14 @@ QList<QAction *> RomPanel::viewActions() const
 
 bool RomPanel::isModified() const
 {
-    return m_editor && m_editor->isModified();
+    return m_session.editor() && m_session.editor()->isModified();
 }
 
 QString RomPanel::titleText() const
 {
-    if (!m_editor)
+    if (!m_session.editor())
         return {};
-    return QFileInfo(m_path).fileName() + (isModified() ? QStringLiteral(" *") : QString());
-}
-
-bool RomPanel::confirmDiscard()
-{
-    if (!isModified())
-        return true;
-    const forms::Dialogs::SaveAnswer answer = m_dialogs.askSaveChanges(this,
-        QStringLiteral("The ROM \"%1\" has unsaved changes. Save them?").arg(QFileInfo(m_path).fileName()),
-        QStringLiteral("Save ROM"));
-    switch (answer) {
-    case forms::Dialogs::SaveAnswer::Save:
-        return save();
-    case forms::Dialogs::SaveAnswer::Discard:
-        return true;
-    case forms::Dialogs::SaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return QFileInfo(m_session.path()).fileName() + (isModified() ? QStringLiteral(" *") : QString());
 }
 
 bool RomPanel::confirmClose()
@@ -319,9 +311,23 @@ bool RomPanel::confirmClose()
 
 void RomPanel::closeRom()
 {
-    m_editor.reset();
-    m_path.clear();
+    m_session.close();
     showNewRom();
+}
+
+bool RomPanel::confirmDiscard()
+{
+    return m_session.confirmDiscard();
+}
+
+bool RomPanel::openRom(const QString &path)
+{
+    return m_session.open(path);
+}
+
+void RomPanel::noticeDiskChange()
+{
+    m_session.noticeDiskChange();
 }
 
 void RomPanel::showNewRom()
@@ -329,7 +335,7 @@ void RomPanel::showNewRom()
     m_result = {};
     m_searched = false;
     m_searchPicks.clear();
-    m_view.reset(m_editor ? m_editor->image().data.size() : 0);
+    m_view.reset(m_session.editor() ? m_session.editor()->image().data.size() : 0);
     m_liveAt.reset();
     showInfo();
     showHits();
@@ -338,39 +344,13 @@ void RomPanel::showNewRom()
     updateTitle();
 }
 
-void RomPanel::tell(const QString &message, int icon)
-{
-    m_dialogs.messageBox(this, message, QStringLiteral("ROM"), static_cast<forms::Dialogs::Icon>(icon));
-}
-
 void RomPanel::openFromDialog()
 {
     if (!confirmDiscard())
         return;
-    const std::optional<QString> path = m_dialogs.showOpen(this, QStringLiteral("Open ROM"), RomFilter);
+    const std::optional<QString> path = m_dialogs.showOpen(this, QStringLiteral("Open ROM"), RomSession::romFilter());
     if (path)
         openRom(*path);
-}
-
-bool RomPanel::openRom(const QString &path)
-{
-    rom::RomParse parsed = rom::readRomFile(localPath(path));
-    if (!parsed.rom) {
-        tell(text(parsed.message), static_cast<int>(forms::Dialogs::Icon::Critical));
-        return false;
-    }
-    m_editor = std::make_unique<rom::RomEditor>(std::move(*parsed.rom), parsed.stamp);
-    m_path = path;
-    m_diskChangeTold = false;
-    showNewRom();
-    emit told(
-        QStringLiteral("Opened %1: %2 KiB.").arg(QFileInfo(path).fileName()).arg(m_editor->image().data.size() / 1024));
-    if (m_editor->image().header.mapping == rom::Mapping::None)
-        tell(QStringLiteral("No internal header of \"%1\" scores as LoROM, HiROM or ExHiROM. It is open with file "
-                            "offsets only, without SNES addresses, and saving it writes no checksum.")
-                 .arg(QFileInfo(path).fileName()),
-            static_cast<int>(forms::Dialogs::Icon::Information));
-    return true;
 }
 
 const palette::ScreenCurve &RomPanel::curve() const
@@ -413,48 +393,48 @@ rom::SearchOptions RomPanel::searchOptions() const
 
 void RomPanel::find()
 {
-    if (!m_editor)
+    if (!m_session.editor())
         return;
     // The row may have changed since the list was filled: a new row is searched whole.
     if (m_rowColors && m_rowColors() != m_row)
         refreshRow();
     const std::vector<std::uint16_t> picks = chosenPicks();
     if (picks.empty()) {
-        tell(QStringLiteral("There are no colors to find: add colors to the row, or check some in the list."),
-            static_cast<int>(forms::Dialogs::Icon::Information));
+        m_tell.note(QStringLiteral("There are no colors to find: add colors to the row, or check some in the list."));
         return;
     }
     m_searchPicks = picks;
     m_searchOptions = searchOptions();
-    m_result = rom::searchPalette(m_editor->image().data, picks, m_searchOptions);
+    m_result = rom::searchPalette(m_session.editor()->image().data, picks, m_searchOptions);
     m_searched = true;
     showHits();
     showPalette();
-    emit told(m_hitCount->text());
+    m_tell.status(m_hitCount->text());
     if (!m_result.hits.empty())
         m_hits->setCurrentItem(m_hits->topLevelItem(0)); // shows the best hit, its first word selected
 }
 
 void RomPanel::showInfo()
 {
-    if (!m_editor) {
+    if (!m_session.editor()) {
         m_info->setText(QStringLiteral("No ROM is open."));
         return;
     }
-    const rom::RomImage &r = m_editor->image();
+    const rom::RomImage &r = m_session.editor()->image();
     const rom::HeaderInfo &h = r.header;
     const QString size = QStringLiteral("%1 KiB").arg(r.data.size() / 1024);
     const QString copier = r.copierHeader.empty() ? QString() : QStringLiteral(", copier header");
     if (h.mapping == rom::Mapping::None) {
         m_info->setText(QStringLiteral("%1: no internal header found (file offsets only); %2%3")
-                            .arg(QFileInfo(m_path).fileName(), size, copier));
+                            .arg(QFileInfo(m_session.path()).fileName(), size, copier));
         return;
     }
     // Edited, the stored checksum no longer says anything about the data: a save fixes it.
     const QString checksum = isModified() ? QStringLiteral("checksum will be fixed on save")
         : r.checksumIsRight()
-        ? QStringLiteral("checksum $%1 right").arg(hex4(h.storedChecksum))
-        : QStringLiteral("checksum $%1 wrong (computed $%2)").arg(hex4(h.storedChecksum), hex4(r.computedChecksum()));
+        ? QStringLiteral("checksum %1 right").arg(text(rom::wordText(h.storedChecksum)))
+        : QStringLiteral("checksum %1 wrong (computed %2)")
+              .arg(text(rom::wordText(h.storedChecksum)), text(rom::wordText(r.computedChecksum())));
     m_info->setText(QStringLiteral("\"%1\": %2, %3, %4%5; %6")
                         .arg(text(h.title), QLatin1String(rom::mappingName(h.mapping)),
                             h.fastRom ? QStringLiteral("FastROM") : QStringLiteral("SlowROM"), size, copier, checksum));
@@ -466,7 +446,7 @@ void RomPanel::showHits()
     const int current = m_hits->currentItem() ? m_hits->indexOfTopLevelItem(m_hits->currentItem()) : -1;
     const QSignalBlocker quiet(m_hits);
     m_hits->clear();
-    if (!m_editor || !m_searched) {
+    if (!m_session.editor() || !m_searched) {
         m_hitCount->clear();
         return;
     }
@@ -479,17 +459,17 @@ void RomPanel::showHits()
         m_hitCount->setText(
             m_result.total == 1 ? QStringLiteral("1 hit.") : QStringLiteral("%1 hits.").arg(m_result.total));
     }
-    const rom::HeaderInfo &h = m_editor->image().header;
+    const rom::HeaderInfo &h = m_session.editor()->image().header;
     for (const rom::SearchHit &hit : m_result.hits) {
         const std::optional<std::uint32_t> address = rom::snesAddress(hit.offset, h.mapping, h.fastRom);
         QStringList words;
         for (std::size_t i = 0; i < hit.span; ++i) {
-            if (const std::optional<std::uint16_t> w = m_editor->wordAt(hit.offset + 2 * i))
+            if (const std::optional<std::uint16_t> w = m_session.editor()->wordAt(hit.offset + 2 * i))
                 words << text(rom::wordText(*w));
         }
         // Counted again: edits since the search may have changed what stands there.
         const std::size_t matched
-            = rom::matchedIn(m_editor->image().data, hit.offset, hit.span, m_searchPicks, m_searchOptions);
+            = rom::matchedIn(m_session.editor()->image().data, hit.offset, hit.span, m_searchPicks, m_searchOptions);
         auto *item = new QTreeWidgetItem(m_hits,
             { text(rom::offsetText(hit.offset)), address ? text(rom::snesAddressText(*address)) : QStringLiteral("-"),
                 QString::number(matched), words.join(QLatin1Char(' ')) });
@@ -502,14 +482,14 @@ void RomPanel::showHits()
 void RomPanel::hitChosen()
 {
     QTreeWidgetItem *item = m_hits->currentItem();
-    if (!item || !m_editor)
+    if (!item || !m_session.editor())
         return;
     showPlace(static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong()));
 }
 
 void RomPanel::showPlace(std::size_t offset)
 {
-    if (m_editor)
+    if (m_session.editor())
         followView(m_view.showPlace(offset));
 }
 
@@ -527,12 +507,13 @@ void RomPanel::stepHit(int by)
         return;
     }
     m_hits->setCurrentItem(m_hits->topLevelItem(next));
-    emit told(QStringLiteral("Hit %1 of %2 at %3.").arg(next + 1).arg(count).arg(m_hits->topLevelItem(next)->text(0)));
+    m_tell.status(
+        QStringLiteral("Hit %1 of %2 at %3.").arg(next + 1).arg(count).arg(m_hits->topLevelItem(next)->text(0)));
 }
 
 void RomPanel::setViewStart(std::size_t offset)
 {
-    if (!m_editor || m_view.setStart(offset) != rom::PaletteView::Outcome::Moved)
+    if (!m_session.editor() || m_view.setStart(offset) != rom::PaletteView::Outcome::Moved)
         return;
     // The word being edited stays the one edited: the view only shows another part of the ROM.
     showPalette();
@@ -552,19 +533,19 @@ void RomPanel::followView(rom::PaletteView::Outcome outcome)
 
 void RomPanel::moveView(long long bytes)
 {
-    if (m_editor)
+    if (m_session.editor())
         followView(m_view.moveView(bytes));
 }
 
 void RomPanel::moveSelection(long long words)
 {
-    if (m_editor)
+    if (m_session.editor())
         followView(m_view.moveSelection(words));
 }
 
 void RomPanel::selectSwatch(int index)
 {
-    if (m_editor)
+    if (m_session.editor())
         followView(m_view.selectCell(index));
 }
 
@@ -578,7 +559,7 @@ void RomPanel::showPalette()
     WordGrid::CellArray cells {};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         WordGrid::Cell &c = cells[i];
-        c.word = m_editor ? m_editor->wordAt(m_view.start() + 2 * i) : std::nullopt;
+        c.word = m_session.editor() ? m_session.editor()->wordAt(m_view.start() + 2 * i) : std::nullopt;
         if (!c.word)
             continue;
         c.color = curve().colorOf(*c.word);
@@ -588,16 +569,16 @@ void RomPanel::showPalette()
     const int selected = selectedSwatch();
     m_grid->show(m_view.start(), cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
     const std::optional<std::uint16_t> word
-        = m_view.selected() && m_editor ? m_editor->wordAt(*m_view.selected()) : std::nullopt;
+        = m_view.selected() && m_session.editor() ? m_session.editor()->wordAt(*m_view.selected()) : std::nullopt;
     m_wordEditor->setCurve(curve());
     if (m_liveAt != m_view.selected() || !word)
         m_wordEditor->setWord(word);
-    if (!m_editor) {
+    if (!m_session.editor()) {
         m_paletteLabel->setText(QStringLiteral("No ROM is open."));
         m_selectedLabel->clear();
         return;
     }
-    const rom::HeaderInfo &h = m_editor->image().header;
+    const rom::HeaderInfo &h = m_session.editor()->image().header;
     const auto placeText = [&](std::size_t offset) -> QString {
         const std::optional<std::uint32_t> address = rom::snesAddress(offset, h.mapping, h.fastRom);
         return text(rom::offsetText(offset))
@@ -619,60 +600,60 @@ void RomPanel::showPalette()
 
 void RomPanel::editSelected(std::uint16_t word)
 {
-    if (!m_editor || !m_view.selected())
+    if (!m_session.editor() || !m_view.selected())
         return;
     const std::size_t at = *m_view.selected();
     // The edits of one box at one word make one step: the step before is taken back first.
     const bool going = m_liveAt == at;
     if (going) {
-        m_editor->undo();
+        m_session.editor()->undo();
         m_liveAt.reset();
     }
-    const std::optional<std::uint16_t> old = m_editor->wordAt(at);
+    const std::optional<std::uint16_t> old = m_session.editor()->wordAt(at);
     if (!old)
         return;
     if (*old != word) {
         const std::uint16_t words[] = { word };
-        m_editor->writeWords(at, words);
+        m_session.editor()->writeWords(at, words);
         m_liveAt = at;
     }
     afterEdit();
     if (m_liveAt && !going)
         emit newEdit();
-    emit told(QStringLiteral("The color at %1 is %2 now (it was %3).")
-                  .arg(text(rom::offsetText(at)), text(rom::wordText(word)), text(rom::wordText(*old))));
+    m_tell.status(QStringLiteral("The color at %1 is %2 now (it was %3).")
+                      .arg(text(rom::offsetText(at)), text(rom::wordText(word)), text(rom::wordText(*old))));
 }
 
 void RomPanel::setFromCurrent()
 {
-    if (!m_editor || !m_view.selected()) {
+    if (!m_session.editor() || !m_view.selected()) {
         m_dialogs.beep();
-        emit told(QStringLiteral("Choose a ROM color first: open a ROM, find a palette and click a color."));
+        m_tell.status(QStringLiteral("Choose a ROM color first: open a ROM, find a palette and click a color."));
         return;
     }
     const std::size_t at = *m_view.selected();
-    const std::optional<std::uint16_t> old = m_editor->wordAt(at);
+    const std::optional<std::uint16_t> old = m_session.editor()->wordAt(at);
     if (!old) {
         m_dialogs.beep();
         return;
     }
     m_liveAt.reset();
-    const std::uint16_t word[] = { *m_editor->colorWordAt(at, curve().wordOf(m_host.currentColor())) };
+    const std::uint16_t word[] = { *m_session.editor()->colorWordAt(at, curve().wordOf(m_host.currentColor())) };
     if (word[0] == *old) {
-        emit told(
+        m_tell.status(
             QStringLiteral("The color at %1 is %2 already.").arg(text(rom::offsetText(at)), text(rom::wordText(*old))));
         return;
     }
-    m_editor->writeWords(at, word);
+    m_session.editor()->writeWords(at, word);
     afterEdit();
     emit newEdit();
-    emit told(QStringLiteral("Set the color at %1 from %2 to %3.")
-                  .arg(text(rom::offsetText(at)), text(rom::wordText(*old)), text(rom::wordText(word[0]))));
+    m_tell.status(QStringLiteral("Set the color at %1 from %2 to %3.")
+                      .arg(text(rom::offsetText(at)), text(rom::wordText(*old)), text(rom::wordText(word[0]))));
 }
 
 void RomPanel::writeRow()
 {
-    if (!m_editor || !m_view.placeChosen() || !m_view.selected()) {
+    if (!m_session.editor() || !m_view.placeChosen() || !m_view.selected()) {
         m_dialogs.beep();
         return;
     }
@@ -681,21 +662,20 @@ void RomPanel::writeRow()
         words.push_back(curve().wordOf(c));
     if (words.empty()) {
         m_dialogs.beep();
-        emit told(QStringLiteral("The row is empty: there is nothing to write."));
+        m_tell.status(QStringLiteral("The row is empty: there is nothing to write."));
         return;
     }
     const std::size_t at = *m_view.selected();
     m_liveAt.reset();
-    if (!m_editor->writeColors(at, words)) {
-        tell(QStringLiteral("The row's %1 colors do not fit between %2 and the end of the ROM.")
-                 .arg(words.size())
-                 .arg(text(rom::offsetText(at))),
-            static_cast<int>(forms::Dialogs::Icon::Warning));
+    if (!m_session.editor()->writeColors(at, words)) {
+        m_tell.warning(QStringLiteral("The row's %1 colors do not fit between %2 and the end of the ROM.")
+                           .arg(words.size())
+                           .arg(text(rom::offsetText(at))));
         return;
     }
     afterEdit();
     emit newEdit();
-    emit told(QStringLiteral("Wrote %1 colors at %2.").arg(words.size()).arg(text(rom::offsetText(at))));
+    m_tell.status(QStringLiteral("Wrote %1 colors at %2.").arg(words.size()).arg(text(rom::offsetText(at))));
 }
 
 void RomPanel::afterEdit()
@@ -709,176 +689,9 @@ void RomPanel::afterEdit()
     emit edited();
 }
 
-bool RomPanel::saveTo(const QString &path)
-{
-    const rom::RomEditor::Saved saved = m_editor->save(localPath(path));
-    if (!saved.result.saved) {
-        tell(text(saved.result.message), static_cast<int>(forms::Dialogs::Icon::Critical));
-        return false;
-    }
-    m_path = path;
-    m_diskChangeTold = false;
-    showInfo();
-    updateActions();
-    updateTitle();
-    if (!saved.result.message.empty())
-        tell(text(saved.result.message), static_cast<int>(forms::Dialogs::Icon::Warning));
-    const rom::HeaderInfo &h = m_editor->image().header;
-    emit told(saved.checksumWritten
-            ? QStringLiteral("Saved %1, checksum $%2.").arg(QFileInfo(path).fileName(), hex4(h.storedChecksum))
-            : QStringLiteral("Saved %1, without a checksum.").arg(QFileInfo(path).fileName()));
-    if (!saved.checksumWritten)
-        tell(QStringLiteral("\"%1\" was saved without a checksum: it has no internal header that says where the "
-                            "checksum goes.")
-                 .arg(QFileInfo(path).fileName()),
-            static_cast<int>(forms::Dialogs::Icon::Information));
-    return true;
-}
-
-QString RomPanel::diskChangeText(files::FileIdentity::Now now) const
-{
-    const QString name = QFileInfo(m_path).fileName();
-    if (now == files::FileIdentity::Now::Gone)
-        return QStringLiteral("\"%1\" was deleted or renamed since Quillo opened it. Save ROM As saves your edits "
-                              "to a file you choose.")
-            .arg(name);
-    return QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it. Saving asks "
-                          "whether to apply your edits to the file as it is now.")
-        .arg(name);
-}
-
-void RomPanel::noticeDiskChange()
-{
-    if (!m_editor || m_diskChangeTold)
-        return;
-    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
-    if (now.now == files::FileIdentity::Now::Unchanged)
-        return;
-    m_diskChangeTold = true;
-    tell(diskChangeText(now.now), static_cast<int>(forms::Dialogs::Icon::Warning));
-}
-
-bool RomPanel::applyEditsToFileOnDisk(const files::FileIdentity::Check &now)
-{
-    const QString name = QFileInfo(m_path).fileName();
-    if (now.failure) {
-        tell(QStringLiteral("\"%1\" cannot be read as it is now: %2.")
-                 .arg(name, text(files::describe(now.failure, false))),
-            static_cast<int>(forms::Dialogs::Icon::Critical));
-        return false;
-    }
-    const rom::RomEditor::Rebased rebased = m_editor->rebaseOnto(now.bytes, now.stamp);
-    if (!rebased.applied) {
-        const QString why = !rebased.message.empty()
-            ? text(rebased.message)
-            : QStringLiteral("the other program changed bytes you edited too (ROM offset %1%2).")
-                  .arg(text(rom::offsetText(rebased.conflicts.front())),
-                      rebased.conflicts.size() > 1
-                          ? QStringLiteral(" and %1 more bytes").arg(rebased.conflicts.size() - 1)
-                          : QString());
-        tell(QStringLiteral("Your edits cannot be applied to \"%1\" as it is now: %2\nSave ROM As keeps them in "
-                            "another file.")
-                 .arg(name, why),
-            static_cast<int>(forms::Dialogs::Icon::Critical));
-        return false;
-    }
-    m_diskChangeTold = false;
-    m_view.setDataSize(m_editor->image().data.size());
-    showInfo();
-    showHits();
-    showPalette();
-    updateActions();
-    updateTitle();
-    emit edited();
-    return true;
-}
-
-bool RomPanel::save()
-{
-    if (!m_editor)
-        return false;
-    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
-    switch (now.now) {
-    case files::FileIdentity::Now::Unchanged:
-        return saveTo(m_path);
-    case files::FileIdentity::Now::Gone:
-        tell(diskChangeText(now.now), static_cast<int>(forms::Dialogs::Icon::Warning));
-        return saveAs();
-    case files::FileIdentity::Now::Changed:
-        break;
-    }
-    m_diskChangeTold = true;
-    const int answer = m_dialogs.askChoice(this,
-        QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it.\n\nApply your edits "
-                       "to the file as it is now (where the bytes you edited are still as they were), save them as "
-                       "another file, or cancel?")
-            .arg(QFileInfo(m_path).fileName()),
-        QStringLiteral("Save ROM"),
-        { QStringLiteral("Apply My Edits to the File as It Is Now"), QStringLiteral("Save As..."),
-            QStringLiteral("Cancel") });
-    if (answer == 1)
-        return saveAs();
-    if (answer != 0 || !applyEditsToFileOnDisk(now))
-        return false;
-    return saveTo(m_path);
-}
-
-bool RomPanel::saveAs()
-{
-    if (!m_editor)
-        return false;
-    const std::optional<QString> path = m_dialogs.showSave(this, QStringLiteral("Save ROM As"), RomFilter, m_path);
-    if (!path)
-        return false;
-    return saveTo(*path);
-}
-
-void RomPanel::exportPatch()
-{
-    if (!m_editor)
-        return;
-    // A patch is made from the file as Quillo knows it: made from old bytes, it would not apply to
-    // the file as another program left it.
-    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
-    if (now.now == files::FileIdentity::Now::Changed) {
-        m_diskChangeTold = true;
-        const int answer = m_dialogs.askChoice(this,
-            QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it, so a patch made "
-                           "now would not fit it.\n\nApply your edits to the file as it is now (where the bytes you "
-                           "edited are still as they were) and make the patch from that, or cancel?")
-                .arg(QFileInfo(m_path).fileName()),
-            QStringLiteral("Export Patch"),
-            { QStringLiteral("Apply My Edits to the File as It Is Now"), QStringLiteral("Cancel") });
-        if (answer != 0 || !applyEditsToFileOnDisk(now))
-            return;
-    } else if (now.now == files::FileIdentity::Now::Gone && !m_diskChangeTold) {
-        m_diskChangeTold = true;
-        tell(diskChangeText(now.now) + QStringLiteral(" The patch is made from the file as Quillo opened it."),
-            static_cast<int>(forms::Dialogs::Icon::Warning));
-    }
-    const QFileInfo info(m_path);
-    const std::optional<QString> path = m_dialogs.showSave(this, QStringLiteral("Export Patch"), PatchFilter,
-        info.dir().filePath(info.completeBaseName() + QStringLiteral(".ips")));
-    if (!path)
-        return;
-    const rom::SaveResult written = m_editor->exportPatch(localPath(*path));
-    if (!written.saved) {
-        tell(text(written.message), static_cast<int>(forms::Dialogs::Icon::Critical));
-        return;
-    }
-    // Written, with a loss (an owner that could not be kept), as a save tells it.
-    if (!written.message.empty())
-        tell(text(written.message), static_cast<int>(forms::Dialogs::Icon::Warning));
-    const rom::ChangeCount changes = m_editor->patchChanges();
-    emit told(QStringLiteral("Patch %1 written: %2, %3.")
-                  .arg(QFileInfo(*path).fileName(),
-                      changes.runs == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(changes.runs),
-                      changes.bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(changes.bytes)));
-}
-
 void RomPanel::updateActions()
 {
-    const bool open = m_editor != nullptr;
+    const bool open = m_session.editor() != nullptr;
     m_find->setEnabled(open);
     m_setFromCurrent->setEnabled(open && m_view.selected().has_value());
     // Writing needs a place the user chose: a hit or a word, never the ROM's first byte by default.
@@ -887,8 +700,8 @@ void RomPanel::updateActions()
         a->setEnabled(open);
     m_nextHit->setEnabled(open && m_hits->topLevelItemCount() > 0);
     m_previousHit->setEnabled(open && m_hits->topLevelItemCount() > 0);
-    m_undo->setEnabled(open && m_editor->canUndo());
-    m_redo->setEnabled(open && m_editor->canRedo());
+    m_undo->setEnabled(open && m_session.editor()->canUndo());
+    m_redo->setEnabled(open && m_session.editor()->canRedo());
     m_save->setEnabled(open);
     m_saveAs->setEnabled(open);
     m_exportPatch->setEnabled(open);

@@ -7,6 +7,8 @@
 #include "rom/PaletteSearch.h"
 #include "rom/PaletteView.h"
 #include "rom/RomEditor.h"
+#include "workbench/RomSession.h"
+#include "workbench/Teller.h"
 
 #include <QList>
 #include <QString>
@@ -63,9 +65,9 @@ public:
     QAction *saveAsAction() const { return m_saveAs; }
     QAction *exportPatchAction() const { return m_exportPatch; }
 
-    bool hasRom() const { return m_editor != nullptr; }
+    bool hasRom() const { return m_session.editor() != nullptr; }
     // The ROM as opened and edited; null when none is open.
-    const rom::RomImage *romImage() const { return m_editor ? &m_editor->image() : nullptr; }
+    const rom::RomImage *romImage() const { return hasRom() ? &m_session.editor()->image() : nullptr; }
     // The screen curve the row's colours, the current colour and the ROM's words are read
     // through (bit replication until one is given).
     using CurveOf = std::function<const palette::ScreenCurve &()>;
@@ -136,9 +138,6 @@ private:
     void find();
     void setFromCurrent();
     void writeRow();
-    bool save();
-    bool saveAs();
-    void exportPatch();
     void afterEdit();
     void showInfo();
     void showHits();
@@ -152,8 +151,6 @@ private:
     // Shows what a move of the view did: a refusal beeps, a move ends the edit going on.
     void followView(rom::PaletteView::Outcome outcome);
     void editSelected(std::uint16_t word);
-    bool saveTo(const QString &path);
-    void tell(const QString &text, int icon);
     std::vector<std::uint16_t> chosenPicks() const;
     rom::SearchOptions searchOptions() const;
 
@@ -161,17 +158,11 @@ private:
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
+    Teller m_tell;
     RowColors m_rowColors;
     CurveOf m_curve;
-
-    // The ROM as it is on disk now, given a change there: its edits carried onto it (asked first
-    // by the caller); false, and told, when they cannot be.
-    bool applyEditsToFileOnDisk(const files::FileIdentity::Check &now);
-    QString diskChangeText(files::FileIdentity::Now now) const;
-
-    std::unique_ptr<rom::RomEditor> m_editor;
-    bool m_diskChangeTold = false;
-    QString m_path;
+    // The ROM file: open, save, patch and changes on disk.
+    RomSession m_session;
     QString m_title;
     rom::SearchResult m_result;
     std::vector<ColorValue> m_row;
