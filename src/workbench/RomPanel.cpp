@@ -2,39 +2,22 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/RomPanel.h"
 
-#include "files/AtomicSave.h"
 #include "forms/Dialogs.h"
-#include "forms/SystemColors.h"
 #include "palette/SnesLevels.h"
 #include "rom/WordText.h"
 #include "workbench/ColorHost.h"
 #include "workbench/LocalPath.h"
+#include "workbench/RomFindPage.h"
+#include "workbench/RomPalettePage.h"
 #include "workbench/WordEditor.h"
 #include "workbench/WordGrid.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QColor>
-#include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace workbench {
-
-using forms::qColor;
 
 namespace {
 
@@ -151,126 +134,42 @@ void RomPanel::buildActions()
 
 void RomPanel::buildLayout()
 {
-    m_findPage = new QWidget(this);
-    m_palettePage = new QWidget(this);
+    m_findPage = new RomFindPage({ m_open, m_save, m_saveAs, m_exportPatch, m_find }, this);
+    m_palettePage = new RomPalettePage(m_viewMoves, { m_setFromCurrent, m_writeRow, m_undo, m_redo }, this);
     auto *pages = new QVBoxLayout(this);
     pages->setContentsMargins(0, 0, 0, 0);
     pages->addWidget(m_findPage, 1);
     pages->addWidget(m_palettePage);
-    QWidget *page = m_findPage;
-    const auto button = [&page](QAction *action) {
-        auto *b = new QToolButton(page);
-        b->setDefaultAction(action);
-        return b;
-    };
-    auto *layout = new QVBoxLayout(m_findPage);
-
-    auto *file = new QHBoxLayout;
-    for (QAction *a : { m_open, m_save, m_saveAs, m_exportPatch })
-        file->addWidget(button(a));
-    file->addStretch();
-    layout->addLayout(file);
-
-    m_info = new QLabel(m_findPage);
-    m_info->setObjectName(QStringLiteral("romInfo"));
-    m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_info->setWordWrap(true);
-    layout->addWidget(m_info);
-
-    auto *findBox = new QGroupBox(QStringLiteral("Find"), m_findPage);
-    auto *findLayout = new QHBoxLayout(findBox);
-    m_picks = new QListWidget(findBox);
-    m_picks->setObjectName(QStringLiteral("romPicks"));
-    m_picks->setMaximumHeight(120);
-    m_picks->setToolTip(QStringLiteral("The row's colours; the checked ones are searched for"));
-    findLayout->addWidget(m_picks, 1);
-    auto *options = new QFormLayout;
-    m_order = new QComboBox(findBox);
-    m_order->setObjectName(QStringLiteral("romFindOrder"));
-    m_order->addItems({ QStringLiteral("Any order"), QStringLiteral("In order") });
-    options->addRow(QStringLiteral("Order:"), m_order);
-    m_window = new QComboBox(findBox);
-    m_window->setObjectName(QStringLiteral("romFindWindow"));
-    for (const int n : { 4, 8, 16, 256 })
-        m_window->addItem(QStringLiteral("%1 colors").arg(n), n);
-    m_window->setCurrentIndex(2);
-    options->addRow(QStringLiteral("Window:"), m_window);
-    m_tolerance = new QComboBox(findBox);
-    m_tolerance->setObjectName(QStringLiteral("romFindTolerance"));
-    m_tolerance->addItems({ QStringLiteral("Exact"), QStringLiteral("1 level"), QStringLiteral("2 levels") });
-    options->addRow(QStringLiteral("Tolerance:"), m_tolerance);
-    m_ignoreBit15 = new QCheckBox(QStringLiteral("Ignore bit 15"), findBox);
-    m_ignoreBit15->setObjectName(QStringLiteral("romFindIgnoreBit15"));
-    m_ignoreBit15->setChecked(true);
-    options->addRow(m_ignoreBit15);
-    options->addRow(button(m_find));
-    findLayout->addLayout(options);
-    connect(m_order, &QComboBox::currentIndexChanged, this, [this](int index) { m_window->setEnabled(index == 0); });
-    layout->addWidget(findBox);
-
-    m_hitCount = new QLabel(m_findPage);
-    m_hitCount->setObjectName(QStringLiteral("romHitCount"));
-    layout->addWidget(m_hitCount);
-    m_hits = new QTreeWidget(m_findPage);
-    m_hits->setObjectName(QStringLiteral("romHits"));
-    m_hits->setRootIsDecorated(false);
-    m_hits->setUniformRowHeights(true);
-    m_hits->setHeaderLabels({ QStringLiteral("Offset"), QStringLiteral("SNES Address"), QStringLiteral("Matched"),
-        QStringLiteral("Colors") });
-    m_hits->header()->setStretchLastSection(true);
-    connect(m_hits, &QTreeWidget::currentItemChanged, this, &RomPanel::hitChosen);
-    // Return or a double click on a hit: on to its palette.
-    connect(m_hits, &QTreeWidget::itemActivated, this, &RomPanel::hitActivated);
-    layout->addWidget(m_hits, 1);
-
-    page = m_palettePage;
-    auto *paletteLayout = new QVBoxLayout(m_palettePage);
-    m_paletteLabel = new QLabel(m_palettePage);
-    m_paletteLabel->setObjectName(QStringLiteral("romPaletteLabel"));
-    m_paletteLabel->setWordWrap(true);
-    paletteLayout->addWidget(m_paletteLabel);
-    m_grid = new WordGrid(m_palettePage);
-    m_grid->setObjectName(QStringLiteral("romWords"));
-    // The page shown, the keys go to the words.
-    m_palettePage->setFocusProxy(m_grid);
-    connect(m_grid, &WordGrid::clicked, this, [this](int index) {
+    connect(m_findPage, &RomFindPage::hitChosen, this, [this](std::size_t offset) {
+        if (m_session.editor())
+            showPlace(offset);
+    });
+    connect(m_findPage, &RomFindPage::hitActivated, this, &RomPanel::hitActivated);
+    WordGrid *grid = m_palettePage->grid();
+    connect(grid, &WordGrid::clicked, this, [this](int index) {
         selectSwatch(index);
         if (const std::optional<std::uint16_t> w
             = m_view.selected() ? m_session.editor()->wordAt(*m_view.selected()) : std::nullopt)
             m_host.makeCurrent(curve().colorOf(*w));
     });
-    connect(m_grid, &WordGrid::moveRequested, this, &RomPanel::moveSelection);
-    paletteLayout->addWidget(m_grid, 1);
+    connect(grid, &WordGrid::moveRequested, this, &RomPanel::moveSelection);
+    connect(wordEditor(), &WordEditor::edited, this, &RomPanel::editSelected);
+    connect(wordEditor(), &WordEditor::finished, this, [this] { m_liveAt.reset(); });
+}
 
-    auto *moves = new QGridLayout;
-    moves->setSpacing(2);
-    int place = 0;
-    for (QAction *a : m_viewMoves) {
-        moves->addWidget(button(a), place % 2, place / 2);
-        ++place;
-    }
-    moves->setColumnStretch(3, 1);
-    paletteLayout->addLayout(moves);
+QWidget *RomPanel::findPage() const
+{
+    return m_findPage;
+}
 
-    m_selectedLabel = new QLabel(m_palettePage);
-    m_selectedLabel->setObjectName(QStringLiteral("romSelected"));
-    m_selectedLabel->setWordWrap(true);
-    m_selectedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    paletteLayout->addWidget(m_selectedLabel);
-    m_wordEditor = new WordEditor(m_palettePage);
-    connect(m_wordEditor, &WordEditor::edited, this, &RomPanel::editSelected);
-    connect(m_wordEditor, &WordEditor::finished, this, [this] { m_liveAt.reset(); });
-    paletteLayout->addWidget(m_wordEditor);
+QWidget *RomPanel::palettePage() const
+{
+    return m_palettePage;
+}
 
-    auto *edits = new QGridLayout;
-    edits->setSpacing(2);
-    place = 0;
-    for (QAction *a : { m_setFromCurrent, m_writeRow, m_undo, m_redo }) {
-        edits->addWidget(button(a), place / 2, place % 2);
-        ++place;
-    }
-    edits->setColumnStretch(2, 1);
-    paletteLayout->addLayout(edits);
+WordEditor *RomPanel::wordEditor() const
+{
+    return m_palettePage->wordEditor();
 }
 
 QList<QAction *> RomPanel::romActions() const
@@ -361,34 +260,20 @@ const palette::ScreenCurve &RomPanel::curve() const
 void RomPanel::refreshRow()
 {
     m_row = m_rowColors ? m_rowColors() : std::vector<ColorValue> {};
-    m_picks->clear();
-    for (const ColorValue c : m_row) {
-        const std::uint16_t w = curve().wordOf(c);
-        auto *item = new QListWidgetItem(text(rom::wordText(w) + "  " + rom::colorText(c)), m_picks);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-        item->setData(Qt::DecorationRole, qColor(c));
-    }
+    std::vector<RomFindPage::Pick> picks;
+    for (const ColorValue c : m_row)
+        picks.push_back({ text(rom::wordText(curve().wordOf(c)) + "  " + rom::colorText(c)), c });
+    m_findPage->showPicks(picks);
 }
 
 std::vector<std::uint16_t> RomPanel::chosenPicks() const
 {
     std::vector<std::uint16_t> picks;
-    for (int i = 0; i < m_picks->count() && i < static_cast<int>(m_row.size()); ++i) {
-        if (m_picks->item(i)->checkState() == Qt::Checked)
+    for (int i = 0; i < m_findPage->pickCount() && i < static_cast<int>(m_row.size()); ++i) {
+        if (m_findPage->pickChecked(i))
             picks.push_back(curve().wordOf(m_row[static_cast<std::size_t>(i)]));
     }
     return picks;
-}
-
-rom::SearchOptions RomPanel::searchOptions() const
-{
-    rom::SearchOptions o;
-    o.anyOrder = m_order->currentIndex() == 0;
-    o.window = static_cast<std::size_t>(m_window->currentData().toInt());
-    o.tolerance = m_tolerance->currentIndex();
-    o.ignoreBit15 = m_ignoreBit15->isChecked();
-    return o;
 }
 
 void RomPanel::find()
@@ -404,20 +289,20 @@ void RomPanel::find()
         return;
     }
     m_searchPicks = picks;
-    m_searchOptions = searchOptions();
+    m_searchOptions = m_findPage->searchOptions();
     m_result = rom::searchPalette(m_session.editor()->image().data, picks, m_searchOptions);
     m_searched = true;
     showHits();
     showPalette();
-    m_tell.status(m_hitCount->text());
+    m_tell.status(m_findPage->hitCountText());
     if (!m_result.hits.empty())
-        m_hits->setCurrentItem(m_hits->topLevelItem(0)); // shows the best hit, its first word selected
+        m_findPage->chooseHit(0); // shows the best hit, its first word selected
 }
 
 void RomPanel::showInfo()
 {
     if (!m_session.editor()) {
-        m_info->setText(QStringLiteral("No ROM is open."));
+        m_findPage->setInfo(QStringLiteral("No ROM is open."));
         return;
     }
     const rom::RomImage &r = m_session.editor()->image();
@@ -425,8 +310,8 @@ void RomPanel::showInfo()
     const QString size = QStringLiteral("%1 KiB").arg(r.data.size() / 1024);
     const QString copier = r.copierHeader.empty() ? QString() : QStringLiteral(", copier header");
     if (h.mapping == rom::Mapping::None) {
-        m_info->setText(QStringLiteral("%1: no internal header found (file offsets only); %2%3")
-                            .arg(QFileInfo(m_session.path()).fileName(), size, copier));
+        m_findPage->setInfo(QStringLiteral("%1: no internal header found (file offsets only); %2%3")
+                                .arg(QFileInfo(m_session.path()).fileName(), size, copier));
         return;
     }
     // Edited, the stored checksum no longer says anything about the data: a save fixes it.
@@ -435,56 +320,44 @@ void RomPanel::showInfo()
         ? QStringLiteral("checksum %1 right").arg(text(rom::wordText(h.storedChecksum)))
         : QStringLiteral("checksum %1 wrong (computed %2)")
               .arg(text(rom::wordText(h.storedChecksum)), text(rom::wordText(r.computedChecksum())));
-    m_info->setText(QStringLiteral("\"%1\": %2, %3, %4%5; %6")
-                        .arg(text(h.title), QLatin1String(rom::mappingName(h.mapping)),
-                            h.fastRom ? QStringLiteral("FastROM") : QStringLiteral("SlowROM"), size, copier, checksum));
+    m_findPage->setInfo(
+        QStringLiteral("\"%1\": %2, %3, %4%5; %6")
+            .arg(text(h.title), QLatin1String(rom::mappingName(h.mapping)),
+                h.fastRom ? QStringLiteral("FastROM") : QStringLiteral("SlowROM"), size, copier, checksum));
 }
 
 void RomPanel::showHits()
 {
-    // Keep the chosen hit chosen while the list is filled again.
-    const int current = m_hits->currentItem() ? m_hits->indexOfTopLevelItem(m_hits->currentItem()) : -1;
-    const QSignalBlocker quiet(m_hits);
-    m_hits->clear();
     if (!m_session.editor() || !m_searched) {
-        m_hitCount->clear();
+        m_findPage->showHits({}, {});
         return;
     }
-    if (m_result.total == 0) {
-        m_hitCount->setText(QStringLiteral("No hits."));
-    } else if (m_result.total > m_result.hits.size()) {
-        m_hitCount->setText(
-            QStringLiteral("%1 hits; the best %2 are listed.").arg(m_result.total).arg(m_result.hits.size()));
-    } else {
-        m_hitCount->setText(
-            m_result.total == 1 ? QStringLiteral("1 hit.") : QStringLiteral("%1 hits.").arg(m_result.total));
-    }
-    const rom::HeaderInfo &h = m_session.editor()->image().header;
+    QString count;
+    if (m_result.total == 0)
+        count = QStringLiteral("No hits.");
+    else if (m_result.total > m_result.hits.size())
+        count = QStringLiteral("%1 hits; the best %2 are listed.").arg(m_result.total).arg(m_result.hits.size());
+    else
+        count = m_result.total == 1 ? QStringLiteral("1 hit.") : QStringLiteral("%1 hits.").arg(m_result.total);
+    const rom::RomEditor &editor = *m_session.editor();
+    const rom::HeaderInfo &h = editor.image().header;
+    std::vector<RomFindPage::HitRow> rows;
+    rows.reserve(m_result.hits.size());
     for (const rom::SearchHit &hit : m_result.hits) {
         const std::optional<std::uint32_t> address = rom::snesAddress(hit.offset, h.mapping, h.fastRom);
         QStringList words;
         for (std::size_t i = 0; i < hit.span; ++i) {
-            if (const std::optional<std::uint16_t> w = m_session.editor()->wordAt(hit.offset + 2 * i))
+            if (const std::optional<std::uint16_t> w = editor.wordAt(hit.offset + 2 * i))
                 words << text(rom::wordText(*w));
         }
         // Counted again: edits since the search may have changed what stands there.
         const std::size_t matched
-            = rom::matchedIn(m_session.editor()->image().data, hit.offset, hit.span, m_searchPicks, m_searchOptions);
-        auto *item = new QTreeWidgetItem(m_hits,
+            = rom::matchedIn(editor.image().data, hit.offset, hit.span, m_searchPicks, m_searchOptions);
+        rows.push_back({ hit.offset,
             { text(rom::offsetText(hit.offset)), address ? text(rom::snesAddressText(*address)) : QStringLiteral("-"),
-                QString::number(matched), words.join(QLatin1Char(' ')) });
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(hit.offset));
+                QString::number(matched), words.join(QLatin1Char(' ')) } });
     }
-    if (current >= 0 && current < m_hits->topLevelItemCount())
-        m_hits->setCurrentItem(m_hits->topLevelItem(current));
-}
-
-void RomPanel::hitChosen()
-{
-    QTreeWidgetItem *item = m_hits->currentItem();
-    if (!item || !m_session.editor())
-        return;
-    showPlace(static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong()));
+    m_findPage->showHits(count, rows);
 }
 
 void RomPanel::showPlace(std::size_t offset)
@@ -495,20 +368,19 @@ void RomPanel::showPlace(std::size_t offset)
 
 void RomPanel::stepHit(int by)
 {
-    const int count = m_hits->topLevelItemCount();
+    const int count = m_findPage->hitCount();
     if (count == 0) {
         m_dialogs.beep();
         return;
     }
-    const int current = m_hits->currentItem() ? m_hits->indexOfTopLevelItem(m_hits->currentItem()) : -1;
+    const int current = m_findPage->chosenHit();
     const int next = current < 0 ? 0 : current + by;
     if (next < 0 || next >= count) {
         m_dialogs.beep();
         return;
     }
-    m_hits->setCurrentItem(m_hits->topLevelItem(next));
-    m_tell.status(
-        QStringLiteral("Hit %1 of %2 at %3.").arg(next + 1).arg(count).arg(m_hits->topLevelItem(next)->text(0)));
+    m_findPage->chooseHit(next);
+    m_tell.status(QStringLiteral("Hit %1 of %2 at %3.").arg(next + 1).arg(count).arg(m_findPage->hitOffsetText(next)));
 }
 
 void RomPanel::setViewStart(std::size_t offset)
@@ -567,15 +439,15 @@ void RomPanel::showPalette()
             [&](std::uint16_t pick) { return rom::wordMatches(*c.word, pick, m_searchOptions); });
     }
     const int selected = selectedSwatch();
-    m_grid->show(m_view.start(), cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
+    m_palettePage->grid()->show(m_view.start(), cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
     const std::optional<std::uint16_t> word
         = m_view.selected() && m_session.editor() ? m_session.editor()->wordAt(*m_view.selected()) : std::nullopt;
-    m_wordEditor->setCurve(curve());
+    wordEditor()->setCurve(curve());
     if (m_liveAt != m_view.selected() || !word)
-        m_wordEditor->setWord(word);
+        wordEditor()->setWord(word);
     if (!m_session.editor()) {
-        m_paletteLabel->setText(QStringLiteral("No ROM is open."));
-        m_selectedLabel->clear();
+        m_palettePage->setPlaceText(QStringLiteral("No ROM is open."));
+        m_palettePage->setSelectedText({});
         return;
     }
     const rom::HeaderInfo &h = m_session.editor()->image().header;
@@ -584,18 +456,18 @@ void RomPanel::showPalette()
         return text(rom::offsetText(offset))
             + (address ? QStringLiteral(" (%1)").arg(text(rom::snesAddressText(*address))) : QString());
     };
-    m_paletteLabel->setText(QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.")
-                                .arg(placeText(m_view.start())));
+    m_palettePage->setPlaceText(QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.")
+                                    .arg(placeText(m_view.start())));
     if (!word) {
-        m_selectedLabel->setText(QStringLiteral("Click a color, or use the arrow keys, to choose one to edit."));
+        m_palettePage->setSelectedText(QStringLiteral("Click a color, or use the arrow keys, to choose one to edit."));
         return;
     }
     const std::size_t fromLine = (*m_view.selected() - m_view.start()) / 2;
-    m_selectedLabel->setText(QStringLiteral("Selected: color %1 of the line at %2: %3, bytes %4, %5.")
-                                 .arg(fromLine % PaletteWords)
-                                 .arg(placeText(*m_view.selected() - 2 * (fromLine % PaletteWords)))
-                                 .arg(text(rom::wordText(*word)), text(rom::wordBytesText(*word)),
-                                     text(rom::colorText(curve().colorOf(*word)))));
+    m_palettePage->setSelectedText(QStringLiteral("Selected: color %1 of the line at %2: %3, bytes %4, %5.")
+                                       .arg(fromLine % PaletteWords)
+                                       .arg(placeText(*m_view.selected() - 2 * (fromLine % PaletteWords)))
+                                       .arg(text(rom::wordText(*word)), text(rom::wordBytesText(*word)),
+                                           text(rom::colorText(curve().colorOf(*word)))));
 }
 
 void RomPanel::editSelected(std::uint16_t word)
@@ -698,8 +570,8 @@ void RomPanel::updateActions()
     m_writeRow->setEnabled(open && m_view.placeChosen() && m_view.selected().has_value());
     for (QAction *a : m_viewMoves)
         a->setEnabled(open);
-    m_nextHit->setEnabled(open && m_hits->topLevelItemCount() > 0);
-    m_previousHit->setEnabled(open && m_hits->topLevelItemCount() > 0);
+    m_nextHit->setEnabled(open && m_findPage->hitCount() > 0);
+    m_previousHit->setEnabled(open && m_findPage->hitCount() > 0);
     m_undo->setEnabled(open && m_session.editor()->canUndo());
     m_redo->setEnabled(open && m_session.editor()->canRedo());
     m_save->setEnabled(open);

@@ -20,12 +20,6 @@
 #include <vector>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
 
 namespace forms {
 class Dialogs;
@@ -34,8 +28,9 @@ class Dialogs;
 namespace workbench {
 
 class ColorHost;
+class RomFindPage;
+class RomPalettePage;
 class WordEditor;
-class WordGrid;
 
 // The ROM side of the workbench: opens a ROM, finds the row's colours in it, shows the palette
 // at a hit with the palettes around it, edits the selected colour in place and writes the row
@@ -97,8 +92,8 @@ public:
 
     // The panel's two pages, for the window's sections: the ROM file with the search and its
     // hits, and the palette at the chosen place. Both stand in the panel until taken.
-    QWidget *findPage() const { return m_findPage; }
-    QWidget *palettePage() const { return m_palettePage; }
+    QWidget *findPage() const;
+    QWidget *palettePage() const;
 
     // What the panel shows, for the window and the tests.
     const rom::SearchResult &searchResult() const { return m_result; }
@@ -115,7 +110,7 @@ public:
     // Next Hit and Previous Hit; the moves of the view by a word, a palette and a page.
     QList<QAction *> hitActions() const;
     QList<QAction *> viewActions() const;
-    WordEditor *wordEditor() const { return m_wordEditor; }
+    WordEditor *wordEditor() const;
 
 signals:
     // After the title text changed: another ROM, Save As, or edits made, undone or saved.
@@ -144,7 +139,6 @@ private:
     void showPalette();
     void updateActions();
     void updateTitle();
-    void hitChosen();
     void stepHit(int by);
     void moveView(long long bytes);
     void moveSelection(long long words);
@@ -152,7 +146,6 @@ private:
     void followView(rom::PaletteView::Outcome outcome);
     void editSelected(std::uint16_t word);
     std::vector<std::uint16_t> chosenPicks() const;
-    rom::SearchOptions searchOptions() const;
 
     const palette::ScreenCurve &curve() const;
 
@@ -187,20 +180,8 @@ private:
     QAction *m_previousHit = nullptr;
     QList<QAction *> m_viewMoves;
 
-    QWidget *m_findPage = nullptr;
-    QWidget *m_palettePage = nullptr;
-    QLabel *m_info = nullptr;
-    QListWidget *m_picks = nullptr;
-    QComboBox *m_order = nullptr;
-    QComboBox *m_window = nullptr;
-    QComboBox *m_tolerance = nullptr;
-    QCheckBox *m_ignoreBit15 = nullptr;
-    QLabel *m_hitCount = nullptr;
-    QTreeWidget *m_hits = nullptr;
-    QLabel *m_paletteLabel = nullptr;
-    WordGrid *m_grid = nullptr;
-    QLabel *m_selectedLabel = nullptr;
-    WordEditor *m_wordEditor = nullptr;
+    RomFindPage *m_findPage = nullptr;
+    RomPalettePage *m_palettePage = nullptr;
 };
 
 } // namespace workbench
