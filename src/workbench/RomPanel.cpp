@@ -565,15 +565,15 @@ void RomPanel::updateActions()
 {
     const bool open = m_session.editor() != nullptr;
     m_find->setEnabled(open);
-    m_setFromCurrent->setEnabled(open && m_view.selected().has_value());
+    m_setFromCurrent->setEnabled(hasSelectedColor());
     // Writing needs a place the user chose: a hit or a word, never the ROM's first byte by default.
     m_writeRow->setEnabled(open && m_view.placeChosen() && m_view.selected().has_value());
     for (QAction *a : m_viewMoves)
         a->setEnabled(open);
     m_nextHit->setEnabled(open && m_findPage->hitCount() > 0);
     m_previousHit->setEnabled(open && m_findPage->hitCount() > 0);
-    m_undo->setEnabled(open && m_session.editor()->canUndo());
-    m_redo->setEnabled(open && m_session.editor()->canRedo());
+    m_undo->setEnabled(canUndo());
+    m_redo->setEnabled(canRedo());
     m_save->setEnabled(open);
     m_saveAs->setEnabled(open);
     m_exportPatch->setEnabled(open);

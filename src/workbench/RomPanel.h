@@ -61,6 +61,11 @@ public:
     QAction *exportPatchAction() const { return m_exportPatch; }
 
     bool hasRom() const { return m_session.editor() != nullptr; }
+    // A ROM colour is selected: Set ROM Color from Current has a place.
+    bool hasSelectedColor() const { return hasRom() && m_view.selected().has_value(); }
+    // Whether Undo ROM Edit and Redo ROM Edit can step now.
+    bool canUndo() const { return hasRom() && m_session.editor()->canUndo(); }
+    bool canRedo() const { return hasRom() && m_session.editor()->canRedo(); }
     // The ROM as opened and edited; null when none is open.
     const rom::RomImage *romImage() const { return hasRom() ? &m_session.editor()->image() : nullptr; }
     // The screen curve the row's colours, the current colour and the ROM's words are read

@@ -136,8 +136,8 @@ void WorkbenchWindow::createActions()
     };
     // Undo and Redo take back the workbench's last change, of the row or of the ROM; in a text
     // box the keys are the box's own.
-    actUndo = action("&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undoLast(); });
-    actRedo = action("&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redoLast(); });
+    actUndo = action("&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { replay(true); });
+    actRedo = action("&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { replay(false); });
     actCopySearch
         = action("&Copy Search String", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copySearchString(); });
     actCopyAssembler = action("As &Assembler Data (dw)", QKeySequence(),
@@ -328,7 +328,7 @@ void WorkbenchWindow::addPaletteFilesAndRom()
         if (sections->currentWidget() == romPanel->palettePage())
             romPanel->palettePage()->setFocus();
     });
-    connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(Source::Rom); });
+    connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(EditJournal::Source::Rom); });
     connect(romPanel, &RomPanel::edited, this, &WorkbenchWindow::showUndoCaptions);
     connect(this, &WorkbenchWindow::rowChanged, romPanel, &RomPanel::refreshRow);
     connect(romPanel, &RomPanel::titleChanged, this, &WorkbenchWindow::showTitle);
@@ -582,14 +582,13 @@ void WorkbenchWindow::addCurrentColor()
 
 void WorkbenchWindow::setRomColorFromCurrent()
 {
-    QAction *set = romPanel->setFromCurrentAction();
-    if (!set->isEnabled()) {
+    if (!romPanel->hasSelectedColor()) {
         m_dialogs.beep();
         tell(romPanel->hasRom() ? QStringLiteral("Choose a ROM color first: click one in the Palette section.")
                                 : QStringLiteral("Open a ROM first, then choose the color to set."));
         return;
     }
-    set->trigger();
+    romPanel->setFromCurrentAction()->trigger();
 }
 
 void WorkbenchWindow::chooseSwatch(int index, Qt::KeyboardModifiers modifiers)
@@ -697,7 +696,7 @@ bool WorkbenchWindow::change(const std::function<bool(palette::PaletteRow &)> &e
         return false;
     }
     if (!m_replaying)
-        noteChange(Source::Row);
+        noteChange(EditJournal::Source::Row);
     rowHasChanged();
     save();
     emit rowChanged();
@@ -758,59 +757,32 @@ void WorkbenchWindow::save()
         tell(failure);
 }
 
-void WorkbenchWindow::noteChange(Source source)
+void WorkbenchWindow::noteChange(EditJournal::Source source)
 {
-    m_done.push_back(source);
-    m_undone.clear();
+    m_journal.note(source);
     showUndoCaptions();
 }
 
-bool WorkbenchWindow::canUndo(Source source) const
+bool WorkbenchWindow::canUndo(EditJournal::Source source) const
 {
-    return source == Source::Row ? m_row.canUndo() : romPanel && romPanel->undoAction()->isEnabled();
+    return source == EditJournal::Source::Row ? m_row.canUndo() : romPanel && romPanel->canUndo();
 }
 
-bool WorkbenchWindow::canRedo(Source source) const
+bool WorkbenchWindow::canRedo(EditJournal::Source source) const
 {
-    return source == Source::Row ? m_row.canRedo() : romPanel && romPanel->redoAction()->isEnabled();
+    return source == EditJournal::Source::Row ? m_row.canRedo() : romPanel && romPanel->canRedo();
 }
 
-std::optional<WorkbenchWindow::Source> WorkbenchWindow::lastOf(
-    std::vector<Source> &journal, bool (WorkbenchWindow::*possible)(Source) const) const
+void WorkbenchWindow::replay(bool undo)
 {
-    // Entries whose change is gone (a ROM closed, the ROM's own Undo used) are passed over.
-    while (!journal.empty() && !(this->*possible)(journal.back()))
-        journal.pop_back();
-    if (!journal.empty())
-        return journal.back();
-    for (Source s : { Source::Row, Source::Rom })
-        if ((this->*possible)(s))
-            return s;
-    return std::nullopt;
-}
-
-void WorkbenchWindow::undoLast()
-{
-    replay(m_done, m_undone, true);
-}
-
-void WorkbenchWindow::redoLast()
-{
-    replay(m_undone, m_done, false);
-}
-
-void WorkbenchWindow::replay(std::vector<Source> &from, std::vector<Source> &to, bool undo)
-{
-    const std::optional<Source> source = lastOf(from, undo ? &WorkbenchWindow::canUndo : &WorkbenchWindow::canRedo);
+    const auto can = [this, undo](EditJournal::Source s) { return undo ? canUndo(s) : canRedo(s); };
+    const std::optional<EditJournal::Source> source = undo ? m_journal.undo(can) : m_journal.redo(can);
     if (!source) {
         m_dialogs.beep();
         return;
     }
-    if (!from.empty())
-        from.pop_back();
-    to.push_back(*source);
     m_replaying = true;
-    if (*source == Source::Row) {
+    if (*source == EditJournal::Source::Row) {
         change([undo](auto &r) { return undo ? r.undo() : r.redo(); });
         tell(undo ? QStringLiteral("Undid a change of the row.") : QStringLiteral("Redid a change of the row."));
     } else {
@@ -823,12 +795,14 @@ void WorkbenchWindow::replay(std::vector<Source> &from, std::vector<Source> &to,
 void WorkbenchWindow::showUndoCaptions()
 {
     // The Edit menu says what its Undo and Redo would take back.
-    std::vector<Source> done = m_done;
-    std::vector<Source> undone = m_undone;
-    const std::optional<Source> u = lastOf(done, &WorkbenchWindow::canUndo);
-    const std::optional<Source> r = lastOf(undone, &WorkbenchWindow::canRedo);
-    const auto what = [](std::optional<Source> s) {
-        return !s ? QString() : *s == Source::Row ? QStringLiteral(" Row Change") : QStringLiteral(" ROM Edit");
+    const std::optional<EditJournal::Source> u
+        = m_journal.nextUndo([this](EditJournal::Source s) { return canUndo(s); });
+    const std::optional<EditJournal::Source> r
+        = m_journal.nextRedo([this](EditJournal::Source s) { return canRedo(s); });
+    const auto what = [](std::optional<EditJournal::Source> s) {
+        return !s                            ? QString()
+            : *s == EditJournal::Source::Row ? QStringLiteral(" Row Change")
+                                             : QStringLiteral(" ROM Edit");
     };
     actUndo->setText(QStringLiteral("&Undo") + what(u));
     actRedo->setText(QStringLiteral("&Redo") + what(r));

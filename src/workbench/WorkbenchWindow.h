@@ -5,6 +5,7 @@
 #include "forms/WrappedText.h"
 #include "palette/PaletteRow.h"
 #include "workbench/ColorHost.h"
+#include "workbench/EditJournal.h"
 #include "workbench/RowStore.h"
 
 #include <QMainWindow>
@@ -183,16 +184,11 @@ private:
     // layouts ask, else a tab among them.
     void arrangeSections();
     void applyRowShare();
-    // The order of the workbench's changes, of the row and of the ROM, for Undo and Redo.
-    enum class Source { Row, Rom };
-    void noteChange(Source source);
-    bool canUndo(Source source) const;
-    bool canRedo(Source source) const;
-    std::optional<Source> lastOf(std::vector<Source> &journal, bool (WorkbenchWindow::*possible)(Source) const) const;
-    void undoLast();
-    void redoLast();
-    // Takes the last change of `from` back (undo) or forth, and notes it in `to`.
-    void replay(std::vector<Source> &from, std::vector<Source> &to, bool undo);
+    // The workbench's Undo and Redo: the last change of the row or of the ROM, in the order made.
+    void noteChange(EditJournal::Source source);
+    bool canUndo(EditJournal::Source source) const;
+    bool canRedo(EditJournal::Source source) const;
+    void replay(bool undo);
     void showUndoCaptions();
 
     ColorHost &m_host;
@@ -222,8 +218,7 @@ private:
     std::optional<int> m_rowShare;
     WindowKeeper *m_keeper = nullptr;
     QString m_saveFailure;
-    std::vector<Source> m_done;
-    std::vector<Source> m_undone;
+    EditJournal m_journal;
     bool m_replaying = false;
     bool m_frameCheckPending = false;
 };
