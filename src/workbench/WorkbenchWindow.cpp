@@ -125,9 +125,11 @@ WorkbenchWindow::~WorkbenchWindow()
 void WorkbenchWindow::createActions()
 {
     screenColors = new ScreenColors(m_dialogs, this);
+    screenColors->setObjectName(QStringLiteral("screenColors"));
     connect(screenColors, &ScreenColors::changed, this, &WorkbenchWindow::screenColorsChanged);
-    auto action = [this](const char *caption, QKeySequence shortcut, auto slot) {
+    auto action = [this](const char *name, const char *caption, QKeySequence shortcut, auto slot) {
         auto *a = new QAction(QString::fromLatin1(caption), this);
+        a->setObjectName(QLatin1String(name));
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, slot);
@@ -136,19 +138,21 @@ void WorkbenchWindow::createActions()
     };
     // Undo and Redo take back the workbench's last change, of the row or of the ROM; in a text
     // box the keys are the box's own.
-    actUndo = action("&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { replay(true); });
-    actRedo = action("&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { replay(false); });
-    actCopySearch
-        = action("&Copy Search String", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copySearchString(); });
-    actCopyAssembler = action("As &Assembler Data (dw)", QKeySequence(),
+    actUndo = action("actionUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { replay(true); });
+    actRedo = action("actionRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { replay(false); });
+    actCopySearch = action("actionCopySearchString", "&Copy Search String",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copySearchString(); });
+    actCopyAssembler = action("actionCopyAsAssembler", "As &Assembler Data (dw)", QKeySequence(),
         [this] { copyText(palette::assemblerText(wordsOf(m_row.colors(), screenColors->curve()))); });
-    actCopyC = action("As a C &Array", QKeySequence(),
+    actCopyC = action("actionCopyAsCArray", "As a C &Array", QKeySequence(),
         [this] { copyText(palette::cArrayText(wordsOf(m_row.colors(), screenColors->curve()))); });
-    actPaste = action("&Paste Colors", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [this] { pasteColors(); });
-    actIgnoreBit15 = action("&Ignore Bit 15 When Pasting", QKeySequence(), [] {});
+    actPaste = action("actionPasteColors", "&Paste Colors", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+        [this] { pasteColors(); });
+    actIgnoreBit15 = action("actionIgnoreBit15WhenPasting", "&Ignore Bit 15 When Pasting", QKeySequence(), [] {});
     actIgnoreBit15->setCheckable(true);
-    actAddToRow = action("Add Color to &Row", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { addCurrentColor(); });
-    actRemove = action("Re&move Color", QKeySequence(Qt::Key_Delete), [this] {
+    actAddToRow = action(
+        "actionAddColorToRow", "Add Color to &Row", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { addCurrentColor(); });
+    actRemove = action("actionRemoveColor", "Re&move Color", QKeySequence(Qt::Key_Delete), [this] {
         const std::optional<int> chosen = m_chosen;
         if (!chosen || !change([&](auto &r) { return r.remove(static_cast<std::size_t>(*chosen)); })) {
             m_dialogs.beep();
@@ -156,15 +160,16 @@ void WorkbenchWindow::createActions()
         }
         tell(QStringLiteral("Removed color %1; %2 of 16 left.").arg(*chosen).arg(m_row.size()));
     });
-    actClear = action("C&lear Row", QKeySequence(), [this] {
+    actClear = action("actionClearRow", "C&lear Row", QKeySequence(), [this] {
         if (!change([](auto &r) { return r.clear(); })) {
             m_dialogs.beep();
             return;
         }
         tell(QStringLiteral("Cleared the row; Undo brings it back."));
     });
-    actBlend = action("&Blend in SNES Levels", QKeySequence(Qt::CTRL | Qt::Key_B), [this] { blendChosen(); });
-    actClose = action("&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+    actBlend
+        = action("actionBlend", "&Blend in SNES Levels", QKeySequence(Qt::CTRL | Qt::Key_B), [this] { blendChosen(); });
+    actClose = action("actionClose", "&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
 }
 
 void WorkbenchWindow::createMenus()
@@ -201,9 +206,11 @@ void WorkbenchWindow::createControls()
     sections->setDocumentMode(true);
     auto *central = new QWidget(sections);
     rowPage = central;
+    rowPage->setObjectName(QStringLiteral("rowPage"));
     auto *layout = new QVBoxLayout(central);
 
     strip = new SwatchStrip(central);
+    strip->setObjectName(QStringLiteral("rowStrip"));
     layout->addWidget(strip);
     connect(strip, &SwatchStrip::clicked, this, &WorkbenchWindow::chooseSwatch);
     connect(strip, &SwatchStrip::moveRequested, this, [this](int from, int to) {
@@ -220,6 +227,7 @@ void WorkbenchWindow::createControls()
     auto *blendLine = new QHBoxLayout;
     auto *stepsLabel = new QLabel(QStringLiteral("&Steps:"), central);
     blendSteps = new QSpinBox(central);
+    blendSteps->setObjectName(QStringLiteral("blendSteps"));
     blendSteps->setRange(0, static_cast<int>(palette::PaletteRow::Capacity) - 2);
     blendSteps->setValue(1);
     blendSteps->setToolTip(QStringLiteral("How many colors the blend puts between the two chosen swatches"));
@@ -233,6 +241,7 @@ void WorkbenchWindow::createControls()
     auto *searchRow = new QHBoxLayout;
     auto *searchLabel = new QLabel(QStringLiteral("Search string:"), central);
     searchLine = new QLineEdit(central);
+    searchLine->setObjectName(QStringLiteral("searchString"));
     searchLine->setReadOnly(true);
     searchLine->setToolTip(QStringLiteral("The row's words as they stand in a ROM, low byte first"));
     searchLabel->setBuddy(searchLine);
@@ -242,6 +251,7 @@ void WorkbenchWindow::createControls()
     copyButton->setText(QStringLiteral("Copy"));
     searchRow->addWidget(copyButton);
     copyAsButton = new QToolButton(central);
+    copyAsButton->setObjectName(QStringLiteral("copyAsButton"));
     copyAsButton->setText(QStringLiteral("Copy As"));
     copyAsButton->setPopupMode(QToolButton::InstantPopup);
     auto *copyAsMenu = new QMenu(copyAsButton);
@@ -253,9 +263,11 @@ void WorkbenchWindow::createControls()
 
     auto *curveLine = new QHBoxLayout;
     curveLabel = new QLabel(central);
+    curveLabel->setObjectName(QStringLiteral("curveLabel"));
     curveLabel->setWordWrap(true);
     curveLine->addWidget(curveLabel, 1);
     switchCurveButton = new QPushButton(central);
+    switchCurveButton->setObjectName(QStringLiteral("switchCurveButton"));
     switchCurveButton->hide();
     connect(switchCurveButton, &QPushButton::clicked, this, [this] {
         if (const std::optional<ScreenColors::Better> better = screenColors->betterFor(m_row.colors()))
@@ -265,8 +277,10 @@ void WorkbenchWindow::createControls()
     layout->addLayout(curveLine);
 
     currentLabel = new forms::WrappedText(central);
+    currentLabel->setObjectName(QStringLiteral("currentColor"));
     layout->addWidget(currentLabel);
     chosenLabel = new QLabel(central);
+    chosenLabel->setObjectName(QStringLiteral("chosenSwatch"));
     chosenLabel->setWordWrap(true);
     chosenLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(chosenLabel);
@@ -302,17 +316,20 @@ void WorkbenchWindow::addPaletteFilesAndRom()
 {
     // No Ctrl+O: in the main window those keys open a picture.
     actOpenPalette = new QAction(QStringLiteral("&Open Palette..."), this);
+    actOpenPalette->setObjectName(QStringLiteral("actionOpenPalette"));
     connect(actOpenPalette, &QAction::triggered, this, [this] {
         if (const std::optional<std::vector<ColorValue>> colors = openPaletteRow(this, m_dialogs))
             replaceRow(*colors);
     });
     actSavePalette = new QAction(QStringLiteral("Save Palette &As..."), this);
+    actSavePalette->setObjectName(QStringLiteral("actionSavePaletteAs"));
     connect(actSavePalette, &QAction::triggered, this, [this] { savePaletteRow(this, m_dialogs, rowColors()); });
     addFileAction(actOpenPalette);
     addFileAction(actSavePalette);
 
     romPanel = new RomPanel(
         m_host, m_dialogs, [this] { return rowColors(); }, this);
+    romPanel->setObjectName(QStringLiteral("romPanel"));
     romPanel->hide();
     romPanel->setScreenCurve([this]() -> const palette::ScreenCurve & { return screenColors->curve(); });
     addPanel(romPanel->findPage(), QStringLiteral("ROM"));
@@ -345,6 +362,7 @@ void WorkbenchWindow::addPaletteFilesAndRom()
 
     pictureScan = new PictureScanPanel(m_host, m_dialogs, *romPanel, *screenColors,
         [this](const std::vector<ColorValue> &colors) { return replaceRow(colors); });
+    pictureScan->setObjectName(QStringLiteral("pictureScan"));
     addPanel(pictureScan, QStringLiteral("Picture"));
     addAction(pictureScan->findAction());
     m_romMenu->addSeparator();
@@ -376,6 +394,7 @@ void WorkbenchWindow::addPanel(QWidget *panel, const QString &title)
 void WorkbenchWindow::addHelp()
 {
     actHelp = new QAction(QStringLiteral("Workbench &Help"), this);
+    actHelp->setObjectName(QStringLiteral("actionWorkbenchHelp"));
     actHelp->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(actHelp);
     connect(actHelp, &QAction::triggered, this, [this] {

@@ -102,48 +102,9 @@ public:
     void pasteColors();
     void copySearchString();
 
-    QAction *actUndo = nullptr;
-    QAction *actRedo = nullptr;
-    QAction *actCopySearch = nullptr;
-    QAction *actCopyAssembler = nullptr;
-    QAction *actCopyC = nullptr;
-    QAction *actPaste = nullptr;
-    QAction *actIgnoreBit15 = nullptr;
-    QAction *actAddToRow = nullptr;
-    QAction *actRemove = nullptr;
-    QAction *actClear = nullptr;
-    QAction *actBlend = nullptr;
-    QAction *actClose = nullptr;
-    QAction *actHelp = nullptr;
-    QAction *actOpenPalette = nullptr;
-    QAction *actSavePalette = nullptr;
-
-    SwatchStrip *strip = nullptr;
-    QLineEdit *searchLine = nullptr;
-    QToolButton *copyAsButton = nullptr;
-    QSpinBox *blendSteps = nullptr;
-    // How the screen showed its colours, the choice and, where the row's colours tell of
-    // another curve, the offer to switch to it.
-    ScreenColors *screenColors = nullptr;
-    QLabel *curveLabel = nullptr;
-    QPushButton *switchCurveButton = nullptr;
-    // Changes at every colour the eyedropper picks: repainted alone.
-    forms::WrappedText *currentLabel = nullptr;
-    QLabel *chosenLabel = nullptr;
-    // The status bar's text: what was told last.
-    QLabel *statusLabel = nullptr;
-    QTabWidget *sections = nullptr;
-    // The row's section: a tab of `sections`, or beside them in the splitter where there is room.
-    QWidget *rowPage = nullptr;
-    QSplitter *splitter = nullptr;
     bool sideBySide() const { return m_sideBySide; }
     // Where the window's place and layout are kept.
     WindowKeeper *keeper() const { return m_keeper; }
-    // The ROM whose palettes the row is searched in and written to; its commands are in the
-    // ROM menu.
-    RomPanel *romPanel = nullptr;
-    // Find Palettes of Picture, in the ROM menu, and its section.
-    PictureScanPanel *pictureScan = nullptr;
     QMenu *romMenu() const { return m_romMenu; }
 
 signals:
@@ -190,6 +151,47 @@ private:
     bool canRedo(EditJournal::Source source) const;
     void replay(bool undo);
     void showUndoCaptions();
+
+    // The window's widgets and actions, each with an object name of its own.
+    QAction *actUndo = nullptr;
+    QAction *actRedo = nullptr;
+    QAction *actCopySearch = nullptr;
+    QAction *actCopyAssembler = nullptr;
+    QAction *actCopyC = nullptr;
+    QAction *actPaste = nullptr;
+    QAction *actIgnoreBit15 = nullptr;
+    QAction *actAddToRow = nullptr;
+    QAction *actRemove = nullptr;
+    QAction *actClear = nullptr;
+    QAction *actBlend = nullptr;
+    QAction *actClose = nullptr;
+    QAction *actHelp = nullptr;
+    QAction *actOpenPalette = nullptr;
+    QAction *actSavePalette = nullptr;
+
+    SwatchStrip *strip = nullptr;
+    QLineEdit *searchLine = nullptr;
+    QToolButton *copyAsButton = nullptr;
+    QSpinBox *blendSteps = nullptr;
+    // How the screen showed its colours, the choice and, where the row's colours tell of
+    // another curve, the offer to switch to it.
+    ScreenColors *screenColors = nullptr;
+    QLabel *curveLabel = nullptr;
+    QPushButton *switchCurveButton = nullptr;
+    // Changes at every colour the eyedropper picks: repainted alone.
+    forms::WrappedText *currentLabel = nullptr;
+    QLabel *chosenLabel = nullptr;
+    // The status bar's text: what was told last.
+    QLabel *statusLabel = nullptr;
+    QTabWidget *sections = nullptr;
+    // The row's section: a tab of `sections`, or beside them in the splitter where there is room.
+    QWidget *rowPage = nullptr;
+    QSplitter *splitter = nullptr;
+    // The ROM whose palettes the row is searched in and written to; its commands are in the
+    // ROM menu.
+    RomPanel *romPanel = nullptr;
+    // Find Palettes of Picture, in the ROM menu, and its section.
+    PictureScanPanel *pictureScan = nullptr;
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
