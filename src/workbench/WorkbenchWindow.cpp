@@ -9,6 +9,7 @@
 #include "workbench/PaletteFileCommands.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
+#include "workbench/RomSections.h"
 #include "workbench/ScreenColors.h"
 #include "workbench/SwatchStrip.h"
 #include "workbench/WindowKeeper.h"
@@ -327,48 +328,18 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     addFileAction(actOpenPalette);
     addFileAction(actSavePalette);
 
-    romPanel = new RomPanel(
-        m_host, m_dialogs, [this] { return rowColors(); }, this);
-    romPanel->setObjectName(QStringLiteral("romPanel"));
-    romPanel->hide();
-    romPanel->setScreenCurve([this]() -> const palette::ScreenCurve & { return screenColors->curve(); });
-    addPanel(romPanel->findPage(), QStringLiteral("ROM"));
-    addPanel(romPanel->palettePage(), QStringLiteral("Palette"));
-    connect(romPanel, &RomPanel::told, this, &WorkbenchWindow::tell);
-    // Find shows its hits; an activated hit, its palette, with the keys on its words.
-    connect(romPanel->findAction(), &QAction::triggered, this, [this] {
-        if (romPanel->hasRom())
-            sections->setCurrentWidget(romPanel->findPage());
-    });
-    connect(romPanel, &RomPanel::hitActivated, this, [this] { sections->setCurrentWidget(romPanel->palettePage()); });
-    connect(sections, &QTabWidget::currentChanged, this, [this] {
-        if (sections->currentWidget() == romPanel->palettePage())
-            romPanel->palettePage()->setFocus();
-    });
+    auto *rom = new RomSections({ *this, m_host, m_dialogs, *screenColors, *sections, [this] { return rowColors(); },
+        [this](const std::vector<ColorValue> &colors) { return replaceRow(colors); },
+        [this](QWidget *page, const QString &title) { addPanel(page, title); },
+        [this](const QString &title) { showSection(title); }, [this](const QString &text) { tell(text); } });
+    romPanel = rom->romPanel();
+    pictureScan = rom->pictureScan();
+    m_romMenu = rom->menu();
+    menuBar()->addMenu(m_romMenu);
     connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(EditJournal::Source::Rom); });
     connect(romPanel, &RomPanel::edited, this, &WorkbenchWindow::showUndoCaptions);
     connect(this, &WorkbenchWindow::rowChanged, romPanel, &RomPanel::refreshRow);
     connect(romPanel, &RomPanel::titleChanged, this, &WorkbenchWindow::showTitle);
-    m_romMenu = new QMenu(QStringLiteral("R&OM"), this);
-    menuBar()->addMenu(m_romMenu);
-    for (QAction *action : romPanel->romActions())
-        m_romMenu->addAction(action);
-    m_romMenu->addSeparator();
-    for (QAction *action : romPanel->hitActions())
-        m_romMenu->addAction(action);
-    QMenu *view = m_romMenu->addMenu(QStringLiteral("Move &View"));
-    for (QAction *action : romPanel->viewActions())
-        view->addAction(action);
-
-    pictureScan = new PictureScanPanel(m_host, m_dialogs, *romPanel, *screenColors,
-        [this](const std::vector<ColorValue> &colors) { return replaceRow(colors); });
-    pictureScan->setObjectName(QStringLiteral("pictureScan"));
-    addPanel(pictureScan, QStringLiteral("Picture"));
-    addAction(pictureScan->findAction());
-    m_romMenu->addSeparator();
-    m_romMenu->addAction(pictureScan->findAction());
-    connect(pictureScan->findAction(), &QAction::triggered, this, [this] { showSection(QStringLiteral("Picture")); });
-    connect(pictureScan, &PictureScanPanel::told, this, &WorkbenchWindow::tell);
     // Unsaved ROM edits are asked about before the window closes and before the program ends;
     // edits the user discards are dropped with the ROM.
     addLeaveGuard([this] { return romPanel->confirmClose(); });
