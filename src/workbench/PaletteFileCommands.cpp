@@ -6,6 +6,7 @@
 #include "forms/OnScreen.h"
 #include "forms/SystemColors.h"
 #include "workbench/LocalPath.h"
+#include "workbench/Teller.h"
 
 #include <algorithm>
 
@@ -190,10 +191,9 @@ std::optional<std::vector<ColorValue>> openPaletteRow(
         return std::nullopt;
     const palette::PaletteReadResult read = palette::readPaletteFile(localPath(*path));
     if (!read) {
-        dialogs.messageBox(parent,
-            QStringLiteral("Quillo cannot open the palette file ") + shown(*path) + QStringLiteral(".\n\n")
-                + QString::fromStdString(read.message),
-            OpenTitle, forms::Dialogs::Icon::Warning);
+        Teller(dialogs, parent, OpenTitle)
+            .warning(QStringLiteral("Quillo cannot open the palette file ") + shown(*path) + QStringLiteral(".\n\n")
+                + QString::fromStdString(read.message));
         return std::nullopt;
     }
     if (read.colors.size() <= palette::PaletteRowLength)
@@ -213,9 +213,9 @@ std::optional<QString> savePaletteRow(QWidget *parent, forms::Dialogs &dialogs, 
 std::optional<QString> savePaletteRow(
     QWidget *parent, forms::Dialogs &dialogs, const std::vector<ColorValue> &colors, PaletteFileQuestions &questions)
 {
+    const Teller tell(dialogs, parent, SaveTitle);
     if (colors.empty()) {
-        dialogs.messageBox(
-            parent, QStringLiteral("The row holds no colors to save."), SaveTitle, forms::Dialogs::Icon::Information);
+        tell.note(QStringLiteral("The row holds no colors to save."));
         return std::nullopt;
     }
     const std::optional<QString> path
@@ -223,9 +223,8 @@ std::optional<QString> savePaletteRow(
     if (!path)
         return std::nullopt;
     const auto refuse = [&](const QString &why) {
-        dialogs.messageBox(parent,
-            QStringLiteral("Quillo could not save the palette file ") + shown(*path) + QStringLiteral(".\n\n") + why,
-            SaveTitle, forms::Dialogs::Icon::Warning);
+        tell.warning(
+            QStringLiteral("Quillo could not save the palette file ") + shown(*path) + QStringLiteral(".\n\n") + why);
         return std::nullopt;
     };
 
@@ -251,8 +250,7 @@ std::optional<QString> savePaletteRow(
             + (saved.damage.empty() ? QStringLiteral(" Any earlier file of that name is as it was.")
                                     : QStringLiteral(" ") + QString::fromStdString(saved.damage)));
     if (!saved.notes.empty())
-        dialogs.messageBox(
-            parent, QString::fromStdString(saved.notes.front()), SaveTitle, forms::Dialogs::Icon::Warning);
+        tell.warning(QString::fromStdString(saved.notes.front()));
     return *path;
 }
 

@@ -33,7 +33,7 @@ QString text(const std::string &s)
 } // namespace
 
 RomPanel::RomPanel(ColorHost &host, forms::Dialogs &dialogs, RowColors rowColors, QWidget *parent)
-    : QWidget(parent), m_host(host), m_dialogs(dialogs), m_tell(dialogs, *this, QStringLiteral("ROM")),
+    : QWidget(parent), m_host(host), m_dialogs(dialogs), m_tell(dialogs, this, QStringLiteral("ROM")),
       m_rowColors(std::move(rowColors)), m_session(dialogs, *this)
 {
     m_tell.setStatusLine([this](const QString &text) { emit told(text); });

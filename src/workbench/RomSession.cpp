@@ -25,7 +25,7 @@ QString text(const std::string &s)
 
 RomSession::RomSession(forms::Dialogs &dialogs, QWidget &parent)
     : m_dialogs(dialogs), m_parent(parent),
-      m_tell(dialogs, parent, QStringLiteral("ROM"), [this](const QString &text) { emit told(text); })
+      m_tell(dialogs, &parent, QStringLiteral("ROM"), [this](const QString &text) { emit told(text); })
 { }
 
 RomSession::~RomSession() = default;

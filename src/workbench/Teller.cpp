@@ -12,7 +12,7 @@ void Teller::status(const QString &text) const
 
 void Teller::box(const QString &text, const QString &caption, Icon icon) const
 {
-    m_dialogs.messageBox(&m_parent, text, caption.isEmpty() ? m_caption : caption, icon);
+    m_dialogs.messageBox(m_parent, text, caption.isEmpty() ? m_caption : caption, icon);
 }
 
 } // namespace workbench

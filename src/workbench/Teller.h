@@ -20,10 +20,12 @@ class Teller {
 public:
     using StatusLine = std::function<void(const QString &)>;
 
-    Teller(forms::Dialogs &dialogs, QWidget &parent, QString caption, StatusLine status = {})
+    Teller(forms::Dialogs &dialogs, QWidget *parent, QString caption, StatusLine status = {})
         : m_dialogs(dialogs), m_parent(parent), m_caption(std::move(caption)), m_status(std::move(status))
     { }
     void setStatusLine(StatusLine status) { m_status = std::move(status); }
+    // The same rule over another window (a box of the workbench shown over the main window).
+    Teller over(QWidget *parent) const { return Teller(m_dialogs, parent, m_caption, m_status); }
 
     // To the status line.
     void status(const QString &text) const;
@@ -37,7 +39,7 @@ private:
     void box(const QString &text, const QString &caption, Icon icon) const;
 
     forms::Dialogs &m_dialogs;
-    QWidget &m_parent;
+    QWidget *m_parent;
     QString m_caption;
     StatusLine m_status;
 };

@@ -84,7 +84,7 @@ QToolButton *buttonFor(QAction *action, QWidget *parent)
 } // namespace
 
 WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowStore store, QWidget *parent)
-    : QMainWindow(parent), m_host(host), m_dialogs(dialogs), m_store(std::move(store))
+    : QMainWindow(parent), m_host(host), m_dialogs(dialogs), m_tell(dialogs, this, Title), m_store(std::move(store))
 {
     setWindowTitle(Title);
     createActions();
@@ -530,7 +530,7 @@ void WorkbenchWindow::tellLoadProblem(QWidget *parent)
     if (m_loadProblem.isEmpty() || m_loadProblemTold)
         return;
     m_loadProblemTold = true;
-    m_dialogs.messageBox(parent, m_loadProblem, Title, forms::Dialogs::Icon::Warning);
+    m_tell.over(parent).warning(m_loadProblem);
 }
 
 void WorkbenchWindow::showAndRaise()
@@ -636,8 +636,8 @@ void WorkbenchWindow::pasteColors()
 {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) {
-        m_dialogs.messageBox(this, QStringLiteral("The clipboard holds no text to read colors from."),
-            QStringLiteral("Paste Colors"), forms::Dialogs::Icon::Warning);
+        m_tell.warning(
+            QStringLiteral("The clipboard holds no text to read colors from."), QStringLiteral("Paste Colors"));
         return;
     }
     const QByteArray utf8 = text.toUtf8();
@@ -645,10 +645,9 @@ void WorkbenchWindow::pasteColors()
         = palette::parsePastedWords(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
             { m_row.room(), actIgnoreBit15->isChecked() });
     if (const auto *error = std::get_if<palette::PasteError>(&result)) {
-        m_dialogs.messageBox(this,
-            QStringLiteral("The clipboard's text was not pasted; the row stays as it was.\n%1")
-                .arg(QString::fromStdString(error->message)),
-            QStringLiteral("Paste Colors"), forms::Dialogs::Icon::Warning);
+        m_tell.warning(QStringLiteral("The clipboard's text was not pasted; the row stays as it was.\n%1")
+                           .arg(QString::fromStdString(error->message)),
+            QStringLiteral("Paste Colors"));
         return;
     }
     std::vector<ColorValue> colors;
@@ -677,7 +676,7 @@ bool WorkbenchWindow::change(const std::function<bool(palette::PaletteRow &)> &e
     RowStore::Change held = m_store.beginChange();
     const bool theirs = adoptRow(held.theirs);
     if (!held.problem.isEmpty())
-        m_dialogs.messageBox(this, held.problem, Title, forms::Dialogs::Icon::Warning);
+        m_tell.warning(held.problem);
     if (!edit(m_row)) {
         if (theirs) {
             rowHasChanged();
@@ -739,7 +738,7 @@ void WorkbenchWindow::save()
     const QString failure = m_store.save(m_row.colors());
     // Told once while saving keeps failing, then shown in the window until a save succeeds.
     if (!failure.isEmpty() && !m_saveFailing)
-        m_dialogs.messageBox(this, failure, Title, forms::Dialogs::Icon::Warning);
+        m_tell.warning(failure);
     const bool wasFailing = m_saveFailing;
     m_saveFailing = !failure.isEmpty();
     m_saveFailure = failure;

@@ -7,6 +7,7 @@
 #include "workbench/ColorHost.h"
 #include "workbench/EditJournal.h"
 #include "workbench/RowStore.h"
+#include "workbench/Teller.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -195,6 +196,8 @@ private:
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
+    // Message boxes; the status line is tell().
+    Teller m_tell;
     RowStore m_store;
     palette::PaletteRow m_row;
     QString m_loadProblem;
