@@ -13,9 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,10 +30,11 @@ class RomFindPage;
 class RomPalettePage;
 class WordEditor;
 
-// The ROM side of the workbench: opens a ROM, finds the row's colours in it, shows the palette
-// at a hit with the palettes around it, edits the selected colour in place and writes the row
-// into the ROM, with undo; saves the ROM and exports patches, and tells what each command did.
-// All ROM logic is the core's (rom/); this panel only shows it and asks the user.
+// The ROM side of the workbench: its commands, the search for the row's colours, the palette at
+// a hit with the palettes around it, and the edits of the selected colour and of the row, with
+// undo; it tells what each command did. The file (open, save, patches, changes on disk) is
+// RomSession's, the two pages are RomFindPage and RomPalettePage, and all ROM logic is the
+// core's (rom/): this panel only joins them to the user.
 class RomPanel final : public QWidget {
     Q_OBJECT
 public:
