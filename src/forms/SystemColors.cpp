@@ -27,12 +27,6 @@ QColor toQColor(ColorValue value, const QPalette &palette)
     return qColor(value);
 }
 
-QColor qColor(ColorValue rgb)
-{
-    const auto v = static_cast<std::uint32_t>(rgb);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
-}
-
 ColorValue fromQColor(const QColor &color)
 {
     return color.red() + 256 * color.green() + 65536 * color.blue();
