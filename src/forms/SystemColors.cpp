@@ -24,7 +24,7 @@ QColor toQColor(ColorValue value, const QPalette &palette)
             return palette.color(QPalette::Window);
         }
     }
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return qColor(value);
 }
 
 ColorValue fromQColor(const QColor &color)

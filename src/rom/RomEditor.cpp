@@ -48,6 +48,22 @@ bool RomEditor::writeWords(std::size_t offset, std::span<const std::uint16_t> wo
     return true;
 }
 
+std::optional<std::uint16_t> RomEditor::colorWordAt(std::size_t offset, std::uint16_t color) const
+{
+    const std::optional<std::uint16_t> old = wordAt(offset);
+    if (!old)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(color | (*old & 0x8000));
+}
+
+bool RomEditor::writeColors(std::size_t offset, std::span<const std::uint16_t> colors)
+{
+    std::vector<std::uint16_t> words(colors.begin(), colors.end());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = colorWordAt(offset + 2 * i, words[i]).value_or(words[i]);
+    return writeWords(offset, words);
+}
+
 void RomEditor::undo()
 {
     if (!canUndo())

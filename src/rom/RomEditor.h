@@ -29,6 +29,12 @@ public:
     // Writes the words from `offset` as one undoable step; false (nothing written) when they do
     // not fit in the data. Writing words equal to those there is no step.
     bool writeWords(std::size_t offset, std::span<const std::uint16_t> words);
+    // A colour written over a word keeps that word's bit 15: the bit is no part of the colour,
+    // and a game that set it keeps it. colorWordAt is the word that writing `color` at `offset`
+    // leaves there (nothing past the end); writeColors writes colours from `offset` so, as one
+    // undoable step, and is false (nothing written) when they do not fit.
+    std::optional<std::uint16_t> colorWordAt(std::size_t offset, std::uint16_t color) const;
+    bool writeColors(std::size_t offset, std::span<const std::uint16_t> colors);
 
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }

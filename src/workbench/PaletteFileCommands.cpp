@@ -4,7 +4,9 @@
 
 #include "files/AtomicSave.h"
 #include "forms/OnScreen.h"
+#include "forms/SystemColors.h"
 #include "workbench/LocalPath.h"
+#include "workbench/Teller.h"
 
 #include <algorithm>
 
@@ -23,6 +25,8 @@
 #include <QVBoxLayout>
 
 namespace workbench {
+
+using forms::qColor;
 
 namespace {
 
@@ -51,12 +55,6 @@ QString kindCaption(PaletteFileKind kind)
         return QStringLiteral("SNES Palette Words");
     }
     return {};
-}
-
-QColor qColor(ColorValue c)
-{
-    const auto v = static_cast<std::uint32_t>(c);
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
 // A row drawn as its swatches side by side, in logical pixels.
@@ -193,10 +191,9 @@ std::optional<std::vector<ColorValue>> openPaletteRow(
         return std::nullopt;
     const palette::PaletteReadResult read = palette::readPaletteFile(localPath(*path));
     if (!read) {
-        dialogs.messageBox(parent,
-            QStringLiteral("Quillo cannot open the palette file ") + shown(*path) + QStringLiteral(".\n\n")
-                + QString::fromStdString(read.message),
-            OpenTitle, forms::Dialogs::Icon::Warning);
+        Teller(dialogs, parent, OpenTitle)
+            .warning(QStringLiteral("Quillo cannot open the palette file ") + shown(*path) + QStringLiteral(".\n\n")
+                + QString::fromStdString(read.message));
         return std::nullopt;
     }
     if (read.colors.size() <= palette::PaletteRowLength)
@@ -216,9 +213,9 @@ std::optional<QString> savePaletteRow(QWidget *parent, forms::Dialogs &dialogs, 
 std::optional<QString> savePaletteRow(
     QWidget *parent, forms::Dialogs &dialogs, const std::vector<ColorValue> &colors, PaletteFileQuestions &questions)
 {
+    const Teller tell(dialogs, parent, SaveTitle);
     if (colors.empty()) {
-        dialogs.messageBox(
-            parent, QStringLiteral("The row holds no colors to save."), SaveTitle, forms::Dialogs::Icon::Information);
+        tell.note(QStringLiteral("The row holds no colors to save."));
         return std::nullopt;
     }
     const std::optional<QString> path
@@ -226,9 +223,8 @@ std::optional<QString> savePaletteRow(
     if (!path)
         return std::nullopt;
     const auto refuse = [&](const QString &why) {
-        dialogs.messageBox(parent,
-            QStringLiteral("Quillo could not save the palette file ") + shown(*path) + QStringLiteral(".\n\n") + why,
-            SaveTitle, forms::Dialogs::Icon::Warning);
+        tell.warning(
+            QStringLiteral("Quillo could not save the palette file ") + shown(*path) + QStringLiteral(".\n\n") + why);
         return std::nullopt;
     };
 
@@ -254,8 +250,7 @@ std::optional<QString> savePaletteRow(
             + (saved.damage.empty() ? QStringLiteral(" Any earlier file of that name is as it was.")
                                     : QStringLiteral(" ") + QString::fromStdString(saved.damage)));
     if (!saved.notes.empty())
-        dialogs.messageBox(
-            parent, QString::fromStdString(saved.notes.front()), SaveTitle, forms::Dialogs::Icon::Warning);
+        tell.warning(QString::fromStdString(saved.notes.front()));
     return *path;
 }
 

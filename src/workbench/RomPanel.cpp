@@ -3,31 +3,17 @@
 #include "workbench/RomPanel.h"
 
 #include "color/WordText.h"
-#include "files/AtomicSave.h"
 #include "forms/Dialogs.h"
 #include "palette/SnesLevels.h"
 #include "workbench/ColorHost.h"
 #include "workbench/LocalPath.h"
+#include "workbench/RomFindPage.h"
+#include "workbench/RomPalettePage.h"
 #include "workbench/WordEditor.h"
 #include "workbench/WordGrid.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QColor>
-#include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -35,43 +21,38 @@ namespace workbench {
 
 namespace {
 
-const QString RomFilter = QStringLiteral("ROM files (*.sfc;*.smc;*.swc;*.fig;*.bin)|*.sfc;*.smc;*.swc;*.fig;*.bin|"
-                                         "All files (*.*)|*");
-const QString PatchFilter = QStringLiteral("IPS patch (*.ips)|*.ips|BPS patch (*.bps)|*.bps");
-constexpr std::size_t PaletteWords = WordGrid::Columns;
-constexpr std::size_t LineBytes = 2 * PaletteWords;
-constexpr std::size_t ViewBytes = 2 * WordGrid::Cells;
-// Lines of the view above the one that holds a chosen hit.
-constexpr std::size_t LinesAboveHit = 2;
+constexpr std::size_t PaletteWords = rom::PaletteView::LineWords;
+static_assert(PaletteWords == WordGrid::Columns && rom::PaletteView::Cells == WordGrid::Cells,
+    "the grid shows the palette view cell for cell");
 
 QString text(const std::string &s)
 {
     return QString::fromStdString(s);
 }
 
-QColor qColor(ColorValue c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-QString hex4(std::uint16_t v)
-{
-    return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
-
-// The start of the line that holds `offset`: lines of a palette (32 bytes) each, at offsets of
-// the same parity as the hit, since palettes stand at either alignment.
-std::size_t lineStartOf(std::size_t offset)
-{
-    const std::size_t parity = offset & 1;
-    return parity + (offset - parity) / LineBytes * LineBytes;
-}
-
 } // namespace
 
 RomPanel::RomPanel(ColorHost &host, forms::Dialogs &dialogs, RowColors rowColors, QWidget *parent)
-    : QWidget(parent), m_host(host), m_dialogs(dialogs), m_rowColors(std::move(rowColors))
+    : QWidget(parent), m_host(host), m_dialogs(dialogs), m_tell(dialogs, this, QStringLiteral("ROM")),
+      m_rowColors(std::move(rowColors)), m_session(dialogs, *this)
 {
+    m_tell.setStatusLine([this](const QString &text) { emit told(text); });
+    connect(&m_session, &RomSession::told, this, &RomPanel::told);
+    connect(&m_session, &RomSession::opened, this, &RomPanel::showNewRom);
+    connect(&m_session, &RomSession::wroteFile, this, [this] {
+        showInfo();
+        updateActions();
+        updateTitle();
+    });
+    connect(&m_session, &RomSession::carriedOntoDisk, this, [this] {
+        m_view.setDataSize(m_session.editor()->image().data.size());
+        showInfo();
+        showHits();
+        showPalette();
+        updateActions();
+        updateTitle();
+        emit edited();
+    });
     buildActions();
     buildLayout();
     refreshRow();
@@ -114,8 +95,8 @@ void RomPanel::buildActions()
         QKeySequence keys;
         long long bytes;
     };
-    const long long line = static_cast<long long>(LineBytes);
-    const long long page = static_cast<long long>(ViewBytes);
+    const long long line = static_cast<long long>(rom::PaletteView::LineBytes);
+    const long long page = static_cast<long long>(rom::PaletteView::ViewBytes);
     for (const Move &m : {
              Move { "Back a Word", "actionViewBackWord", QKeySequence(Qt::ALT | Qt::Key_Left), -2 },
              Move { "Forward a Word", "actionViewForwardWord", QKeySequence(Qt::ALT | Qt::Key_Right), 2 },
@@ -136,142 +117,59 @@ void RomPanel::buildActions()
     connect(m_writeRow, &QAction::triggered, this, &RomPanel::writeRow);
     connect(m_undo, &QAction::triggered, this, [this] {
         m_liveAt.reset();
-        m_editor->undo();
+        m_session.editor()->undo();
         afterEdit();
-        emit told(QStringLiteral("Undid a ROM edit."));
+        m_tell.status(QStringLiteral("Undid a ROM edit."));
     });
     connect(m_redo, &QAction::triggered, this, [this] {
         m_liveAt.reset();
-        m_editor->redo();
+        m_session.editor()->redo();
         afterEdit();
-        emit told(QStringLiteral("Redid a ROM edit."));
+        m_tell.status(QStringLiteral("Redid a ROM edit."));
     });
-    connect(m_save, &QAction::triggered, this, [this] { save(); });
-    connect(m_saveAs, &QAction::triggered, this, [this] { saveAs(); });
-    connect(m_exportPatch, &QAction::triggered, this, &RomPanel::exportPatch);
+    connect(m_save, &QAction::triggered, &m_session, &RomSession::save);
+    connect(m_saveAs, &QAction::triggered, &m_session, &RomSession::saveAs);
+    connect(m_exportPatch, &QAction::triggered, &m_session, &RomSession::exportPatch);
 }
 
 void RomPanel::buildLayout()
 {
-    m_findPage = new QWidget(this);
-    m_palettePage = new QWidget(this);
+    m_findPage = new RomFindPage({ m_open, m_save, m_saveAs, m_exportPatch, m_find }, this);
+    m_palettePage = new RomPalettePage(m_viewMoves, { m_setFromCurrent, m_writeRow, m_undo, m_redo }, this);
     auto *pages = new QVBoxLayout(this);
     pages->setContentsMargins(0, 0, 0, 0);
     pages->addWidget(m_findPage, 1);
     pages->addWidget(m_palettePage);
-    QWidget *page = m_findPage;
-    const auto button = [&page](QAction *action) {
-        auto *b = new QToolButton(page);
-        b->setDefaultAction(action);
-        return b;
-    };
-    auto *layout = new QVBoxLayout(m_findPage);
-
-    auto *file = new QHBoxLayout;
-    for (QAction *a : { m_open, m_save, m_saveAs, m_exportPatch })
-        file->addWidget(button(a));
-    file->addStretch();
-    layout->addLayout(file);
-
-    m_info = new QLabel(m_findPage);
-    m_info->setObjectName(QStringLiteral("romInfo"));
-    m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_info->setWordWrap(true);
-    layout->addWidget(m_info);
-
-    auto *findBox = new QGroupBox(QStringLiteral("Find"), m_findPage);
-    auto *findLayout = new QHBoxLayout(findBox);
-    m_picks = new QListWidget(findBox);
-    m_picks->setObjectName(QStringLiteral("romPicks"));
-    m_picks->setMaximumHeight(120);
-    m_picks->setToolTip(QStringLiteral("The row's colours; the checked ones are searched for"));
-    findLayout->addWidget(m_picks, 1);
-    auto *options = new QFormLayout;
-    m_order = new QComboBox(findBox);
-    m_order->setObjectName(QStringLiteral("romFindOrder"));
-    m_order->addItems({ QStringLiteral("Any order"), QStringLiteral("In order") });
-    options->addRow(QStringLiteral("Order:"), m_order);
-    m_window = new QComboBox(findBox);
-    m_window->setObjectName(QStringLiteral("romFindWindow"));
-    for (const int n : { 4, 8, 16, 256 })
-        m_window->addItem(QStringLiteral("%1 colors").arg(n), n);
-    m_window->setCurrentIndex(2);
-    options->addRow(QStringLiteral("Window:"), m_window);
-    m_tolerance = new QComboBox(findBox);
-    m_tolerance->setObjectName(QStringLiteral("romFindTolerance"));
-    m_tolerance->addItems({ QStringLiteral("Exact"), QStringLiteral("1 level"), QStringLiteral("2 levels") });
-    options->addRow(QStringLiteral("Tolerance:"), m_tolerance);
-    m_ignoreBit15 = new QCheckBox(QStringLiteral("Ignore bit 15"), findBox);
-    m_ignoreBit15->setObjectName(QStringLiteral("romFindIgnoreBit15"));
-    m_ignoreBit15->setChecked(true);
-    options->addRow(m_ignoreBit15);
-    options->addRow(button(m_find));
-    findLayout->addLayout(options);
-    connect(m_order, &QComboBox::currentIndexChanged, this, [this](int index) { m_window->setEnabled(index == 0); });
-    layout->addWidget(findBox);
-
-    m_hitCount = new QLabel(m_findPage);
-    m_hitCount->setObjectName(QStringLiteral("romHitCount"));
-    layout->addWidget(m_hitCount);
-    m_hits = new QTreeWidget(m_findPage);
-    m_hits->setObjectName(QStringLiteral("romHits"));
-    m_hits->setRootIsDecorated(false);
-    m_hits->setUniformRowHeights(true);
-    m_hits->setHeaderLabels({ QStringLiteral("Offset"), QStringLiteral("SNES Address"), QStringLiteral("Matched"),
-        QStringLiteral("Colors") });
-    m_hits->header()->setStretchLastSection(true);
-    connect(m_hits, &QTreeWidget::currentItemChanged, this, &RomPanel::hitChosen);
-    // Return or a double click on a hit: on to its palette.
-    connect(m_hits, &QTreeWidget::itemActivated, this, &RomPanel::hitActivated);
-    layout->addWidget(m_hits, 1);
-
-    page = m_palettePage;
-    auto *paletteLayout = new QVBoxLayout(m_palettePage);
-    m_paletteLabel = new QLabel(m_palettePage);
-    m_paletteLabel->setObjectName(QStringLiteral("romPaletteLabel"));
-    m_paletteLabel->setWordWrap(true);
-    paletteLayout->addWidget(m_paletteLabel);
-    m_grid = new WordGrid(m_palettePage);
-    m_grid->setObjectName(QStringLiteral("romWords"));
-    // The page shown, the keys go to the words.
-    m_palettePage->setFocusProxy(m_grid);
-    connect(m_grid, &WordGrid::clicked, this, [this](int index) {
+    connect(m_findPage, &RomFindPage::hitChosen, this, [this](std::size_t offset) {
+        if (m_session.editor())
+            showPlace(offset);
+    });
+    connect(m_findPage, &RomFindPage::hitActivated, this, &RomPanel::hitActivated);
+    WordGrid *grid = m_palettePage->grid();
+    connect(grid, &WordGrid::clicked, this, [this](int index) {
         selectSwatch(index);
-        if (const std::optional<std::uint16_t> w = m_selectedAt ? m_editor->wordAt(*m_selectedAt) : std::nullopt)
+        if (const std::optional<std::uint16_t> w
+            = m_view.selected() ? m_session.editor()->wordAt(*m_view.selected()) : std::nullopt)
             m_host.makeCurrent(curve().colorOf(*w));
     });
-    connect(m_grid, &WordGrid::moveRequested, this, &RomPanel::moveSelection);
-    paletteLayout->addWidget(m_grid, 1);
+    connect(grid, &WordGrid::moveRequested, this, &RomPanel::moveSelection);
+    connect(wordEditor(), &WordEditor::edited, this, &RomPanel::editSelected);
+    connect(wordEditor(), &WordEditor::finished, this, [this] { m_liveAt.reset(); });
+}
 
-    auto *moves = new QGridLayout;
-    moves->setSpacing(2);
-    int place = 0;
-    for (QAction *a : m_viewMoves) {
-        moves->addWidget(button(a), place % 2, place / 2);
-        ++place;
-    }
-    moves->setColumnStretch(3, 1);
-    paletteLayout->addLayout(moves);
+QWidget *RomPanel::findPage() const
+{
+    return m_findPage;
+}
 
-    m_selectedLabel = new QLabel(m_palettePage);
-    m_selectedLabel->setObjectName(QStringLiteral("romSelected"));
-    m_selectedLabel->setWordWrap(true);
-    m_selectedLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    paletteLayout->addWidget(m_selectedLabel);
-    m_wordEditor = new WordEditor(m_palettePage);
-    connect(m_wordEditor, &WordEditor::edited, this, &RomPanel::editSelected);
-    connect(m_wordEditor, &WordEditor::finished, this, [this] { m_liveAt.reset(); });
-    paletteLayout->addWidget(m_wordEditor);
+QWidget *RomPanel::palettePage() const
+{
+    return m_palettePage;
+}
 
-    auto *edits = new QGridLayout;
-    edits->setSpacing(2);
-    place = 0;
-    for (QAction *a : { m_setFromCurrent, m_writeRow, m_undo, m_redo }) {
-        edits->addWidget(button(a), place / 2, place % 2);
-        ++place;
-    }
-    edits->setColumnStretch(2, 1);
-    paletteLayout->addLayout(edits);
+WordEditor *RomPanel::wordEditor() const
+{
+    return m_palettePage->wordEditor();
 }
 
 QList<QAction *> RomPanel::romActions() const
@@ -291,32 +189,14 @@ QList<QAction *> RomPanel::viewActions() const
 
 bool RomPanel::isModified() const
 {
-    return m_editor && m_editor->isModified();
+    return m_session.editor() && m_session.editor()->isModified();
 }
 
 QString RomPanel::titleText() const
 {
-    if (!m_editor)
+    if (!m_session.editor())
         return {};
-    return QFileInfo(m_path).fileName() + (isModified() ? QStringLiteral(" *") : QString());
-}
-
-bool RomPanel::confirmDiscard()
-{
-    if (!isModified())
-        return true;
-    const forms::Dialogs::SaveAnswer answer = m_dialogs.askSaveChanges(this,
-        QStringLiteral("The ROM \"%1\" has unsaved changes. Save them?").arg(QFileInfo(m_path).fileName()),
-        QStringLiteral("Save ROM"));
-    switch (answer) {
-    case forms::Dialogs::SaveAnswer::Save:
-        return save();
-    case forms::Dialogs::SaveAnswer::Discard:
-        return true;
-    case forms::Dialogs::SaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return QFileInfo(m_session.path()).fileName() + (isModified() ? QStringLiteral(" *") : QString());
 }
 
 bool RomPanel::confirmClose()
@@ -330,9 +210,23 @@ bool RomPanel::confirmClose()
 
 void RomPanel::closeRom()
 {
-    m_editor.reset();
-    m_path.clear();
+    m_session.close();
     showNewRom();
+}
+
+bool RomPanel::confirmDiscard()
+{
+    return m_session.confirmDiscard();
+}
+
+bool RomPanel::openRom(const QString &path)
+{
+    return m_session.open(path);
+}
+
+void RomPanel::noticeDiskChange()
+{
+    m_session.noticeDiskChange();
 }
 
 void RomPanel::showNewRom()
@@ -340,9 +234,7 @@ void RomPanel::showNewRom()
     m_result = {};
     m_searched = false;
     m_searchPicks.clear();
-    m_viewStart = 0;
-    m_selectedAt.reset();
-    m_placeChosen = false;
+    m_view.reset(m_session.editor() ? m_session.editor()->image().data.size() : 0);
     m_liveAt.reset();
     showInfo();
     showHits();
@@ -351,39 +243,13 @@ void RomPanel::showNewRom()
     updateTitle();
 }
 
-void RomPanel::tell(const QString &message, int icon)
-{
-    m_dialogs.messageBox(this, message, QStringLiteral("ROM"), static_cast<forms::Dialogs::Icon>(icon));
-}
-
 void RomPanel::openFromDialog()
 {
     if (!confirmDiscard())
         return;
-    const std::optional<QString> path = m_dialogs.showOpen(this, QStringLiteral("Open ROM"), RomFilter);
+    const std::optional<QString> path = m_dialogs.showOpen(this, QStringLiteral("Open ROM"), RomSession::romFilter());
     if (path)
         openRom(*path);
-}
-
-bool RomPanel::openRom(const QString &path)
-{
-    rom::RomParse parsed = rom::readRomFile(localPath(path));
-    if (!parsed.rom) {
-        tell(text(parsed.message), static_cast<int>(forms::Dialogs::Icon::Critical));
-        return false;
-    }
-    m_editor = std::make_unique<rom::RomEditor>(std::move(*parsed.rom), parsed.stamp);
-    m_path = path;
-    m_diskChangeTold = false;
-    showNewRom();
-    emit told(
-        QStringLiteral("Opened %1: %2 KiB.").arg(QFileInfo(path).fileName()).arg(m_editor->image().data.size() / 1024));
-    if (m_editor->image().header.mapping == rom::Mapping::None)
-        tell(QStringLiteral("No internal header of \"%1\" scores as LoROM, HiROM or ExHiROM. It is open with file "
-                            "offsets only, without SNES addresses, and saving it writes no checksum.")
-                 .arg(QFileInfo(path).fileName()),
-            static_cast<int>(forms::Dialogs::Icon::Information));
-    return true;
 }
 
 const palette::ScreenCurve &RomPanel::curve() const
@@ -394,250 +260,170 @@ const palette::ScreenCurve &RomPanel::curve() const
 void RomPanel::refreshRow()
 {
     m_row = m_rowColors ? m_rowColors() : std::vector<ColorValue> {};
-    m_picks->clear();
-    for (const ColorValue c : m_row) {
-        const std::uint16_t w = curve().wordOf(c);
-        auto *item = new QListWidgetItem(text(rom::wordText(w) + "  " + rom::colorText(c)), m_picks);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-        item->setData(Qt::DecorationRole, qColor(c));
-    }
+    std::vector<RomFindPage::Pick> picks;
+    for (const ColorValue c : m_row)
+        picks.push_back({ text(rom::wordText(curve().wordOf(c)) + "  " + rom::colorText(c)), c });
+    m_findPage->showPicks(picks);
 }
 
 std::vector<std::uint16_t> RomPanel::chosenPicks() const
 {
     std::vector<std::uint16_t> picks;
-    for (int i = 0; i < m_picks->count() && i < static_cast<int>(m_row.size()); ++i) {
-        if (m_picks->item(i)->checkState() == Qt::Checked)
+    for (int i = 0; i < m_findPage->pickCount() && i < static_cast<int>(m_row.size()); ++i) {
+        if (m_findPage->pickChecked(i))
             picks.push_back(curve().wordOf(m_row[static_cast<std::size_t>(i)]));
     }
     return picks;
 }
 
-rom::SearchOptions RomPanel::searchOptions() const
-{
-    rom::SearchOptions o;
-    o.anyOrder = m_order->currentIndex() == 0;
-    o.window = static_cast<std::size_t>(m_window->currentData().toInt());
-    o.tolerance = m_tolerance->currentIndex();
-    o.ignoreBit15 = m_ignoreBit15->isChecked();
-    return o;
-}
-
 void RomPanel::find()
 {
-    if (!m_editor)
+    if (!m_session.editor())
         return;
     // The row may have changed since the list was filled: a new row is searched whole.
     if (m_rowColors && m_rowColors() != m_row)
         refreshRow();
     const std::vector<std::uint16_t> picks = chosenPicks();
     if (picks.empty()) {
-        tell(QStringLiteral("There are no colors to find: add colors to the row, or check some in the list."),
-            static_cast<int>(forms::Dialogs::Icon::Information));
+        m_tell.note(QStringLiteral("There are no colors to find: add colors to the row, or check some in the list."));
         return;
     }
     m_searchPicks = picks;
-    m_searchOptions = searchOptions();
-    m_result = rom::searchPalette(m_editor->image().data, picks, m_searchOptions);
+    m_searchOptions = m_findPage->searchOptions();
+    m_result = rom::searchPalette(m_session.editor()->image().data, picks, m_searchOptions);
     m_searched = true;
     showHits();
     showPalette();
-    emit told(m_hitCount->text());
+    m_tell.status(m_findPage->hitCountText());
     if (!m_result.hits.empty())
-        m_hits->setCurrentItem(m_hits->topLevelItem(0)); // shows the best hit, its first word selected
+        m_findPage->chooseHit(0); // shows the best hit, its first word selected
 }
 
 void RomPanel::showInfo()
 {
-    if (!m_editor) {
-        m_info->setText(QStringLiteral("No ROM is open."));
+    if (!m_session.editor()) {
+        m_findPage->setInfo(QStringLiteral("No ROM is open."));
         return;
     }
-    const rom::RomImage &r = m_editor->image();
+    const rom::RomImage &r = m_session.editor()->image();
     const rom::HeaderInfo &h = r.header;
     const QString size = QStringLiteral("%1 KiB").arg(r.data.size() / 1024);
     const QString copier = r.copierHeader.empty() ? QString() : QStringLiteral(", copier header");
     if (h.mapping == rom::Mapping::None) {
-        m_info->setText(QStringLiteral("%1: no internal header found (file offsets only); %2%3")
-                            .arg(QFileInfo(m_path).fileName(), size, copier));
+        m_findPage->setInfo(QStringLiteral("%1: no internal header found (file offsets only); %2%3")
+                                .arg(QFileInfo(m_session.path()).fileName(), size, copier));
         return;
     }
     // Edited, the stored checksum no longer says anything about the data: a save fixes it.
     const QString checksum = isModified() ? QStringLiteral("checksum will be fixed on save")
         : r.checksumIsRight()
-        ? QStringLiteral("checksum $%1 right").arg(hex4(h.storedChecksum))
-        : QStringLiteral("checksum $%1 wrong (computed $%2)").arg(hex4(h.storedChecksum), hex4(r.computedChecksum()));
-    m_info->setText(QStringLiteral("\"%1\": %2, %3, %4%5; %6")
-                        .arg(text(h.title), QLatin1String(rom::mappingName(h.mapping)),
-                            h.fastRom ? QStringLiteral("FastROM") : QStringLiteral("SlowROM"), size, copier, checksum));
+        ? QStringLiteral("checksum %1 right").arg(text(rom::wordText(h.storedChecksum)))
+        : QStringLiteral("checksum %1 wrong (computed %2)")
+              .arg(text(rom::wordText(h.storedChecksum)), text(rom::wordText(r.computedChecksum())));
+    m_findPage->setInfo(
+        QStringLiteral("\"%1\": %2, %3, %4%5; %6")
+            .arg(text(h.title), QLatin1String(rom::mappingName(h.mapping)),
+                h.fastRom ? QStringLiteral("FastROM") : QStringLiteral("SlowROM"), size, copier, checksum));
 }
 
 void RomPanel::showHits()
 {
-    // Keep the chosen hit chosen while the list is filled again.
-    const int current = m_hits->currentItem() ? m_hits->indexOfTopLevelItem(m_hits->currentItem()) : -1;
-    const QSignalBlocker quiet(m_hits);
-    m_hits->clear();
-    if (!m_editor || !m_searched) {
-        m_hitCount->clear();
+    if (!m_session.editor() || !m_searched) {
+        m_findPage->showHits({}, {});
         return;
     }
-    if (m_result.total == 0) {
-        m_hitCount->setText(QStringLiteral("No hits."));
-    } else if (m_result.total > m_result.hits.size()) {
-        m_hitCount->setText(
-            QStringLiteral("%1 hits; the best %2 are listed.").arg(m_result.total).arg(m_result.hits.size()));
-    } else {
-        m_hitCount->setText(
-            m_result.total == 1 ? QStringLiteral("1 hit.") : QStringLiteral("%1 hits.").arg(m_result.total));
-    }
-    const rom::HeaderInfo &h = m_editor->image().header;
+    QString count;
+    if (m_result.total == 0)
+        count = QStringLiteral("No hits.");
+    else if (m_result.total > m_result.hits.size())
+        count = QStringLiteral("%1 hits; the best %2 are listed.").arg(m_result.total).arg(m_result.hits.size());
+    else
+        count = m_result.total == 1 ? QStringLiteral("1 hit.") : QStringLiteral("%1 hits.").arg(m_result.total);
+    const rom::RomEditor &editor = *m_session.editor();
+    const rom::HeaderInfo &h = editor.image().header;
+    std::vector<RomFindPage::HitRow> rows;
+    rows.reserve(m_result.hits.size());
     for (const rom::SearchHit &hit : m_result.hits) {
         const std::optional<std::uint32_t> address = rom::snesAddress(hit.offset, h.mapping, h.fastRom);
         QStringList words;
         for (std::size_t i = 0; i < hit.span; ++i) {
-            if (const std::optional<std::uint16_t> w = m_editor->wordAt(hit.offset + 2 * i))
+            if (const std::optional<std::uint16_t> w = editor.wordAt(hit.offset + 2 * i))
                 words << text(rom::wordText(*w));
         }
         // Counted again: edits since the search may have changed what stands there.
         const std::size_t matched
-            = rom::matchedIn(m_editor->image().data, hit.offset, hit.span, m_searchPicks, m_searchOptions);
-        auto *item = new QTreeWidgetItem(m_hits,
+            = rom::matchedIn(editor.image().data, hit.offset, hit.span, m_searchPicks, m_searchOptions);
+        rows.push_back({ hit.offset,
             { text(rom::offsetText(hit.offset)), address ? text(rom::snesAddressText(*address)) : QStringLiteral("-"),
-                QString::number(matched), words.join(QLatin1Char(' ')) });
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(hit.offset));
+                QString::number(matched), words.join(QLatin1Char(' ')) } });
     }
-    if (current >= 0 && current < m_hits->topLevelItemCount())
-        m_hits->setCurrentItem(m_hits->topLevelItem(current));
-}
-
-void RomPanel::hitChosen()
-{
-    QTreeWidgetItem *item = m_hits->currentItem();
-    if (!item || !m_editor)
-        return;
-    showPlace(static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong()));
+    m_findPage->showHits(count, rows);
 }
 
 void RomPanel::showPlace(std::size_t offset)
 {
-    if (!m_editor || !m_editor->wordAt(offset))
-        return;
-    // The place's line with the palettes around it, its word selected.
-    const std::size_t line = lineStartOf(offset);
-    m_viewStart = line >= LinesAboveHit * LineBytes ? line - LinesAboveHit * LineBytes : line % LineBytes;
-    m_selectedAt = offset;
-    m_placeChosen = true;
-    m_liveAt.reset();
-    showPalette();
-    updateActions();
+    if (m_session.editor())
+        followView(m_view.showPlace(offset));
 }
 
 void RomPanel::stepHit(int by)
 {
-    const int count = m_hits->topLevelItemCount();
+    const int count = m_findPage->hitCount();
     if (count == 0) {
         m_dialogs.beep();
         return;
     }
-    const int current = m_hits->currentItem() ? m_hits->indexOfTopLevelItem(m_hits->currentItem()) : -1;
+    const int current = m_findPage->chosenHit();
     const int next = current < 0 ? 0 : current + by;
     if (next < 0 || next >= count) {
         m_dialogs.beep();
         return;
     }
-    m_hits->setCurrentItem(m_hits->topLevelItem(next));
-    emit told(QStringLiteral("Hit %1 of %2 at %3.").arg(next + 1).arg(count).arg(m_hits->topLevelItem(next)->text(0)));
+    m_findPage->chooseHit(next);
+    m_tell.status(QStringLiteral("Hit %1 of %2 at %3.").arg(next + 1).arg(count).arg(m_findPage->hitOffsetText(next)));
 }
 
 void RomPanel::setViewStart(std::size_t offset)
 {
-    if (!m_editor || offset + 2 > m_editor->image().data.size())
+    if (!m_session.editor() || m_view.setStart(offset) != rom::PaletteView::Outcome::Moved)
         return;
-    m_viewStart = offset;
-    if (m_selectedAt && !inView(*m_selectedAt))
-        m_selectedAt.reset();
+    // The word being edited stays the one edited: the view only shows another part of the ROM.
     showPalette();
     updateActions();
 }
 
-bool RomPanel::inView(std::size_t offset) const
+void RomPanel::followView(rom::PaletteView::Outcome outcome)
 {
-    return offset >= m_viewStart && offset < m_viewStart + ViewBytes && (offset - m_viewStart) % 2 == 0;
+    if (outcome == rom::PaletteView::Outcome::Refused)
+        m_dialogs.beep();
+    if (outcome != rom::PaletteView::Outcome::Moved)
+        return;
+    m_liveAt.reset();
+    showPalette();
+    updateActions();
 }
 
 void RomPanel::moveView(long long bytes)
 {
-    if (!m_editor)
-        return;
-    const long long to = static_cast<long long>(m_viewStart) + bytes;
-    if (to < 0 || static_cast<std::size_t>(to) + 2 > m_editor->image().data.size()) {
-        m_dialogs.beep();
-        return;
-    }
-    m_viewStart = static_cast<std::size_t>(to);
-    // The selected word stays where it is in the ROM while it is in view, else it moves along.
-    if (m_selectedAt && !inView(*m_selectedAt)) {
-        const long long moved = static_cast<long long>(*m_selectedAt) + bytes;
-        m_selectedAt
-            = moved >= 0 && m_editor->wordAt(static_cast<std::size_t>(moved)) && inView(static_cast<std::size_t>(moved))
-            ? std::optional<std::size_t>(static_cast<std::size_t>(moved))
-            : std::nullopt;
-    }
-    m_liveAt.reset();
-    showPalette();
-    updateActions();
+    if (m_session.editor())
+        followView(m_view.moveView(bytes));
 }
 
 void RomPanel::moveSelection(long long words)
 {
-    if (!m_editor)
-        return;
-    if (!m_selectedAt) {
-        selectSwatch(0);
-        return;
-    }
-    const long long to = static_cast<long long>(*m_selectedAt) + 2 * words;
-    if (to < 0 || !m_editor->wordAt(static_cast<std::size_t>(to))) {
-        m_dialogs.beep();
-        return;
-    }
-    const auto at = static_cast<std::size_t>(to);
-    // A page moves the view with the selection where it can; else the view follows by whole
-    // lines, so that the palettes keep their places.
-    const long long pageTo = static_cast<long long>(m_viewStart) + 2 * words;
-    if ((words == WordGrid::Cells || words == -WordGrid::Cells) && pageTo >= 0
-        && m_editor->wordAt(static_cast<std::size_t>(pageTo)))
-        m_viewStart = static_cast<std::size_t>(pageTo);
-    while (at < m_viewStart)
-        m_viewStart = m_viewStart >= LineBytes ? m_viewStart - LineBytes : at;
-    while (at >= m_viewStart + ViewBytes)
-        m_viewStart += LineBytes;
-    m_selectedAt = at;
-    m_placeChosen = true;
-    m_liveAt.reset();
-    showPalette();
-    updateActions();
+    if (m_session.editor())
+        followView(m_view.moveSelection(words));
 }
 
 void RomPanel::selectSwatch(int index)
 {
-    if (!m_editor || index < 0 || index >= WordGrid::Cells)
-        return;
-    const std::size_t at = m_viewStart + 2 * static_cast<std::size_t>(index);
-    if (!m_editor->wordAt(at))
-        return;
-    m_selectedAt = at;
-    m_placeChosen = true;
-    m_liveAt.reset();
-    showPalette();
-    updateActions();
+    if (m_session.editor())
+        followView(m_view.selectCell(index));
 }
 
 int RomPanel::selectedSwatch() const
 {
-    return m_selectedAt && inView(*m_selectedAt) ? static_cast<int>((*m_selectedAt - m_viewStart) / 2) : -1;
+    return m_view.selectedCell();
 }
 
 void RomPanel::showPalette()
@@ -645,7 +431,7 @@ void RomPanel::showPalette()
     WordGrid::CellArray cells {};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         WordGrid::Cell &c = cells[i];
-        c.word = m_editor ? m_editor->wordAt(m_viewStart + 2 * i) : std::nullopt;
+        c.word = m_session.editor() ? m_session.editor()->wordAt(m_view.start() + 2 * i) : std::nullopt;
         if (!c.word)
             continue;
         c.color = curve().colorOf(*c.word);
@@ -653,94 +439,93 @@ void RomPanel::showPalette()
             [&](std::uint16_t pick) { return rom::wordMatches(*c.word, pick, m_searchOptions); });
     }
     const int selected = selectedSwatch();
-    m_grid->show(m_viewStart, cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
-    const std::optional<std::uint16_t> word = m_selectedAt && m_editor ? m_editor->wordAt(*m_selectedAt) : std::nullopt;
-    m_wordEditor->setCurve(curve());
-    if (m_liveAt != m_selectedAt || !word)
-        m_wordEditor->setWord(word);
-    if (!m_editor) {
-        m_paletteLabel->setText(QStringLiteral("No ROM is open."));
-        m_selectedLabel->clear();
+    m_palettePage->grid()->show(m_view.start(), cells, selected >= 0 ? std::optional<int>(selected) : std::nullopt);
+    const std::optional<std::uint16_t> word
+        = m_view.selected() && m_session.editor() ? m_session.editor()->wordAt(*m_view.selected()) : std::nullopt;
+    wordEditor()->setCurve(curve());
+    if (m_liveAt != m_view.selected() || !word)
+        wordEditor()->setWord(word);
+    if (!m_session.editor()) {
+        m_palettePage->setPlaceText(QStringLiteral("No ROM is open."));
+        m_palettePage->setSelectedText({});
         return;
     }
-    const rom::HeaderInfo &h = m_editor->image().header;
+    const rom::HeaderInfo &h = m_session.editor()->image().header;
     const auto placeText = [&](std::size_t offset) -> QString {
         const std::optional<std::uint32_t> address = rom::snesAddress(offset, h.mapping, h.fastRom);
         return text(rom::offsetText(offset))
             + (address ? QStringLiteral(" (%1)").arg(text(rom::snesAddressText(*address))) : QString());
     };
-    m_paletteLabel->setText(
-        QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.").arg(placeText(m_viewStart)));
+    m_palettePage->setPlaceText(QStringLiteral("8 palettes of 16 colors from %1; the search's words are marked.")
+                                    .arg(placeText(m_view.start())));
     if (!word) {
-        m_selectedLabel->setText(QStringLiteral("Click a color, or use the arrow keys, to choose one to edit."));
+        m_palettePage->setSelectedText(QStringLiteral("Click a color, or use the arrow keys, to choose one to edit."));
         return;
     }
-    const std::size_t fromLine = (*m_selectedAt - m_viewStart) / 2;
-    m_selectedLabel->setText(QStringLiteral("Selected: color %1 of the line at %2: %3, bytes %4, %5.")
-                                 .arg(fromLine % PaletteWords)
-                                 .arg(placeText(*m_selectedAt - 2 * (fromLine % PaletteWords)))
-                                 .arg(text(rom::wordText(*word)), text(rom::wordBytesText(*word)),
-                                     text(rom::colorText(curve().colorOf(*word)))));
+    const std::size_t fromLine = (*m_view.selected() - m_view.start()) / 2;
+    m_palettePage->setSelectedText(QStringLiteral("Selected: color %1 of the line at %2: %3, bytes %4, %5.")
+                                       .arg(fromLine % PaletteWords)
+                                       .arg(placeText(*m_view.selected() - 2 * (fromLine % PaletteWords)))
+                                       .arg(text(rom::wordText(*word)), text(rom::wordBytesText(*word)),
+                                           text(rom::colorText(curve().colorOf(*word)))));
 }
 
 void RomPanel::editSelected(std::uint16_t word)
 {
-    if (!m_editor || !m_selectedAt)
+    if (!m_session.editor() || !m_view.selected())
         return;
-    const std::size_t at = *m_selectedAt;
+    const std::size_t at = *m_view.selected();
     // The edits of one box at one word make one step: the step before is taken back first.
     const bool going = m_liveAt == at;
     if (going) {
-        m_editor->undo();
+        m_session.editor()->undo();
         m_liveAt.reset();
     }
-    const std::optional<std::uint16_t> old = m_editor->wordAt(at);
+    const std::optional<std::uint16_t> old = m_session.editor()->wordAt(at);
     if (!old)
         return;
     if (*old != word) {
         const std::uint16_t words[] = { word };
-        m_editor->writeWords(at, words);
+        m_session.editor()->writeWords(at, words);
         m_liveAt = at;
     }
     afterEdit();
     if (m_liveAt && !going)
         emit newEdit();
-    emit told(QStringLiteral("The color at %1 is %2 now (it was %3).")
-                  .arg(text(rom::offsetText(at)), text(rom::wordText(word)), text(rom::wordText(*old))));
+    m_tell.status(QStringLiteral("The color at %1 is %2 now (it was %3).")
+                      .arg(text(rom::offsetText(at)), text(rom::wordText(word)), text(rom::wordText(*old))));
 }
 
 void RomPanel::setFromCurrent()
 {
-    if (!m_editor || !m_selectedAt) {
+    if (!m_session.editor() || !m_view.selected()) {
         m_dialogs.beep();
-        emit told(QStringLiteral("Choose a ROM color first: open a ROM, find a palette and click a color."));
+        m_tell.status(QStringLiteral("Choose a ROM color first: open a ROM, find a palette and click a color."));
         return;
     }
-    const std::size_t at = *m_selectedAt;
-    const std::optional<std::uint16_t> old = m_editor->wordAt(at);
+    const std::size_t at = *m_view.selected();
+    const std::optional<std::uint16_t> old = m_session.editor()->wordAt(at);
     if (!old) {
         m_dialogs.beep();
         return;
     }
     m_liveAt.reset();
-    // Bit 15 is no part of the colour: a game that set it keeps it.
-    const std::uint16_t word[]
-        = { static_cast<std::uint16_t>(curve().wordOf(m_host.currentColor()) | (*old & 0x8000)) };
+    const std::uint16_t word[] = { *m_session.editor()->colorWordAt(at, curve().wordOf(m_host.currentColor())) };
     if (word[0] == *old) {
-        emit told(
+        m_tell.status(
             QStringLiteral("The color at %1 is %2 already.").arg(text(rom::offsetText(at)), text(rom::wordText(*old))));
         return;
     }
-    m_editor->writeWords(at, word);
+    m_session.editor()->writeWords(at, word);
     afterEdit();
     emit newEdit();
-    emit told(QStringLiteral("Set the color at %1 from %2 to %3.")
-                  .arg(text(rom::offsetText(at)), text(rom::wordText(*old)), text(rom::wordText(word[0]))));
+    m_tell.status(QStringLiteral("Set the color at %1 from %2 to %3.")
+                      .arg(text(rom::offsetText(at)), text(rom::wordText(*old)), text(rom::wordText(word[0]))));
 }
 
 void RomPanel::writeRow()
 {
-    if (!m_editor || !m_placeChosen || !m_selectedAt) {
+    if (!m_session.editor() || !m_view.placeChosen() || !m_view.selected()) {
         m_dialogs.beep();
         return;
     }
@@ -749,25 +534,20 @@ void RomPanel::writeRow()
         words.push_back(curve().wordOf(c));
     if (words.empty()) {
         m_dialogs.beep();
-        emit told(QStringLiteral("The row is empty: there is nothing to write."));
+        m_tell.status(QStringLiteral("The row is empty: there is nothing to write."));
         return;
     }
-    const std::size_t at = *m_selectedAt;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (const std::optional<std::uint16_t> old = m_editor->wordAt(at + 2 * i))
-            words[i] = static_cast<std::uint16_t>(words[i] | (*old & 0x8000));
-    }
+    const std::size_t at = *m_view.selected();
     m_liveAt.reset();
-    if (!m_editor->writeWords(at, words)) {
-        tell(QStringLiteral("The row's %1 colors do not fit between %2 and the end of the ROM.")
-                 .arg(words.size())
-                 .arg(text(rom::offsetText(at))),
-            static_cast<int>(forms::Dialogs::Icon::Warning));
+    if (!m_session.editor()->writeColors(at, words)) {
+        m_tell.warning(QStringLiteral("The row's %1 colors do not fit between %2 and the end of the ROM.")
+                           .arg(words.size())
+                           .arg(text(rom::offsetText(at))));
         return;
     }
     afterEdit();
     emit newEdit();
-    emit told(QStringLiteral("Wrote %1 colors at %2.").arg(words.size()).arg(text(rom::offsetText(at))));
+    m_tell.status(QStringLiteral("Wrote %1 colors at %2.").arg(words.size()).arg(text(rom::offsetText(at))));
 }
 
 void RomPanel::afterEdit()
@@ -781,185 +561,19 @@ void RomPanel::afterEdit()
     emit edited();
 }
 
-bool RomPanel::saveTo(const QString &path)
-{
-    const rom::RomEditor::Saved saved = m_editor->save(localPath(path));
-    if (!saved.result.saved) {
-        tell(text(saved.result.message), static_cast<int>(forms::Dialogs::Icon::Critical));
-        return false;
-    }
-    m_path = path;
-    m_diskChangeTold = false;
-    showInfo();
-    updateActions();
-    updateTitle();
-    if (!saved.result.message.empty())
-        tell(text(saved.result.message), static_cast<int>(forms::Dialogs::Icon::Warning));
-    const rom::HeaderInfo &h = m_editor->image().header;
-    emit told(saved.checksumWritten
-            ? QStringLiteral("Saved %1, checksum $%2.").arg(QFileInfo(path).fileName(), hex4(h.storedChecksum))
-            : QStringLiteral("Saved %1, without a checksum.").arg(QFileInfo(path).fileName()));
-    if (!saved.checksumWritten)
-        tell(QStringLiteral("\"%1\" was saved without a checksum: it has no internal header that says where the "
-                            "checksum goes.")
-                 .arg(QFileInfo(path).fileName()),
-            static_cast<int>(forms::Dialogs::Icon::Information));
-    return true;
-}
-
-QString RomPanel::diskChangeText(files::FileIdentity::Now now) const
-{
-    const QString name = QFileInfo(m_path).fileName();
-    if (now == files::FileIdentity::Now::Gone)
-        return QStringLiteral("\"%1\" was deleted or renamed since Quillo opened it. Save ROM As saves your edits "
-                              "to a file you choose.")
-            .arg(name);
-    return QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it. Saving asks "
-                          "whether to apply your edits to the file as it is now.")
-        .arg(name);
-}
-
-void RomPanel::noticeDiskChange()
-{
-    if (!m_editor || m_diskChangeTold)
-        return;
-    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
-    if (now.now == files::FileIdentity::Now::Unchanged)
-        return;
-    m_diskChangeTold = true;
-    tell(diskChangeText(now.now), static_cast<int>(forms::Dialogs::Icon::Warning));
-}
-
-bool RomPanel::applyEditsToFileOnDisk(const files::FileIdentity::Check &now)
-{
-    const QString name = QFileInfo(m_path).fileName();
-    if (now.failure) {
-        tell(QStringLiteral("\"%1\" cannot be read as it is now: %2.")
-                 .arg(name, text(files::describe(now.failure, false))),
-            static_cast<int>(forms::Dialogs::Icon::Critical));
-        return false;
-    }
-    const rom::RomEditor::Rebased rebased = m_editor->rebaseOnto(now.bytes, now.stamp);
-    if (!rebased.applied) {
-        const QString why = !rebased.message.empty()
-            ? text(rebased.message)
-            : QStringLiteral("the other program changed bytes you edited too (ROM offset %1%2).")
-                  .arg(text(rom::offsetText(rebased.conflicts.front())),
-                      rebased.conflicts.size() > 1
-                          ? QStringLiteral(" and %1 more bytes").arg(rebased.conflicts.size() - 1)
-                          : QString());
-        tell(QStringLiteral("Your edits cannot be applied to \"%1\" as it is now: %2\nSave ROM As keeps them in "
-                            "another file.")
-                 .arg(name, why),
-            static_cast<int>(forms::Dialogs::Icon::Critical));
-        return false;
-    }
-    m_diskChangeTold = false;
-    showInfo();
-    showHits();
-    showPalette();
-    updateActions();
-    updateTitle();
-    emit edited();
-    return true;
-}
-
-bool RomPanel::save()
-{
-    if (!m_editor)
-        return false;
-    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
-    switch (now.now) {
-    case files::FileIdentity::Now::Unchanged:
-        return saveTo(m_path);
-    case files::FileIdentity::Now::Gone:
-        tell(diskChangeText(now.now), static_cast<int>(forms::Dialogs::Icon::Warning));
-        return saveAs();
-    case files::FileIdentity::Now::Changed:
-        break;
-    }
-    m_diskChangeTold = true;
-    const int answer = m_dialogs.askChoice(this,
-        QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it.\n\nApply your edits "
-                       "to the file as it is now (where the bytes you edited are still as they were), save them as "
-                       "another file, or cancel?")
-            .arg(QFileInfo(m_path).fileName()),
-        QStringLiteral("Save ROM"),
-        { QStringLiteral("Apply My Edits to the File as It Is Now"), QStringLiteral("Save As..."),
-            QStringLiteral("Cancel") });
-    if (answer == 1)
-        return saveAs();
-    if (answer != 0 || !applyEditsToFileOnDisk(now))
-        return false;
-    return saveTo(m_path);
-}
-
-bool RomPanel::saveAs()
-{
-    if (!m_editor)
-        return false;
-    const std::optional<QString> path = m_dialogs.showSave(this, QStringLiteral("Save ROM As"), RomFilter, m_path);
-    if (!path)
-        return false;
-    return saveTo(*path);
-}
-
-void RomPanel::exportPatch()
-{
-    if (!m_editor)
-        return;
-    // A patch is made from the file as Quillo knows it: made from old bytes, it would not apply to
-    // the file as another program left it.
-    const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
-    if (now.now == files::FileIdentity::Now::Changed) {
-        m_diskChangeTold = true;
-        const int answer = m_dialogs.askChoice(this,
-            QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it, so a patch made "
-                           "now would not fit it.\n\nApply your edits to the file as it is now (where the bytes you "
-                           "edited are still as they were) and make the patch from that, or cancel?")
-                .arg(QFileInfo(m_path).fileName()),
-            QStringLiteral("Export Patch"),
-            { QStringLiteral("Apply My Edits to the File as It Is Now"), QStringLiteral("Cancel") });
-        if (answer != 0 || !applyEditsToFileOnDisk(now))
-            return;
-    } else if (now.now == files::FileIdentity::Now::Gone && !m_diskChangeTold) {
-        m_diskChangeTold = true;
-        tell(diskChangeText(now.now) + QStringLiteral(" The patch is made from the file as Quillo opened it."),
-            static_cast<int>(forms::Dialogs::Icon::Warning));
-    }
-    const QFileInfo info(m_path);
-    const std::optional<QString> path = m_dialogs.showSave(this, QStringLiteral("Export Patch"), PatchFilter,
-        info.dir().filePath(info.completeBaseName() + QStringLiteral(".ips")));
-    if (!path)
-        return;
-    const rom::SaveResult written = m_editor->exportPatch(localPath(*path));
-    if (!written.saved) {
-        tell(text(written.message), static_cast<int>(forms::Dialogs::Icon::Critical));
-        return;
-    }
-    // Written, with a loss (an owner that could not be kept), as a save tells it.
-    if (!written.message.empty())
-        tell(text(written.message), static_cast<int>(forms::Dialogs::Icon::Warning));
-    const rom::ChangeCount changes = m_editor->patchChanges();
-    emit told(QStringLiteral("Patch %1 written: %2, %3.")
-                  .arg(QFileInfo(*path).fileName(),
-                      changes.runs == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(changes.runs),
-                      changes.bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(changes.bytes)));
-}
-
 void RomPanel::updateActions()
 {
-    const bool open = m_editor != nullptr;
+    const bool open = m_session.editor() != nullptr;
     m_find->setEnabled(open);
-    m_setFromCurrent->setEnabled(open && m_selectedAt.has_value());
+    m_setFromCurrent->setEnabled(hasSelectedColor());
     // Writing needs a place the user chose: a hit or a word, never the ROM's first byte by default.
-    m_writeRow->setEnabled(open && m_placeChosen && m_selectedAt.has_value());
+    m_writeRow->setEnabled(open && m_view.placeChosen() && m_view.selected().has_value());
     for (QAction *a : m_viewMoves)
         a->setEnabled(open);
-    m_nextHit->setEnabled(open && m_hits->topLevelItemCount() > 0);
-    m_previousHit->setEnabled(open && m_hits->topLevelItemCount() > 0);
-    m_undo->setEnabled(open && m_editor->canUndo());
-    m_redo->setEnabled(open && m_editor->canRedo());
+    m_nextHit->setEnabled(open && m_findPage->hitCount() > 0);
+    m_previousHit->setEnabled(open && m_findPage->hitCount() > 0);
+    m_undo->setEnabled(canUndo());
+    m_redo->setEnabled(canRedo());
     m_save->setEnabled(open);
     m_saveAs->setEnabled(open);
     m_exportPatch->setEnabled(open);

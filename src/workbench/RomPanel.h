@@ -5,24 +5,19 @@
 #include "color/ColorCodes.h"
 #include "palette/ScreenCurve.h"
 #include "rom/PaletteSearch.h"
+#include "rom/PaletteView.h"
 #include "rom/RomEditor.h"
+#include "workbench/RomSession.h"
+#include "workbench/Teller.h"
 
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
 
 namespace forms {
 class Dialogs;
@@ -31,13 +26,15 @@ class Dialogs;
 namespace workbench {
 
 class ColorHost;
+class RomFindPage;
+class RomPalettePage;
 class WordEditor;
-class WordGrid;
 
-// The ROM side of the workbench: opens a ROM, finds the row's colours in it, shows the palette
-// at a hit with the palettes around it, edits the selected colour in place and writes the row
-// into the ROM, with undo; saves the ROM and exports patches, and tells what each command did.
-// All ROM logic is the core's (rom/); this panel only shows it and asks the user.
+// The ROM side of the workbench: its commands, the search for the row's colours, the palette at
+// a hit with the palettes around it, and the edits of the selected colour and of the row, with
+// undo; it tells what each command did. The file (open, save, patches, changes on disk) is
+// RomSession's, the two pages are RomFindPage and RomPalettePage, and all ROM logic is the
+// core's (rom/): this panel only joins them to the user.
 class RomPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -62,9 +59,14 @@ public:
     QAction *saveAsAction() const { return m_saveAs; }
     QAction *exportPatchAction() const { return m_exportPatch; }
 
-    bool hasRom() const { return m_editor != nullptr; }
+    bool hasRom() const { return m_session.editor() != nullptr; }
+    // A ROM colour is selected: Set ROM Color from Current has a place.
+    bool hasSelectedColor() const { return hasRom() && m_view.selected().has_value(); }
+    // Whether Undo ROM Edit and Redo ROM Edit can step now.
+    bool canUndo() const { return hasRom() && m_session.editor()->canUndo(); }
+    bool canRedo() const { return hasRom() && m_session.editor()->canRedo(); }
     // The ROM as opened and edited; null when none is open.
-    const rom::RomImage *romImage() const { return m_editor ? &m_editor->image() : nullptr; }
+    const rom::RomImage *romImage() const { return hasRom() ? &m_session.editor()->image() : nullptr; }
     // The screen curve the row's colours, the current colour and the ROM's words are read
     // through (bit replication until one is given).
     using CurveOf = std::function<const palette::ScreenCurve &()>;
@@ -94,16 +96,16 @@ public:
 
     // The panel's two pages, for the window's sections: the ROM file with the search and its
     // hits, and the palette at the chosen place. Both stand in the panel until taken.
-    QWidget *findPage() const { return m_findPage; }
-    QWidget *palettePage() const { return m_palettePage; }
+    QWidget *findPage() const;
+    QWidget *palettePage() const;
 
     // What the panel shows, for the window and the tests.
     const rom::SearchResult &searchResult() const { return m_result; }
     // The view: 8 lines of 16 words from viewStart(); a swatch is a word of it by its index.
-    std::size_t viewStart() const { return m_viewStart; }
+    std::size_t viewStart() const { return m_view.start(); }
     void setViewStart(std::size_t offset);
     // The selected word's ROM offset; its index in the view, -1 when it is out of view or none.
-    std::optional<std::size_t> selectedOffset() const { return m_selectedAt; }
+    std::optional<std::size_t> selectedOffset() const { return m_view.selected(); }
     int selectedSwatch() const;
     void selectSwatch(int index);
     // Shows the palettes around a ROM offset with its word selected, the place for the edits
@@ -112,7 +114,7 @@ public:
     // Next Hit and Previous Hit; the moves of the view by a word, a palette and a page.
     QList<QAction *> hitActions() const;
     QList<QAction *> viewActions() const;
-    WordEditor *wordEditor() const { return m_wordEditor; }
+    WordEditor *wordEditor() const;
 
 signals:
     // After the title text changed: another ROM, Save As, or edits made, undone or saved.
@@ -135,51 +137,37 @@ private:
     void find();
     void setFromCurrent();
     void writeRow();
-    bool save();
-    bool saveAs();
-    void exportPatch();
     void afterEdit();
     void showInfo();
     void showHits();
     void showPalette();
     void updateActions();
     void updateTitle();
-    void hitChosen();
     void stepHit(int by);
     void moveView(long long bytes);
     void moveSelection(long long words);
-    bool inView(std::size_t offset) const;
+    // Shows what a move of the view did: a refusal beeps, a move ends the edit going on.
+    void followView(rom::PaletteView::Outcome outcome);
     void editSelected(std::uint16_t word);
-    bool saveTo(const QString &path);
-    void tell(const QString &text, int icon);
     std::vector<std::uint16_t> chosenPicks() const;
-    rom::SearchOptions searchOptions() const;
 
     const palette::ScreenCurve &curve() const;
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
+    Teller m_tell;
     RowColors m_rowColors;
     CurveOf m_curve;
-
-    // The ROM as it is on disk now, given a change there: its edits carried onto it (asked first
-    // by the caller); false, and told, when they cannot be.
-    bool applyEditsToFileOnDisk(const files::FileIdentity::Check &now);
-    QString diskChangeText(files::FileIdentity::Now now) const;
-
-    std::unique_ptr<rom::RomEditor> m_editor;
-    bool m_diskChangeTold = false;
-    QString m_path;
+    // The ROM file: open, save, patch and changes on disk.
+    RomSession m_session;
     QString m_title;
     rom::SearchResult m_result;
     std::vector<ColorValue> m_row;
     bool m_searched = false;
     std::vector<std::uint16_t> m_searchPicks;
     rom::SearchOptions m_searchOptions;
-    std::size_t m_viewStart = 0;
-    std::optional<std::size_t> m_selectedAt;
-    // A hit or a word was chosen since the ROM was opened: Write Row has a place.
-    bool m_placeChosen = false;
+    // The words shown and the one selected; a place chosen (a hit or a word) is Write Row's.
+    rom::PaletteView m_view;
     // The word whose edit in the editor is still going on: its step is replaced, not added to.
     std::optional<std::size_t> m_liveAt;
 
@@ -196,20 +184,8 @@ private:
     QAction *m_previousHit = nullptr;
     QList<QAction *> m_viewMoves;
 
-    QWidget *m_findPage = nullptr;
-    QWidget *m_palettePage = nullptr;
-    QLabel *m_info = nullptr;
-    QListWidget *m_picks = nullptr;
-    QComboBox *m_order = nullptr;
-    QComboBox *m_window = nullptr;
-    QComboBox *m_tolerance = nullptr;
-    QCheckBox *m_ignoreBit15 = nullptr;
-    QLabel *m_hitCount = nullptr;
-    QTreeWidget *m_hits = nullptr;
-    QLabel *m_paletteLabel = nullptr;
-    WordGrid *m_grid = nullptr;
-    QLabel *m_selectedLabel = nullptr;
-    WordEditor *m_wordEditor = nullptr;
+    RomFindPage *m_findPage = nullptr;
+    RomPalettePage *m_palettePage = nullptr;
 };
 
 } // namespace workbench

@@ -5,6 +5,7 @@
 #include "forms/Dialogs.h"
 #include "viewer/PicturePixels.h"
 #include "workbench/LocalPath.h"
+#include "workbench/Teller.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -123,9 +124,9 @@ void ScreenColors::chooseCustomFile()
     }
     const palette::CurveParse parsed = palette::readCurveFile(localPath(*path));
     if (!parsed.curve) {
-        m_dialogs.messageBox(m_parent,
-            QStringLiteral("Cannot use the curve file %1: %2").arg(*path, QString::fromStdString(parsed.message)),
-            QStringLiteral("Screen Colors"), forms::Dialogs::Icon::Warning);
+        Teller(m_dialogs, m_parent, QStringLiteral("Screen Colors"))
+            .warning(
+                QStringLiteral("Cannot use the curve file %1: %2").arg(*path, QString::fromStdString(parsed.message)));
         showChoice();
         return;
     }

@@ -3,6 +3,7 @@
 #include "workbench/SwatchStrip.h"
 
 #include "color/WordText.h"
+#include "forms/SystemColors.h"
 #include "palette/PaletteRow.h"
 #include "palette/SnesLevels.h"
 
@@ -18,6 +19,8 @@
 
 namespace workbench {
 
+using forms::qColor;
+
 namespace {
 
 // A slot in pixels: the index on top, the swatch, the word and the mark below it. Slots share
@@ -32,11 +35,6 @@ constexpr int Slots = static_cast<int>(palette::PaletteRow::Capacity);
 constexpr int lineWidth(int columns, int slotWidth)
 {
     return columns * (slotWidth + Gap) - Gap;
-}
-
-QColor qColor(ColorValue c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "workbench/WordGrid.h"
 
 #include "color/WordText.h"
+#include "forms/SystemColors.h"
 
 #include <QFontDatabase>
 #include <QHelpEvent>
@@ -14,16 +15,13 @@
 
 namespace workbench {
 
+using forms::qColor;
+
 namespace {
 
 constexpr int LeastCell = 18;
 constexpr int WantedCell = 24;
 constexpr int LabelGap = 6;
-
-QColor qColor(ColorValue c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 // Black or white, whichever stands out on `c`.
 QColor contrasting(ColorValue c)

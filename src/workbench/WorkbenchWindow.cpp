@@ -9,6 +9,7 @@
 #include "workbench/PaletteFileCommands.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
+#include "workbench/RomSections.h"
 #include "workbench/ScreenColors.h"
 #include "workbench/SwatchStrip.h"
 #include "workbench/WindowKeeper.h"
@@ -83,7 +84,7 @@ QToolButton *buttonFor(QAction *action, QWidget *parent)
 } // namespace
 
 WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowStore store, QWidget *parent)
-    : QMainWindow(parent), m_host(host), m_dialogs(dialogs), m_store(std::move(store))
+    : QMainWindow(parent), m_host(host), m_dialogs(dialogs), m_tell(dialogs, this, Title), m_store(std::move(store))
 {
     setWindowTitle(Title);
     createActions();
@@ -125,9 +126,11 @@ WorkbenchWindow::~WorkbenchWindow()
 void WorkbenchWindow::createActions()
 {
     screenColors = new ScreenColors(m_dialogs, this);
+    screenColors->setObjectName(QStringLiteral("screenColors"));
     connect(screenColors, &ScreenColors::changed, this, &WorkbenchWindow::screenColorsChanged);
-    auto action = [this](const char *caption, QKeySequence shortcut, auto slot) {
+    auto action = [this](const char *name, const char *caption, QKeySequence shortcut, auto slot) {
         auto *a = new QAction(QString::fromLatin1(caption), this);
+        a->setObjectName(QLatin1String(name));
         a->setShortcut(shortcut);
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, slot);
@@ -136,19 +139,21 @@ void WorkbenchWindow::createActions()
     };
     // Undo and Redo take back the workbench's last change, of the row or of the ROM; in a text
     // box the keys are the box's own.
-    actUndo = action("&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undoLast(); });
-    actRedo = action("&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redoLast(); });
-    actCopySearch
-        = action("&Copy Search String", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copySearchString(); });
-    actCopyAssembler = action("As &Assembler Data (dw)", QKeySequence(),
+    actUndo = action("actionUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { replay(true); });
+    actRedo = action("actionRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { replay(false); });
+    actCopySearch = action("actionCopySearchString", "&Copy Search String",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copySearchString(); });
+    actCopyAssembler = action("actionCopyAsAssembler", "As &Assembler Data (dw)", QKeySequence(),
         [this] { copyText(palette::assemblerText(wordsOf(m_row.colors(), screenColors->curve()))); });
-    actCopyC = action("As a C &Array", QKeySequence(),
+    actCopyC = action("actionCopyAsCArray", "As a C &Array", QKeySequence(),
         [this] { copyText(palette::cArrayText(wordsOf(m_row.colors(), screenColors->curve()))); });
-    actPaste = action("&Paste Colors", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), [this] { pasteColors(); });
-    actIgnoreBit15 = action("&Ignore Bit 15 When Pasting", QKeySequence(), [] {});
+    actPaste = action("actionPasteColors", "&Paste Colors", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+        [this] { pasteColors(); });
+    actIgnoreBit15 = action("actionIgnoreBit15WhenPasting", "&Ignore Bit 15 When Pasting", QKeySequence(), [] {});
     actIgnoreBit15->setCheckable(true);
-    actAddToRow = action("Add Color to &Row", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { addCurrentColor(); });
-    actRemove = action("Re&move Color", QKeySequence(Qt::Key_Delete), [this] {
+    actAddToRow = action(
+        "actionAddColorToRow", "Add Color to &Row", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { addCurrentColor(); });
+    actRemove = action("actionRemoveColor", "Re&move Color", QKeySequence(Qt::Key_Delete), [this] {
         const std::optional<int> chosen = m_chosen;
         if (!chosen || !change([&](auto &r) { return r.remove(static_cast<std::size_t>(*chosen)); })) {
             m_dialogs.beep();
@@ -156,15 +161,16 @@ void WorkbenchWindow::createActions()
         }
         tell(QStringLiteral("Removed color %1; %2 of 16 left.").arg(*chosen).arg(m_row.size()));
     });
-    actClear = action("C&lear Row", QKeySequence(), [this] {
+    actClear = action("actionClearRow", "C&lear Row", QKeySequence(), [this] {
         if (!change([](auto &r) { return r.clear(); })) {
             m_dialogs.beep();
             return;
         }
         tell(QStringLiteral("Cleared the row; Undo brings it back."));
     });
-    actBlend = action("&Blend in SNES Levels", QKeySequence(Qt::CTRL | Qt::Key_B), [this] { blendChosen(); });
-    actClose = action("&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+    actBlend
+        = action("actionBlend", "&Blend in SNES Levels", QKeySequence(Qt::CTRL | Qt::Key_B), [this] { blendChosen(); });
+    actClose = action("actionClose", "&Close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
 }
 
 void WorkbenchWindow::createMenus()
@@ -201,9 +207,11 @@ void WorkbenchWindow::createControls()
     sections->setDocumentMode(true);
     auto *central = new QWidget(sections);
     rowPage = central;
+    rowPage->setObjectName(QStringLiteral("rowPage"));
     auto *layout = new QVBoxLayout(central);
 
     strip = new SwatchStrip(central);
+    strip->setObjectName(QStringLiteral("rowStrip"));
     layout->addWidget(strip);
     connect(strip, &SwatchStrip::clicked, this, &WorkbenchWindow::chooseSwatch);
     connect(strip, &SwatchStrip::moveRequested, this, [this](int from, int to) {
@@ -220,6 +228,7 @@ void WorkbenchWindow::createControls()
     auto *blendLine = new QHBoxLayout;
     auto *stepsLabel = new QLabel(QStringLiteral("&Steps:"), central);
     blendSteps = new QSpinBox(central);
+    blendSteps->setObjectName(QStringLiteral("blendSteps"));
     blendSteps->setRange(0, static_cast<int>(palette::PaletteRow::Capacity) - 2);
     blendSteps->setValue(1);
     blendSteps->setToolTip(QStringLiteral("How many colors the blend puts between the two chosen swatches"));
@@ -233,6 +242,7 @@ void WorkbenchWindow::createControls()
     auto *searchRow = new QHBoxLayout;
     auto *searchLabel = new QLabel(QStringLiteral("Search string:"), central);
     searchLine = new QLineEdit(central);
+    searchLine->setObjectName(QStringLiteral("searchString"));
     searchLine->setReadOnly(true);
     searchLine->setToolTip(QStringLiteral("The row's words as they stand in a ROM, low byte first"));
     searchLabel->setBuddy(searchLine);
@@ -242,6 +252,7 @@ void WorkbenchWindow::createControls()
     copyButton->setText(QStringLiteral("Copy"));
     searchRow->addWidget(copyButton);
     copyAsButton = new QToolButton(central);
+    copyAsButton->setObjectName(QStringLiteral("copyAsButton"));
     copyAsButton->setText(QStringLiteral("Copy As"));
     copyAsButton->setPopupMode(QToolButton::InstantPopup);
     auto *copyAsMenu = new QMenu(copyAsButton);
@@ -253,9 +264,11 @@ void WorkbenchWindow::createControls()
 
     auto *curveLine = new QHBoxLayout;
     curveLabel = new QLabel(central);
+    curveLabel->setObjectName(QStringLiteral("curveLabel"));
     curveLabel->setWordWrap(true);
     curveLine->addWidget(curveLabel, 1);
     switchCurveButton = new QPushButton(central);
+    switchCurveButton->setObjectName(QStringLiteral("switchCurveButton"));
     switchCurveButton->hide();
     connect(switchCurveButton, &QPushButton::clicked, this, [this] {
         if (const std::optional<ScreenColors::Better> better = screenColors->betterFor(m_row.colors()))
@@ -265,8 +278,10 @@ void WorkbenchWindow::createControls()
     layout->addLayout(curveLine);
 
     currentLabel = new forms::WrappedText(central);
+    currentLabel->setObjectName(QStringLiteral("currentColor"));
     layout->addWidget(currentLabel);
     chosenLabel = new QLabel(central);
+    chosenLabel->setObjectName(QStringLiteral("chosenSwatch"));
     chosenLabel->setWordWrap(true);
     chosenLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(chosenLabel);
@@ -302,55 +317,29 @@ void WorkbenchWindow::addPaletteFilesAndRom()
 {
     // No Ctrl+O: in the main window those keys open a picture.
     actOpenPalette = new QAction(QStringLiteral("&Open Palette..."), this);
+    actOpenPalette->setObjectName(QStringLiteral("actionOpenPalette"));
     connect(actOpenPalette, &QAction::triggered, this, [this] {
         if (const std::optional<std::vector<ColorValue>> colors = openPaletteRow(this, m_dialogs))
             replaceRow(*colors);
     });
     actSavePalette = new QAction(QStringLiteral("Save Palette &As..."), this);
+    actSavePalette->setObjectName(QStringLiteral("actionSavePaletteAs"));
     connect(actSavePalette, &QAction::triggered, this, [this] { savePaletteRow(this, m_dialogs, rowColors()); });
     addFileAction(actOpenPalette);
     addFileAction(actSavePalette);
 
-    romPanel = new RomPanel(
-        m_host, m_dialogs, [this] { return rowColors(); }, this);
-    romPanel->hide();
-    romPanel->setScreenCurve([this]() -> const palette::ScreenCurve & { return screenColors->curve(); });
-    addPanel(romPanel->findPage(), QStringLiteral("ROM"));
-    addPanel(romPanel->palettePage(), QStringLiteral("Palette"));
-    connect(romPanel, &RomPanel::told, this, &WorkbenchWindow::tell);
-    // Find shows its hits; an activated hit, its palette, with the keys on its words.
-    connect(romPanel->findAction(), &QAction::triggered, this, [this] {
-        if (romPanel->hasRom())
-            sections->setCurrentWidget(romPanel->findPage());
-    });
-    connect(romPanel, &RomPanel::hitActivated, this, [this] { sections->setCurrentWidget(romPanel->palettePage()); });
-    connect(sections, &QTabWidget::currentChanged, this, [this] {
-        if (sections->currentWidget() == romPanel->palettePage())
-            romPanel->palettePage()->setFocus();
-    });
-    connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(Source::Rom); });
+    auto *rom = new RomSections({ *this, m_host, m_dialogs, *screenColors, *sections, [this] { return rowColors(); },
+        [this](const std::vector<ColorValue> &colors) { return replaceRow(colors); },
+        [this](QWidget *page, const QString &title) { addPanel(page, title); },
+        [this](const QString &title) { showSection(title); }, [this](const QString &text) { tell(text); } });
+    romPanel = rom->romPanel();
+    pictureScan = rom->pictureScan();
+    m_romMenu = rom->menu();
+    menuBar()->addMenu(m_romMenu);
+    connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(EditJournal::Source::Rom); });
     connect(romPanel, &RomPanel::edited, this, &WorkbenchWindow::showUndoCaptions);
     connect(this, &WorkbenchWindow::rowChanged, romPanel, &RomPanel::refreshRow);
     connect(romPanel, &RomPanel::titleChanged, this, &WorkbenchWindow::showTitle);
-    m_romMenu = new QMenu(QStringLiteral("R&OM"), this);
-    menuBar()->addMenu(m_romMenu);
-    for (QAction *action : romPanel->romActions())
-        m_romMenu->addAction(action);
-    m_romMenu->addSeparator();
-    for (QAction *action : romPanel->hitActions())
-        m_romMenu->addAction(action);
-    QMenu *view = m_romMenu->addMenu(QStringLiteral("Move &View"));
-    for (QAction *action : romPanel->viewActions())
-        view->addAction(action);
-
-    pictureScan = new PictureScanPanel(m_host, m_dialogs, *romPanel, *screenColors,
-        [this](const std::vector<ColorValue> &colors) { return replaceRow(colors); });
-    addPanel(pictureScan, QStringLiteral("Picture"));
-    addAction(pictureScan->findAction());
-    m_romMenu->addSeparator();
-    m_romMenu->addAction(pictureScan->findAction());
-    connect(pictureScan->findAction(), &QAction::triggered, this, [this] { showSection(QStringLiteral("Picture")); });
-    connect(pictureScan, &PictureScanPanel::told, this, &WorkbenchWindow::tell);
     // Unsaved ROM edits are asked about before the window closes and before the program ends;
     // edits the user discards are dropped with the ROM.
     addLeaveGuard([this] { return romPanel->confirmClose(); });
@@ -376,6 +365,7 @@ void WorkbenchWindow::addPanel(QWidget *panel, const QString &title)
 void WorkbenchWindow::addHelp()
 {
     actHelp = new QAction(QStringLiteral("Workbench &Help"), this);
+    actHelp->setObjectName(QStringLiteral("actionWorkbenchHelp"));
     actHelp->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(actHelp);
     connect(actHelp, &QAction::triggered, this, [this] {
@@ -540,7 +530,7 @@ void WorkbenchWindow::tellLoadProblem(QWidget *parent)
     if (m_loadProblem.isEmpty() || m_loadProblemTold)
         return;
     m_loadProblemTold = true;
-    m_dialogs.messageBox(parent, m_loadProblem, Title, forms::Dialogs::Icon::Warning);
+    m_tell.over(parent).warning(m_loadProblem);
 }
 
 void WorkbenchWindow::showAndRaise()
@@ -582,14 +572,13 @@ void WorkbenchWindow::addCurrentColor()
 
 void WorkbenchWindow::setRomColorFromCurrent()
 {
-    QAction *set = romPanel->setFromCurrentAction();
-    if (!set->isEnabled()) {
+    if (!romPanel->hasSelectedColor()) {
         m_dialogs.beep();
         tell(romPanel->hasRom() ? QStringLiteral("Choose a ROM color first: click one in the Palette section.")
                                 : QStringLiteral("Open a ROM first, then choose the color to set."));
         return;
     }
-    set->trigger();
+    romPanel->setFromCurrentAction()->trigger();
 }
 
 void WorkbenchWindow::chooseSwatch(int index, Qt::KeyboardModifiers modifiers)
@@ -647,8 +636,8 @@ void WorkbenchWindow::pasteColors()
 {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) {
-        m_dialogs.messageBox(this, QStringLiteral("The clipboard holds no text to read colors from."),
-            QStringLiteral("Paste Colors"), forms::Dialogs::Icon::Warning);
+        m_tell.warning(
+            QStringLiteral("The clipboard holds no text to read colors from."), QStringLiteral("Paste Colors"));
         return;
     }
     const QByteArray utf8 = text.toUtf8();
@@ -656,10 +645,9 @@ void WorkbenchWindow::pasteColors()
         = palette::parsePastedWords(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
             { m_row.room(), actIgnoreBit15->isChecked() });
     if (const auto *error = std::get_if<palette::PasteError>(&result)) {
-        m_dialogs.messageBox(this,
-            QStringLiteral("The clipboard's text was not pasted; the row stays as it was.\n%1")
-                .arg(QString::fromStdString(error->message)),
-            QStringLiteral("Paste Colors"), forms::Dialogs::Icon::Warning);
+        m_tell.warning(QStringLiteral("The clipboard's text was not pasted; the row stays as it was.\n%1")
+                           .arg(QString::fromStdString(error->message)),
+            QStringLiteral("Paste Colors"));
         return;
     }
     std::vector<ColorValue> colors;
@@ -688,7 +676,7 @@ bool WorkbenchWindow::change(const std::function<bool(palette::PaletteRow &)> &e
     RowStore::Change held = m_store.beginChange();
     const bool theirs = adoptRow(held.theirs);
     if (!held.problem.isEmpty())
-        m_dialogs.messageBox(this, held.problem, Title, forms::Dialogs::Icon::Warning);
+        m_tell.warning(held.problem);
     if (!edit(m_row)) {
         if (theirs) {
             rowHasChanged();
@@ -697,7 +685,7 @@ bool WorkbenchWindow::change(const std::function<bool(palette::PaletteRow &)> &e
         return false;
     }
     if (!m_replaying)
-        noteChange(Source::Row);
+        noteChange(EditJournal::Source::Row);
     rowHasChanged();
     save();
     emit rowChanged();
@@ -750,7 +738,7 @@ void WorkbenchWindow::save()
     const QString failure = m_store.save(m_row.colors());
     // Told once while saving keeps failing, then shown in the window until a save succeeds.
     if (!failure.isEmpty() && !m_saveFailing)
-        m_dialogs.messageBox(this, failure, Title, forms::Dialogs::Icon::Warning);
+        m_tell.warning(failure);
     const bool wasFailing = m_saveFailing;
     m_saveFailing = !failure.isEmpty();
     m_saveFailure = failure;
@@ -758,59 +746,32 @@ void WorkbenchWindow::save()
         tell(failure);
 }
 
-void WorkbenchWindow::noteChange(Source source)
+void WorkbenchWindow::noteChange(EditJournal::Source source)
 {
-    m_done.push_back(source);
-    m_undone.clear();
+    m_journal.note(source);
     showUndoCaptions();
 }
 
-bool WorkbenchWindow::canUndo(Source source) const
+bool WorkbenchWindow::canUndo(EditJournal::Source source) const
 {
-    return source == Source::Row ? m_row.canUndo() : romPanel && romPanel->undoAction()->isEnabled();
+    return source == EditJournal::Source::Row ? m_row.canUndo() : romPanel && romPanel->canUndo();
 }
 
-bool WorkbenchWindow::canRedo(Source source) const
+bool WorkbenchWindow::canRedo(EditJournal::Source source) const
 {
-    return source == Source::Row ? m_row.canRedo() : romPanel && romPanel->redoAction()->isEnabled();
+    return source == EditJournal::Source::Row ? m_row.canRedo() : romPanel && romPanel->canRedo();
 }
 
-std::optional<WorkbenchWindow::Source> WorkbenchWindow::lastOf(
-    std::vector<Source> &journal, bool (WorkbenchWindow::*possible)(Source) const) const
+void WorkbenchWindow::replay(bool undo)
 {
-    // Entries whose change is gone (a ROM closed, the ROM's own Undo used) are passed over.
-    while (!journal.empty() && !(this->*possible)(journal.back()))
-        journal.pop_back();
-    if (!journal.empty())
-        return journal.back();
-    for (Source s : { Source::Row, Source::Rom })
-        if ((this->*possible)(s))
-            return s;
-    return std::nullopt;
-}
-
-void WorkbenchWindow::undoLast()
-{
-    replay(m_done, m_undone, true);
-}
-
-void WorkbenchWindow::redoLast()
-{
-    replay(m_undone, m_done, false);
-}
-
-void WorkbenchWindow::replay(std::vector<Source> &from, std::vector<Source> &to, bool undo)
-{
-    const std::optional<Source> source = lastOf(from, undo ? &WorkbenchWindow::canUndo : &WorkbenchWindow::canRedo);
+    const auto can = [this, undo](EditJournal::Source s) { return undo ? canUndo(s) : canRedo(s); };
+    const std::optional<EditJournal::Source> source = undo ? m_journal.undo(can) : m_journal.redo(can);
     if (!source) {
         m_dialogs.beep();
         return;
     }
-    if (!from.empty())
-        from.pop_back();
-    to.push_back(*source);
     m_replaying = true;
-    if (*source == Source::Row) {
+    if (*source == EditJournal::Source::Row) {
         change([undo](auto &r) { return undo ? r.undo() : r.redo(); });
         tell(undo ? QStringLiteral("Undid a change of the row.") : QStringLiteral("Redid a change of the row."));
     } else {
@@ -823,12 +784,14 @@ void WorkbenchWindow::replay(std::vector<Source> &from, std::vector<Source> &to,
 void WorkbenchWindow::showUndoCaptions()
 {
     // The Edit menu says what its Undo and Redo would take back.
-    std::vector<Source> done = m_done;
-    std::vector<Source> undone = m_undone;
-    const std::optional<Source> u = lastOf(done, &WorkbenchWindow::canUndo);
-    const std::optional<Source> r = lastOf(undone, &WorkbenchWindow::canRedo);
-    const auto what = [](std::optional<Source> s) {
-        return !s ? QString() : *s == Source::Row ? QStringLiteral(" Row Change") : QStringLiteral(" ROM Edit");
+    const std::optional<EditJournal::Source> u
+        = m_journal.nextUndo([this](EditJournal::Source s) { return canUndo(s); });
+    const std::optional<EditJournal::Source> r
+        = m_journal.nextRedo([this](EditJournal::Source s) { return canRedo(s); });
+    const auto what = [](std::optional<EditJournal::Source> s) {
+        return !s                            ? QString()
+            : *s == EditJournal::Source::Row ? QStringLiteral(" Row Change")
+                                             : QStringLiteral(" ROM Edit");
     };
     actUndo->setText(QStringLiteral("&Undo") + what(u));
     actRedo->setText(QStringLiteral("&Redo") + what(r));

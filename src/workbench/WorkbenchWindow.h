@@ -5,7 +5,9 @@
 #include "forms/WrappedText.h"
 #include "palette/PaletteRow.h"
 #include "workbench/ColorHost.h"
+#include "workbench/EditJournal.h"
 #include "workbench/RowStore.h"
+#include "workbench/Teller.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -101,48 +103,9 @@ public:
     void pasteColors();
     void copySearchString();
 
-    QAction *actUndo = nullptr;
-    QAction *actRedo = nullptr;
-    QAction *actCopySearch = nullptr;
-    QAction *actCopyAssembler = nullptr;
-    QAction *actCopyC = nullptr;
-    QAction *actPaste = nullptr;
-    QAction *actIgnoreBit15 = nullptr;
-    QAction *actAddToRow = nullptr;
-    QAction *actRemove = nullptr;
-    QAction *actClear = nullptr;
-    QAction *actBlend = nullptr;
-    QAction *actClose = nullptr;
-    QAction *actHelp = nullptr;
-    QAction *actOpenPalette = nullptr;
-    QAction *actSavePalette = nullptr;
-
-    SwatchStrip *strip = nullptr;
-    QLineEdit *searchLine = nullptr;
-    QToolButton *copyAsButton = nullptr;
-    QSpinBox *blendSteps = nullptr;
-    // How the screen showed its colours, the choice and, where the row's colours tell of
-    // another curve, the offer to switch to it.
-    ScreenColors *screenColors = nullptr;
-    QLabel *curveLabel = nullptr;
-    QPushButton *switchCurveButton = nullptr;
-    // Changes at every colour the eyedropper picks: repainted alone.
-    forms::WrappedText *currentLabel = nullptr;
-    QLabel *chosenLabel = nullptr;
-    // The status bar's text: what was told last.
-    QLabel *statusLabel = nullptr;
-    QTabWidget *sections = nullptr;
-    // The row's section: a tab of `sections`, or beside them in the splitter where there is room.
-    QWidget *rowPage = nullptr;
-    QSplitter *splitter = nullptr;
     bool sideBySide() const { return m_sideBySide; }
     // Where the window's place and layout are kept.
     WindowKeeper *keeper() const { return m_keeper; }
-    // The ROM whose palettes the row is searched in and written to; its commands are in the
-    // ROM menu.
-    RomPanel *romPanel = nullptr;
-    // Find Palettes of Picture, in the ROM menu, and its section.
-    PictureScanPanel *pictureScan = nullptr;
     QMenu *romMenu() const { return m_romMenu; }
 
 signals:
@@ -183,20 +146,58 @@ private:
     // layouts ask, else a tab among them.
     void arrangeSections();
     void applyRowShare();
-    // The order of the workbench's changes, of the row and of the ROM, for Undo and Redo.
-    enum class Source { Row, Rom };
-    void noteChange(Source source);
-    bool canUndo(Source source) const;
-    bool canRedo(Source source) const;
-    std::optional<Source> lastOf(std::vector<Source> &journal, bool (WorkbenchWindow::*possible)(Source) const) const;
-    void undoLast();
-    void redoLast();
-    // Takes the last change of `from` back (undo) or forth, and notes it in `to`.
-    void replay(std::vector<Source> &from, std::vector<Source> &to, bool undo);
+    // The workbench's Undo and Redo: the last change of the row or of the ROM, in the order made.
+    void noteChange(EditJournal::Source source);
+    bool canUndo(EditJournal::Source source) const;
+    bool canRedo(EditJournal::Source source) const;
+    void replay(bool undo);
     void showUndoCaptions();
+
+    // The window's widgets and actions, each with an object name of its own.
+    QAction *actUndo = nullptr;
+    QAction *actRedo = nullptr;
+    QAction *actCopySearch = nullptr;
+    QAction *actCopyAssembler = nullptr;
+    QAction *actCopyC = nullptr;
+    QAction *actPaste = nullptr;
+    QAction *actIgnoreBit15 = nullptr;
+    QAction *actAddToRow = nullptr;
+    QAction *actRemove = nullptr;
+    QAction *actClear = nullptr;
+    QAction *actBlend = nullptr;
+    QAction *actClose = nullptr;
+    QAction *actHelp = nullptr;
+    QAction *actOpenPalette = nullptr;
+    QAction *actSavePalette = nullptr;
+
+    SwatchStrip *strip = nullptr;
+    QLineEdit *searchLine = nullptr;
+    QToolButton *copyAsButton = nullptr;
+    QSpinBox *blendSteps = nullptr;
+    // How the screen showed its colours, the choice and, where the row's colours tell of
+    // another curve, the offer to switch to it.
+    ScreenColors *screenColors = nullptr;
+    QLabel *curveLabel = nullptr;
+    QPushButton *switchCurveButton = nullptr;
+    // Changes at every colour the eyedropper picks: repainted alone.
+    forms::WrappedText *currentLabel = nullptr;
+    QLabel *chosenLabel = nullptr;
+    // The status bar's text: what was told last.
+    QLabel *statusLabel = nullptr;
+    QTabWidget *sections = nullptr;
+    // The row's section: a tab of `sections`, or beside them in the splitter where there is room.
+    QWidget *rowPage = nullptr;
+    QSplitter *splitter = nullptr;
+    // The ROM whose palettes the row is searched in and written to; its commands are in the
+    // ROM menu.
+    RomPanel *romPanel = nullptr;
+    // Find Palettes of Picture, in the ROM menu, and its section.
+    PictureScanPanel *pictureScan = nullptr;
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
+    // Message boxes; the status line is tell().
+    Teller m_tell;
     RowStore m_store;
     palette::PaletteRow m_row;
     QString m_loadProblem;
@@ -222,8 +223,7 @@ private:
     std::optional<int> m_rowShare;
     WindowKeeper *m_keeper = nullptr;
     QString m_saveFailure;
-    std::vector<Source> m_done;
-    std::vector<Source> m_undone;
+    EditJournal m_journal;
     bool m_replaying = false;
     bool m_frameCheckPending = false;
 };

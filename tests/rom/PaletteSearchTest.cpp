@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace romtest;
 
 namespace {
@@ -109,6 +111,7 @@ TEST(PaletteSearch, WordMatchingComparesEachChannelAndBit15)
         { 0x001D, 0x001F, 2, true, true }, { 0x0400, 0x0000, 1, true, true }, // blue off by one
         { 0x0001, 0x001F, 2, true, false }, // no wrap from 31 to 0
         { 0x03E0, 0x0000, 2, true, false }, // green 31 against 0
+        { 0x0800, 0x0000, 1, true, false }, { 0x7C1F, 0x001F, 0, true, false }, // only blue apart
     };
     for (const Case &c : cases) {
         rom::SearchOptions o;
@@ -117,6 +120,28 @@ TEST(PaletteSearch, WordMatchingComparesEachChannelAndBit15)
         EXPECT_EQ(rom::wordMatches(c.word, c.pick, o), c.matches)
             << std::hex << c.word << " " << c.pick << " t" << c.tolerance << " ignore " << c.ignoreBit15;
     }
+}
+
+TEST(PaletteSearch, AWordApartInBlueAloneIsNoHit)
+{
+    // The third palette again, each word two levels bluer: red and green agree, so only the
+    // blue channel tells these words from the picks.
+    PaletteRom r;
+    const std::size_t at = 0x38000;
+    std::vector<std::uint16_t> bluer = r.third;
+    for (std::uint16_t &w : bluer)
+        w = static_cast<std::uint16_t>(w + (2 << 10));
+    putWords(r.data, at, bluer);
+    for (const rom::SearchOptions &o : { rom::SearchOptions {}, anyOrder(16, 0), anyOrder(16, 1) }) {
+        const rom::SearchResult found = rom::searchPalette(r.data, r.third, o);
+        for (const rom::SearchHit &hit : found.hits)
+            EXPECT_FALSE(hit.offset >= at && hit.offset < at + 32)
+                << "hit at " << std::hex << hit.offset << " any order " << o.anyOrder << " t" << o.tolerance;
+    }
+    // Within the tolerance the same words are found.
+    const rom::SearchResult near = rom::searchPalette(r.data, r.third, anyOrder(16, 2));
+    EXPECT_TRUE(std::any_of(near.hits.begin(), near.hits.end(),
+        [&](const rom::SearchHit &hit) { return hit.offset == at && hit.matched == 16; }));
 }
 
 TEST(PaletteSearch, Bit15SetInTheRomIsFoundUnlessItMustAgree)

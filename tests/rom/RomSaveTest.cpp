@@ -88,6 +88,45 @@ TEST(RomEditing, UndoAndRedoStepThroughEditsAndTheSavedMarkFollows)
     EXPECT_FALSE(editor.wordAt(0x1FFFF));
 }
 
+// Bit 15 is no colour: a colour written over a word keeps the bit the word had, and writing
+// the colour a word already shows is no step.
+TEST(RomEditing, ColoursWrittenKeepBit15OfTheWordsTheyReplace)
+{
+    rom::RomEditor editor(*rom::parseRom(makeRom({ Map::Lo, 0x20000 }), "x.sfc").rom);
+    const std::uint16_t there[] = { 0x8000, 0x0421, 0xFFFF, 0x7FFF };
+    ASSERT_TRUE(editor.writeWords(0x101, there));
+    struct Case {
+        std::size_t word; // of `there`
+        std::uint16_t color;
+        std::uint16_t left;
+    };
+    for (const Case &c : {
+             Case { 0, 0x001F, 0x801F }, // set there: kept
+             Case { 1, 0x7C00, 0x7C00 }, // clear there: stays clear
+             Case { 2, 0x0000, 0x8000 },
+             Case { 3, 0x1234, 0x1234 },
+         }) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(editor.colorWordAt(0x101 + 2 * c.word, c.color), c.left);
+    }
+    const std::uint16_t colors[] = { 0x001F, 0x7C00, 0x0000, 0x1234 };
+    ASSERT_TRUE(editor.writeColors(0x101, colors));
+    for (const auto &[i, left] : { std::pair { 0, 0x801F }, { 1, 0x7C00 }, { 2, 0x8000 }, { 3, 0x1234 } })
+        EXPECT_EQ(editor.wordAt(0x101 + 2 * static_cast<std::size_t>(i)), left) << i;
+    // One step for the whole row: one undo gives back every word.
+    editor.undo();
+    EXPECT_EQ(editor.wordAt(0x101), 0x8000);
+    EXPECT_EQ(editor.wordAt(0x107), 0x7FFF);
+    // The colour a word with bit 15 shows is the word already: no step, the redo kept.
+    const std::uint16_t same[] = { 0x0000 };
+    ASSERT_TRUE(editor.writeColors(0x101, same));
+    EXPECT_EQ(editor.wordAt(0x101), 0x8000);
+    EXPECT_TRUE(editor.canRedo());
+    // Colours that do not fit write nothing; no word stands past the end.
+    EXPECT_FALSE(editor.writeColors(0x1FFFF, colors));
+    EXPECT_FALSE(editor.colorWordAt(0x1FFFF, 0x001F));
+}
+
 TEST(RomEditing, AnEditAfterUndoingPastTheSaveLeavesNoWayBackToSaved)
 {
     TempFolder folder;

@@ -42,7 +42,7 @@ protected:
         window->show();
     }
     static const palette::ScreenCurve &gamma() { return palette::builtInCurve(palette::BuiltInCurve::Gamma); }
-    workbench::PictureScanPanel &panel() const { return *window->pictureScan; }
+    workbench::PictureScanPanel &panel() const { return *parts(window).pictureScan(); }
     QString cell(int row, int column) const { return panel().hitList->topLevelItem(row)->text(column); }
 
     TempFolder temp;
@@ -55,21 +55,21 @@ TEST_F(PictureScan, WithoutARomOrAPictureItSaysWhatIsMissing)
 {
     panel().findAction()->trigger();
     EXPECT_EQ(dialogs.beeps, 1);
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Open a ROM first (ROM > Open ROM)."));
+    EXPECT_EQ(parts(window).statusLabel()->text(), QStringLiteral("Open a ROM first (ROM > Open ROM)."));
     EXPECT_EQ(window->shownSection(), QStringLiteral("Picture"));
-    ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
     host.shownPicture = QImage();
     panel().findAction()->trigger();
     EXPECT_EQ(dialogs.beeps, 2);
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Open a picture in the main window first."));
+    EXPECT_EQ(parts(window).statusLabel()->text(), QStringLiteral("Open a picture in the main window first."));
 }
 
 TEST_F(PictureScan, ACorrectedScreenshotListsThePalettesItShowsBestFirst)
 {
-    ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
     panel().findAction()->trigger();
     // Auto read the picture through the gamma ramp it was shown with.
-    EXPECT_EQ(&window->screenColors->curve(), &gamma());
+    EXPECT_EQ(&parts(window).screenColors()->curve(), &gamma());
     ASSERT_EQ(panel().hitList->topLevelItemCount(), 5);
     struct Row {
         const char *offset;
@@ -92,19 +92,19 @@ TEST_F(PictureScan, ACorrectedScreenshotListsThePalettesItShowsBestFirst)
         EXPECT_EQ(cell(r, 2), QString::fromLatin1(rows[static_cast<std::size_t>(r)].words)) << r;
         EXPECT_EQ(cell(r, 3), QString::fromLatin1(rows[static_cast<std::size_t>(r)].pixels)) << r;
     }
-    EXPECT_EQ(window->statusLabel->text(),
+    EXPECT_EQ(parts(window).statusLabel()->text(),
         QStringLiteral("5 palettes hold the picture's colors (26 colors, read through gamma ramp)."));
 }
 
 TEST_F(PictureScan, AHitShowsItsPixelsBecomesTheRomPaletteAndGoesToTheRow)
 {
-    ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
     panel().findPalettes();
     ASSERT_GE(panel().result().hits.size(), 3u);
     // The sprite's palette, third: its 16 words, the ROM panel's palette from there.
     panel().hitList->setCurrentItem(panel().hitList->topLevelItem(2));
     EXPECT_EQ(panel().chosenWords(), GameScreen::sprite());
-    EXPECT_EQ(window->romPanel->selectedOffset(), GameRom::SpriteAt);
+    EXPECT_EQ(parts(window).romPanel()->selectedOffset(), GameRom::SpriteAt);
     // In the preview the sprite's columns keep their colours, the background is dimmed.
     const QImage &preview = panel().preview();
     const QImage shown = host.shownPicture;
@@ -115,10 +115,11 @@ TEST_F(PictureScan, AHitShowsItsPixelsBecomesTheRomPaletteAndGoesToTheRow)
     EXPECT_NE(preview.pixel(241, 99), shown.pixel(241, 99));
     // The ROM panel's edits work on it as after a Find: the current colour into its colour 2.
     host.set(gamma().colorOf(0x7FFF));
-    window->romPanel->selectSwatch(static_cast<int>((GameRom::SpriteAt + 4 - window->romPanel->viewStart()) / 2));
-    window->romPanel->setFromCurrentAction()->trigger();
-    EXPECT_EQ(window->romPanel->romImage()->data[GameRom::SpriteAt + 4], 0xFF);
-    EXPECT_EQ(window->romPanel->romImage()->data[GameRom::SpriteAt + 5], 0x7F);
+    parts(window).romPanel()->selectSwatch(
+        static_cast<int>((GameRom::SpriteAt + 4 - parts(window).romPanel()->viewStart()) / 2));
+    parts(window).romPanel()->setFromCurrentAction()->trigger();
+    EXPECT_EQ(parts(window).romPanel()->romImage()->data[GameRom::SpriteAt + 4], 0xFF);
+    EXPECT_EQ(parts(window).romPanel()->romImage()->data[GameRom::SpriteAt + 5], 0x7F);
 
     // Add Palette to Row: the row holds the palette's colours as the screen shows them, one
     // change that Undo takes back.
@@ -127,14 +128,14 @@ TEST_F(PictureScan, AHitShowsItsPixelsBecomesTheRomPaletteAndGoesToTheRow)
     ASSERT_EQ(row().size(), 16u);
     for (std::size_t k = 0; k < 16; ++k)
         EXPECT_EQ(row()[k], gamma().colorOf(GameScreen::background()[k])) << k;
-    EXPECT_EQ(window->strip->swatches()[5].mark, QStringLiteral("exact"));
-    window->actUndo->trigger();
+    EXPECT_EQ(parts(window).strip()->swatches()[5].mark, QStringLiteral("exact"));
+    parts(window).actUndo()->trigger();
     EXPECT_TRUE(row().empty());
 }
 
 TEST_F(PictureScan, PicksFromTheCorrectedScreenshotFindTheirPaletteAsPlainOnesDo)
 {
-    ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
     // Four colours of the background, picked from the screenshot as the screen shows them.
     const QImage shown = host.shownPicture;
     for (const int band : { 3, 4, 5, 6 }) {
@@ -144,12 +145,12 @@ TEST_F(PictureScan, PicksFromTheCorrectedScreenshotFindTheirPaletteAsPlainOnesDo
     }
     // Auto reads them through the picture's gamma ramp: their words are the ROM's.
     for (std::size_t k = 0; k < 4; ++k)
-        EXPECT_EQ(window->strip->swatches()[k].mark, QStringLiteral("exact")) << k;
-    window->romPanel->findAction()->trigger();
-    ASSERT_GE(window->romPanel->searchResult().total, 1u);
-    EXPECT_EQ(window->romPanel->searchResult().hits[0].offset, GameRom::BackgroundAt + 2 * 3);
+        EXPECT_EQ(parts(window).strip()->swatches()[k].mark, QStringLiteral("exact")) << k;
+    parts(window).romPanel()->findAction()->trigger();
+    ASSERT_GE(parts(window).romPanel()->searchResult().total, 1u);
+    EXPECT_EQ(parts(window).romPanel()->searchResult().hits[0].offset, GameRom::BackgroundAt + 2 * 3);
     // Read by the SNES box's rule instead, the same picks are not in the ROM.
-    window->screenColors->chooseBuiltIn(palette::BuiltInCurve::BitReplication);
-    window->romPanel->findAction()->trigger();
-    EXPECT_EQ(window->romPanel->searchResult().total, 0u);
+    parts(window).screenColors()->chooseBuiltIn(palette::BuiltInCurve::BitReplication);
+    parts(window).romPanel()->findAction()->trigger();
+    EXPECT_EQ(parts(window).romPanel()->searchResult().total, 0u);
 }

@@ -241,6 +241,37 @@ TEST_F(RomPanelTest, EveryEditCanBeUndoneAndRedone)
     EXPECT_TRUE(panel.isModified());
 }
 
+// Bit 15 is no part of a colour: both commands that write colours over words keep the bit each
+// word had, set or clear.
+TEST_F(RomPanelTest, ColoursWrittenKeepBit15OfEachWord)
+{
+    constexpr std::size_t At = 0x30000;
+    const std::vector<std::uint16_t> there { 0x8421, 0x0421, 0xFFFF };
+    Bytes file = onDisk(rom);
+    putWords(file, 512 + At, there); // after the copier header
+    writeBytes(rom, std::string(file.begin(), file.end()));
+    open();
+    host.color = 0x0000FF; // the word 0x001F
+    row = { 0x0000FF, 0xFF0000, 0x000000 };
+    struct Case {
+        const char *command;
+        QAction *action;
+        std::vector<std::uint16_t> left;
+    };
+    for (const Case &c : {
+             Case { "Set ROM Color from Current", panel.setFromCurrentAction(), { 0x801F, 0x0421, 0xFFFF } },
+             Case { "Write Row to ROM", panel.writeRowAction(), { 0x801F, 0x7C00, 0x8000 } },
+         }) {
+        SCOPED_TRACE(c.command);
+        panel.showPlace(At);
+        c.action->trigger();
+        for (std::size_t i = 0; i < there.size(); ++i)
+            EXPECT_EQ(getWord(panel.romImage()->data, At + 2 * i), c.left[i]) << i;
+        panel.undoAction()->trigger();
+        EXPECT_EQ(getWord(panel.romImage()->data, At), there[0]);
+    }
+}
+
 TEST_F(RomPanelTest, BeforeDroppingEditsItAsksSaveDiscardOrCancel)
 {
     using Answer = forms::Dialogs::SaveAnswer;

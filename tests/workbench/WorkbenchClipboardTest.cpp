@@ -43,18 +43,18 @@ TEST_F(WorkbenchClipboard, TheRowIsCopiedAsTheSearchStringAssemblerDataAndACArra
     press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(waitUntil([] { return clipboardText() == QStringLiteral("FF 7F 8C 31"); }))
         << clipboardText().toStdString();
-    window->actCopyAssembler->trigger();
+    parts(window).actCopyAssembler()->trigger();
     EXPECT_TRUE(waitUntil([] { return clipboardText() == QStringLiteral("dw $7FFF,$318C"); }))
         << clipboardText().toStdString();
-    window->actCopyC->trigger();
+    parts(window).actCopyC()->trigger();
     EXPECT_TRUE(waitUntil([] { return clipboardText() == QStringLiteral("0x7FFF, 0x318C"); }))
         << clipboardText().toStdString();
     // The Copy As button offers the same two.
-    EXPECT_EQ(
-        window->copyAsButton->menu()->actions(), (QList<QAction *> { window->actCopyAssembler, window->actCopyC }));
+    EXPECT_EQ(parts(window).copyAsButton()->menu()->actions(),
+        (QList<QAction *> { parts(window).actCopyAssembler(), parts(window).actCopyC() }));
 
     // An empty row has nothing to copy: a beep, and the clipboard keeps its text.
-    window->actClear->trigger();
+    parts(window).actClear()->trigger();
     press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_EQ(clipboardText(), QStringLiteral("0x7FFF, 0x318C"));
@@ -67,7 +67,7 @@ TEST_F(WorkbenchClipboard, PastedBytesAndWordsAppendTheirColours)
     press(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(row(), (Colors { rgb(1, 2, 3), rgb(255, 255, 255), rgb(99, 99, 99) }));
     setClipboard(QStringLiteral("$001F, 0x03E0"));
-    window->actPaste->trigger();
+    parts(window).actPaste()->trigger();
     EXPECT_EQ(row().size(), 5u);
     EXPECT_EQ(row()[3], rgb(255, 0, 0));
     EXPECT_EQ(row()[4], rgb(0, 255, 0));
@@ -76,11 +76,11 @@ TEST_F(WorkbenchClipboard, PastedBytesAndWordsAppendTheirColours)
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(row().size(), 3u);
     // What the row copies, it pastes back.
-    window->actCopySearch->trigger();
+    parts(window).actCopySearch()->trigger();
     ASSERT_TRUE(waitUntil([] { return clipboardText() == QStringLiteral("00 00 FF 7F 8C 31"); }))
         << clipboardText().toStdString();
-    window->actClear->trigger();
-    window->actPaste->trigger();
+    parts(window).actClear()->trigger();
+    parts(window).actPaste()->trigger();
     EXPECT_EQ(row(), (Colors { rgb(0, 0, 0), rgb(255, 255, 255), rgb(99, 99, 99) }));
 }
 
@@ -99,20 +99,20 @@ TEST_F(WorkbenchClipboard, ARefusedPasteSaysWhatAndWhereAndLeavesTheRow)
         SCOPED_TRACE(c.text.toStdString());
         dialogs.messages.clear();
         setClipboard(c.text);
-        window->actPaste->trigger();
+        parts(window).actPaste()->trigger();
         EXPECT_EQ(row(), Colors { rgb(8, 8, 8) });
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Paste Colors"));
         EXPECT_TRUE(dialogs.messages[0].prompt.contains(QString::fromLatin1(c.says)))
             << dialogs.messages[0].prompt.toStdString();
     }
-    EXPECT_FALSE(window->actUndo->isEnabled() && row().size() != 1u);
+    EXPECT_FALSE(parts(window).actUndo()->isEnabled() && row().size() != 1u);
 
     // The user may choose to ignore bit 15.
     dialogs.messages.clear();
     setClipboard(QStringLiteral("FF FF"));
-    window->actIgnoreBit15->setChecked(true);
-    window->actPaste->trigger();
+    parts(window).actIgnoreBit15()->setChecked(true);
+    parts(window).actPaste()->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(row(), (Colors { rgb(8, 8, 8), rgb(255, 255, 255) }));
 }

@@ -6,6 +6,7 @@
 // control of both, in every section of the workbench, within the screen's available area.
 #include "FakeDialogs.h"
 #include "TestSupport.h"
+#include "WorkbenchParts.h"
 #include "app/frmColorRef.h"
 #include "forms/Dialogs.h"
 #include "pickers/Magnifier.h"
@@ -151,11 +152,11 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
     expectEveryControlWithin(*window, area, QStringLiteral("main window"));
     // The first layout, in the room beside the main window: the sections as tabs.
     EXPECT_FALSE(bench.sideBySide());
-    EXPECT_GE(bench.sections->indexOf(bench.rowPage), 0);
-    for (int i = 0; i < bench.sections->count(); ++i) {
-        bench.sections->setCurrentIndex(i);
+    EXPECT_GE(parts(bench).sections()->indexOf(parts(bench).rowPage()), 0);
+    for (int i = 0; i < parts(bench).sections()->count(); ++i) {
+        parts(bench).sections()->setCurrentIndex(i);
         processEventsFor(50);
-        expectEveryControlWithin(bench, area, bench.sections->tabText(i));
+        expectEveryControlWithin(bench, area, parts(bench).sections()->tabText(i));
     }
     // Made as large as the screen, the row's section stands beside the others: the row, its
     // magnifier and the ROM's search at once, every control still within the screen.
@@ -167,19 +168,20 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
     bench.resize(area.size() - margins);
     EXPECT_TRUE(waitUntil([&] { return bench.sideBySide() && area.contains(bench.frameGeometry()); }))
         << "made " << bench.width() << "x" << bench.height() << ", the row asks for "
-        << bench.rowPage->sizeHint().width() << "x" << bench.rowPage->sizeHint().height();
+        << parts(bench).rowPage()->sizeHint().width() << "x" << parts(bench).rowPage()->sizeHint().height();
     processEventsFor(300);
-    EXPECT_EQ(bench.sections->indexOf(bench.rowPage), -1);
-    for (int i = 0; i < bench.sections->count(); ++i) {
-        bench.sections->setCurrentIndex(i);
+    EXPECT_EQ(parts(bench).sections()->indexOf(parts(bench).rowPage()), -1);
+    for (int i = 0; i < parts(bench).sections()->count(); ++i) {
+        parts(bench).sections()->setCurrentIndex(i);
         processEventsFor(50);
-        EXPECT_TRUE(bench.rowPage->isVisible() && bench.sections->widget(i)->isVisible());
-        expectEveryControlWithin(bench, area, QStringLiteral("beside the row: ") + bench.sections->tabText(i));
+        EXPECT_TRUE(parts(bench).rowPage()->isVisible() && parts(bench).sections()->widget(i)->isVisible());
+        expectEveryControlWithin(bench, area, QStringLiteral("beside the row: ") + parts(bench).sections()->tabText(i));
     }
     // Back to its size beside the main window: tabs again.
     bench.move(normal.topLeft());
     bench.resize(normal.size() - margins);
-    EXPECT_TRUE(waitUntil([&] { return !bench.sideBySide() && bench.sections->indexOf(bench.rowPage) == 0; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return !bench.sideBySide() && parts(bench).sections()->indexOf(parts(bench).rowPage()) == 0; }));
 
     // Where the screen can be read, the magnifier stands in the row's section at its full size.
     bench.showSection(QStringLiteral("Row"));
@@ -248,7 +250,7 @@ TEST_F(TwoWindowsOnTheScreen, EveryDialogOfBothWindowsLiesOnTheScreenWhenItsOwne
                                               << text(frame) << ", owner at " << text(owner->frameGeometry());
         }
     }
-    const QRect help = frameOfDialog([&] { bench.actHelp->trigger(); });
+    const QRect help = frameOfDialog([&] { parts(bench).actHelp()->trigger(); });
     EXPECT_FALSE(help.isEmpty());
     EXPECT_TRUE(area.contains(help)) << "help at " << text(help);
 }

@@ -5,6 +5,7 @@
 #include "FakeDialogs.h"
 #include "StandInHost.h"
 #include "TestSupport.h"
+#include "WorkbenchParts.h"
 #include "workbench/SwatchStrip.h"
 #include "workbench/WorkbenchWindow.h"
 
@@ -41,7 +42,7 @@ protected:
         }
     }
     std::vector<ColorValue> row() const { return window->rowColors(); }
-    QPoint slotCentre(int i) const { return window->strip->slotRect(i).center(); }
+    QPoint slotCentre(int i) const { return parts(window).strip()->slotRect(i).center(); }
     // Shows the window and makes it the active one, where its shortcuts work.
     void showActive()
     {

@@ -4,6 +4,7 @@
 // window, swatches made current as a blend cell does, the row kept across starts, and the
 // question asked before the program ends.
 #include "WindowFixture.h"
+#include "WorkbenchParts.h"
 #include "customcolors/ProfileFile.h"
 #include "forms/TextBox.h"
 #include "workbench/RomPanel.h"
@@ -111,7 +112,7 @@ TEST_F(WorkbenchWithMainWindow, CtrlRAddsTheCurrentColourFromEitherWindow)
     press(&bench(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(bench().rowColors(), (std::vector<ColorValue> { 0x00FF8040, 0x00318C63 }));
     // The workbench follows the main window's current colour.
-    EXPECT_TRUE(bench().currentLabel->text().startsWith(QStringLiteral("Current color: $1A2C (bytes 2C 1A")));
+    EXPECT_TRUE(parts(bench()).currentLabel()->text().startsWith(QStringLiteral("Current color: $1A2C (bytes 2C 1A")));
 
     // A full row beeps and stays as it was.
     bench().replaceRow(std::vector<ColorValue>(16, 0));
@@ -127,7 +128,7 @@ TEST_F(WorkbenchWithMainWindow, CtrlShiftRInTheMainWindowSetsTheSelectedRomColou
     const int beeps = dialogs.beeps;
     press(window.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(dialogs.beeps, beeps + 1);
-    EXPECT_TRUE(bench().statusLabel->text().startsWith(QStringLiteral("Open a ROM first")));
+    EXPECT_TRUE(parts(bench()).statusLabel()->text().startsWith(QStringLiteral("Open a ROM first")));
 
     QTemporaryDir folder;
     const QString rom = folder.filePath(QStringLiteral("plain.bin"));
@@ -135,13 +136,13 @@ TEST_F(WorkbenchWithMainWindow, CtrlShiftRInTheMainWindowSetsTheSelectedRomColou
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(0x8000, '\0'));
     file.close();
-    ASSERT_TRUE(bench().romPanel->openRom(rom));
-    bench().romPanel->setViewStart(0x100);
-    bench().romPanel->selectSwatch(3);
+    ASSERT_TRUE(parts(bench()).romPanel()->openRom(rom));
+    parts(bench()).romPanel()->setViewStart(0x100);
+    parts(bench()).romPanel()->selectSwatch(3);
     typeHex(QStringLiteral("FF8040"));
     press(window.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(bench().romPanel->wordEditor()->word(), std::optional<std::uint16_t>(0x7E08));
-    EXPECT_TRUE(bench().romPanel->isModified());
+    EXPECT_EQ(parts(bench()).romPanel()->wordEditor()->word(), std::optional<std::uint16_t>(0x7E08));
+    EXPECT_TRUE(parts(bench()).romPanel()->isModified());
 }
 
 TEST_F(WorkbenchWithMainWindow, AClickOnASwatchMakesItCurrentAsABlendCellDoes)
@@ -150,7 +151,8 @@ TEST_F(WorkbenchWithMainWindow, AClickOnASwatchMakesItCurrentAsABlendCellDoes)
     bench().showAndRaise();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bench()));
     const int refreshes = window->refreshCount();
-    QTest::mouseClick(bench().strip, Qt::LeftButton, Qt::NoModifier, bench().strip->slotRect(0).center());
+    QTest::mouseClick(
+        parts(bench()).strip(), Qt::LeftButton, Qt::NoModifier, parts(bench()).strip()->slotRect(0).center());
     EXPECT_EQ(window->currentColor(), 0x00FF8040);
     EXPECT_EQ(window->refreshCount(), refreshes + 1);
     EXPECT_EQ(window->txtVB->Text(), QStringLiteral("FF8040"));
@@ -301,7 +303,8 @@ TEST_F(WorkbenchWithMainWindow, EveryWorkbenchShortcutIsInAMenuUniqueAndLeftToTe
             "Shift+Delete", "Ctrl+Backspace", "Ctrl+Delete", "Ctrl+Home", "Ctrl+End", "Ctrl+Left", "Ctrl+Right" })
         EXPECT_FALSE(byKeys.contains(QKeySequence(QLatin1String(keys)).toString())) << keys;
     // A box with text and its cursor inside, as when the user edits one.
-    QWidget *boxes[] = { bench().romPanel->wordEditor()->findChild<QLineEdit *>(), bench().blendSteps };
+    QWidget *boxes[]
+        = { parts(bench()).romPanel()->wordEditor()->findChild<QLineEdit *>(), parts(bench()).blendSteps() };
     for (QWidget *box : boxes) {
         ASSERT_TRUE(box);
         if (auto *line = qobject_cast<QLineEdit *>(box)) {
@@ -309,7 +312,7 @@ TEST_F(WorkbenchWithMainWindow, EveryWorkbenchShortcutIsInAMenuUniqueAndLeftToTe
             line->setCursorPosition(2);
         }
         for (const auto &[keys, a] : byKeys) {
-            if (a == bench().actUndo || a == bench().actRedo || a == bench().actRemove)
+            if (a == parts(bench()).actUndo() || a == parts(bench()).actRedo() || a == parts(bench()).actRemove())
                 continue;
             const QKeySequence k(keys);
             QKeyEvent override(QEvent::ShortcutOverride, k[0].key(), k[0].keyboardModifiers());

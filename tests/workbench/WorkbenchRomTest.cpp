@@ -34,11 +34,11 @@ protected:
     // Opens the ROM and writes white over its first colour, unsaved.
     void openAndEdit()
     {
-        ASSERT_TRUE(window->romPanel->openRom(QString::fromStdString(rom.string())));
+        ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
         host.set(rgb(255, 255, 255));
-        window->romPanel->selectSwatch(0);
-        window->romPanel->setFromCurrentAction()->trigger();
-        ASSERT_TRUE(window->romPanel->isModified());
+        parts(window).romPanel()->selectSwatch(0);
+        parts(window).romPanel()->setFromCurrentAction()->trigger();
+        ASSERT_TRUE(parts(window).romPanel()->isModified());
     }
     std::string onDisk() const { return readBytes(rom).value_or(std::string()); }
 
@@ -69,15 +69,15 @@ TEST_F(WorkbenchRom, PaletteFilesAreInTheFileMenuAndTheRomCommandsInTheirOwn)
 {
     const QList<QAction *> file = window->fileMenu()->actions();
     ASSERT_EQ(file.size(), 4);
-    EXPECT_EQ(file[0], window->actOpenPalette);
-    EXPECT_EQ(file[1], window->actSavePalette);
+    EXPECT_EQ(file[0], parts(window).actOpenPalette());
+    EXPECT_EQ(file[1], parts(window).actSavePalette());
     EXPECT_TRUE(file[2]->isSeparator());
-    EXPECT_EQ(file[3], window->actClose);
+    EXPECT_EQ(file[3], parts(window).actClose());
     const QList<QAction *> menu = window->romMenu()->actions();
-    EXPECT_EQ(menu.mid(0, window->romPanel->romActions().size()), window->romPanel->romActions());
-    for (QAction *a : window->romPanel->hitActions())
+    EXPECT_EQ(menu.mid(0, parts(window).romPanel()->romActions().size()), parts(window).romPanel()->romActions());
+    for (QAction *a : parts(window).romPanel()->hitActions())
         EXPECT_TRUE(menu.contains(a)) << a->text().toStdString();
-    EXPECT_TRUE(menu.contains(window->pictureScan->findAction()));
+    EXPECT_TRUE(menu.contains(parts(window).pictureScan()->findAction()));
     EXPECT_TRUE(window->menuBar()->actions().contains(window->romMenu()->menuAction()));
 }
 
@@ -87,19 +87,19 @@ TEST_F(WorkbenchRom, APaletteFileReplacesTheRowAsOneChangeAndTheRowSavesAsOne)
     const std::filesystem::path gpl = temp / "sprite.gpl";
     writeBytes(gpl, "GIMP Palette\nName: sprite\n#\n255 255 255\tWhite\n 0 0 248\tBlue\n");
     dialogs.openAnswers.push_back(QString::fromStdString(gpl.string()));
-    window->actOpenPalette->trigger();
+    parts(window).actOpenPalette()->trigger();
     EXPECT_EQ(row(), (std::vector<ColorValue> { rgb(255, 255, 255), rgb(0, 0, 248) }));
     EXPECT_TRUE(dialogs.messages.empty());
-    window->actUndo->trigger();
+    parts(window).actUndo()->trigger();
     EXPECT_EQ(row(), (std::vector<ColorValue> { rgb(8, 8, 8) }));
-    window->actRedo->trigger();
+    parts(window).actRedo()->trigger();
 
     const std::filesystem::path saved = temp / "copy.gpl";
     dialogs.saveAnswers.push_back(QString::fromStdString(saved.string()));
-    window->actSavePalette->trigger();
+    parts(window).actSavePalette()->trigger();
     dialogs.openAnswers.push_back(QString::fromStdString(saved.string()));
-    window->actClear->trigger();
-    window->actOpenPalette->trigger();
+    parts(window).actClear()->trigger();
+    parts(window).actOpenPalette()->trigger();
     EXPECT_EQ(row(), (std::vector<ColorValue> { rgb(255, 255, 255), rgb(0, 0, 248) }));
 }
 
@@ -126,10 +126,10 @@ TEST_P(WorkbenchRomClose, UnsavedEditsMarkTheTitleAndAreAskedAboutBeforeTheWindo
     EXPECT_EQ(window->close(), c.closes);
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_TRUE(dialogs.questions[0].prompt.contains(QStringLiteral("game.sfc")));
-    EXPECT_EQ(window->romPanel->hasRom(), c.romStaysOpen);
+    EXPECT_EQ(parts(window).romPanel()->hasRom(), c.romStaysOpen);
     EXPECT_EQ(onDisk() != std::string(original.begin(), original.end()), c.fileChanged);
     // Whatever was answered, nothing unsaved is left to ask about, unless the user stayed.
-    EXPECT_EQ(window->romPanel->isModified(), !c.closes);
+    EXPECT_EQ(parts(window).romPanel()->isModified(), !c.closes);
     EXPECT_EQ(window->isVisible(), !c.closes);
 }
 
@@ -147,33 +147,33 @@ TEST_F(WorkbenchRom, UndoTakesBackTheLastChangeOfRowOrRomAndInATextBoxTheTyping)
     add({ rgb(8, 8, 8) });
     openAndEdit(); // the ROM's first word is white now
     add({ rgb(16, 16, 16) });
-    EXPECT_EQ(window->actUndo->text(), QStringLiteral("&Undo Row Change"));
-    const auto romWord = [&] { return window->romPanel->wordEditor()->word(); };
+    EXPECT_EQ(parts(window).actUndo()->text(), QStringLiteral("&Undo Row Change"));
+    const auto romWord = [&] { return parts(window).romPanel()->wordEditor()->word(); };
     const std::optional<std::uint16_t> white = romWord();
 
     // In the Steps box, the keys undo the typing and the row stays.
-    window->blendSteps->setFocus();
-    window->blendSteps->selectAll();
-    QTest::keyClicks(window->blendSteps, QStringLiteral("5"));
-    ASSERT_EQ(window->blendSteps->value(), 5);
+    parts(window).blendSteps()->setFocus();
+    parts(window).blendSteps()->selectAll();
+    QTest::keyClicks(parts(window).blendSteps(), QStringLiteral("5"));
+    ASSERT_EQ(parts(window).blendSteps()->value(), 5);
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window->blendSteps->value(), 1);
+    EXPECT_EQ(parts(window).blendSteps()->value(), 1);
     EXPECT_EQ(row().size(), 2u);
 
     // Elsewhere: the row's last addition, then the ROM's edit, then the row's first.
-    window->strip->setFocus();
+    parts(window).strip()->setFocus();
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(row().size(), 1u);
-    EXPECT_EQ(window->actUndo->text(), QStringLiteral("&Undo ROM Edit"));
+    EXPECT_EQ(parts(window).actUndo()->text(), QStringLiteral("&Undo ROM Edit"));
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(window->romPanel->isModified());
+    EXPECT_FALSE(parts(window).romPanel()->isModified());
     EXPECT_NE(romWord(), white);
     EXPECT_EQ(row().size(), 1u);
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(row().empty());
-    EXPECT_FALSE(window->actUndo->isEnabled());
+    EXPECT_FALSE(parts(window).actUndo()->isEnabled());
     // Redo goes forward in the same order.
-    EXPECT_EQ(window->actRedo->text(), QStringLiteral("&Redo Row Change"));
+    EXPECT_EQ(parts(window).actRedo()->text(), QStringLiteral("&Redo Row Change"));
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(row().size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(WorkbenchRom, EachFrequentCommandsKeysRunIt)
     writeBytes(rom, std::string(original.begin(), original.end()));
     showActive();
     add({ rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255) });
-    workbench::RomPanel &panel = *window->romPanel;
+    workbench::RomPanel &panel = *parts(window).romPanel();
     ASSERT_TRUE(panel.openRom(QString::fromStdString(rom.string())));
     panel.findAction()->trigger();
     ASSERT_FALSE(panel.searchResult().hits.empty());
@@ -200,23 +200,23 @@ TEST_F(WorkbenchRom, EachFrequentCommandsKeysRunIt)
     panel.setFromCurrentAction()->trigger();
     window->chooseSwatch(0);
     window->chooseSwatch(2, Qt::ShiftModifier);
-    window->strip->setFocus();
+    parts(window).strip()->setFocus();
 
     const QList<QAction *> moves = panel.viewActions();
     ASSERT_EQ(moves.size(), 6);
     // In an order that keeps each one possible: Undo before Redo, Close (which takes the window
     // away) last.
-    const std::vector<std::pair<QAction *, const char *>> keys { { window->actUndo, "Ctrl+Z" },
-        { window->actRedo, "Ctrl+Shift+Z" }, { window->actCopySearch, "Ctrl+Shift+C" },
-        { window->actPaste, "Ctrl+Shift+V" }, { window->actBlend, "Ctrl+B" }, { window->actAddToRow, "Ctrl+R" },
-        { window->actRemove, "Del" }, { panel.findAction(), "Ctrl+F" }, { panel.hitActions()[0], "F3" },
-        { panel.hitActions()[1], "Shift+F3" }, { panel.setFromCurrentAction(), "Ctrl+Shift+R" },
-        { panel.writeRowAction(), "Ctrl+Shift+W" }, { moves[0], "Alt+Left" }, { moves[1], "Alt+Right" },
-        { moves[2], "Alt+Up" }, { moves[3], "Alt+Down" }, { moves[4], "Alt+PgUp" }, { moves[5], "Alt+PgDown" },
-        { panel.saveAction(), "Ctrl+S" }, { panel.saveAsAction(), "Ctrl+Shift+S" },
-        { panel.exportPatchAction(), "Ctrl+Shift+E" }, { panel.openAction(), "Ctrl+Shift+O" },
-        { window->pictureScan->findAction(), "Ctrl+Shift+F" }, { window->actHelp, "F1" },
-        { window->actClose, "Ctrl+W" } };
+    const std::vector<std::pair<QAction *, const char *>> keys { { parts(window).actUndo(), "Ctrl+Z" },
+        { parts(window).actRedo(), "Ctrl+Shift+Z" }, { parts(window).actCopySearch(), "Ctrl+Shift+C" },
+        { parts(window).actPaste(), "Ctrl+Shift+V" }, { parts(window).actBlend(), "Ctrl+B" },
+        { parts(window).actAddToRow(), "Ctrl+R" }, { parts(window).actRemove(), "Del" },
+        { panel.findAction(), "Ctrl+F" }, { panel.hitActions()[0], "F3" }, { panel.hitActions()[1], "Shift+F3" },
+        { panel.setFromCurrentAction(), "Ctrl+Shift+R" }, { panel.writeRowAction(), "Ctrl+Shift+W" },
+        { moves[0], "Alt+Left" }, { moves[1], "Alt+Right" }, { moves[2], "Alt+Up" }, { moves[3], "Alt+Down" },
+        { moves[4], "Alt+PgUp" }, { moves[5], "Alt+PgDown" }, { panel.saveAction(), "Ctrl+S" },
+        { panel.saveAsAction(), "Ctrl+Shift+S" }, { panel.exportPatchAction(), "Ctrl+Shift+E" },
+        { panel.openAction(), "Ctrl+Shift+O" }, { parts(window).pictureScan()->findAction(), "Ctrl+Shift+F" },
+        { parts(window).actHelp(), "F1" }, { parts(window).actClose(), "Ctrl+W" } };
     for (const auto &[action, text] : keys) {
         const QKeySequence k { QLatin1String(text) };
         EXPECT_EQ(action->shortcut(), k) << text;

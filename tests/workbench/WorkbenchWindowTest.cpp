@@ -60,28 +60,28 @@ TEST_F(Workbench, EachSwatchShowsItsWordAndWhetherItIsExactUnderTheScreenColors)
     };
     for (const Case &c : cases)
         add({ c.color });
-    ASSERT_EQ(window->strip->swatches().size(), cases.size());
+    ASSERT_EQ(parts(window).strip()->swatches().size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const SwatchStrip::Swatch &s = window->strip->swatches()[i];
+        const SwatchStrip::Swatch &s = parts(window).strip()->swatches()[i];
         EXPECT_EQ(s.color, cases[i].color) << i;
         EXPECT_EQ(s.word, QString::fromLatin1(cases[i].word)) << i;
         EXPECT_EQ(s.mark, QString::fromLatin1(cases[i].mark)) << i;
         EXPECT_FALSE(s.duplicate) << i;
     }
-    EXPECT_EQ(window->searchLine->text(), QStringLiteral("FF 7F 8C 31 1E 78 4C 62 08 7E"));
-    EXPECT_TRUE(window->searchLine->isReadOnly());
+    EXPECT_EQ(parts(window).searchLine()->text(), QStringLiteral("FF 7F 8C 31 1E 78 4C 62 08 7E"));
+    EXPECT_TRUE(parts(window).searchLine()->isReadOnly());
 
     // Another curve chosen: every word and mark follows it, and the search string with them.
-    window->screenColors->chooseBuiltIn(palette::BuiltInCurve::Shift);
+    parts(window).screenColors()->chooseBuiltIn(palette::BuiltInCurve::Shift);
     QString search;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const SwatchStrip::Swatch &s = window->strip->swatches()[i];
+        const SwatchStrip::Swatch &s = parts(window).strip()->swatches()[i];
         EXPECT_EQ(s.word, QString::fromLatin1(cases[i].shiftWord)) << i;
         EXPECT_EQ(s.mark, QString::fromLatin1(cases[i].shiftMark)) << i;
         // "$7FFF" stands in the ROM as FF 7F.
         search += (i ? QStringLiteral(" ") : QString()) + s.word.mid(3, 2) + QStringLiteral(" ") + s.word.mid(1, 2);
     }
-    EXPECT_EQ(window->searchLine->text(), search);
+    EXPECT_EQ(parts(window).searchLine()->text(), search);
 }
 
 TEST_F(Workbench, TheCurrentColourAndTheChosenSwatchAreCheckedForExactness)
@@ -90,24 +90,24 @@ TEST_F(Workbench, TheCurrentColourAndTheChosenSwatchAreCheckedForExactness)
     // the eyedropper).
     host.set(rgb(8, 8, 8));
     window->show();
-    EXPECT_EQ(window->currentLabel->text(),
+    EXPECT_EQ(parts(window).currentLabel()->text(),
         QStringLiteral("Current color: $0421 (bytes 21 04, #080808). Exact SNES color under bit replication."));
     // Where the curve reads another word than the main window's SNES box, both are shown.
     host.set(rgb(100, 150, 200));
-    EXPECT_EQ(window->currentLabel->text(),
+    EXPECT_EQ(parts(window).currentLabel()->text(),
         QStringLiteral("Current color: $624C (bytes 4C 62, #6496C8) under bit replication; the main window's SNES box "
                        "shows 4C66, as it "
                        "drops the three low bits of each channel. Not an exact SNES color under bit replication: the "
                        "nearest is R 99, G 148, B 198, off by 1, 2, 2 (up to 2 levels). The screenshot may be "
                        "color-corrected, scaled or filtered, and a search for this word may fail."));
-    window->screenColors->chooseBuiltIn(palette::BuiltInCurve::Shift);
+    parts(window).screenColors()->chooseBuiltIn(palette::BuiltInCurve::Shift);
     host.set(rgb(248, 248, 248));
-    EXPECT_EQ(window->currentLabel->text(),
+    EXPECT_EQ(parts(window).currentLabel()->text(),
         QStringLiteral("Current color: $7FFF (bytes FF 7F, #F8F8F8). Exact SNES color under shift."));
-    window->screenColors->chooseAuto();
+    parts(window).screenColors()->chooseAuto();
     add({ rgb(255, 255, 255) });
     window->chooseSwatch(0);
-    EXPECT_EQ(window->chosenLabel->text(),
+    EXPECT_EQ(parts(window).chosenLabel()->text(),
         QStringLiteral("Color 0: $7FFF (bytes FF 7F, #FFFFFF). Exact SNES color under bit replication."));
 }
 
@@ -117,9 +117,9 @@ TEST_F(Workbench, ScreenColorsFollowThePictureAndOfferTheRowsCurve)
     // No picture: Auto reads the row's colours, here colour-corrected ones.
     const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
     add({ gamma.colorOf(0x0C63), gamma.colorOf(0x0421), gamma.colorOf(0x7FFF) });
-    EXPECT_EQ(&window->screenColors->curve(), &gamma);
-    EXPECT_EQ(window->strip->swatches()[1].word, QStringLiteral("$0421"));
-    EXPECT_TRUE(window->switchCurveButton->isHidden());
+    EXPECT_EQ(&parts(window).screenColors()->curve(), &gamma);
+    EXPECT_EQ(parts(window).strip()->swatches()[1].word, QStringLiteral("$0421"));
+    EXPECT_TRUE(parts(window).switchCurveButton()->isHidden());
 
     // A plain screenshot opened in the main window: Auto follows it, and the row's picks tell of
     // the gamma ramp, with an offer to switch to it.
@@ -131,17 +131,17 @@ TEST_F(Workbench, ScreenColorsFollowThePictureAndOfferTheRowsCurve)
     }
     host.shownPicture = plain;
     host.set(rgb(1, 2, 3)); // any change brings the line up to date
-    EXPECT_EQ(&window->screenColors->curve(), &replicate);
-    EXPECT_EQ(window->curveLabel->text(),
+    EXPECT_EQ(&parts(window).screenColors()->curve(), &replicate);
+    EXPECT_EQ(parts(window).curveLabel()->text(),
         QStringLiteral("Screen colors: Auto, Bit replication: 8 of the picture's 8 colors are exact under it (100.0%). "
                        "The row's colors are exact under gamma ramp (3 of 3), not under bit replication (1)."));
-    ASSERT_FALSE(window->switchCurveButton->isHidden());
-    EXPECT_EQ(window->switchCurveButton->text(), QStringLiteral("Use Gamma ramp"));
-    window->switchCurveButton->click();
-    EXPECT_EQ(&window->screenColors->curve(), &gamma);
-    EXPECT_FALSE(window->screenColors->isAuto());
-    EXPECT_TRUE(window->switchCurveButton->isHidden());
-    EXPECT_EQ(window->strip->swatches()[1].word, QStringLiteral("$0421"));
+    ASSERT_FALSE(parts(window).switchCurveButton()->isHidden());
+    EXPECT_EQ(parts(window).switchCurveButton()->text(), QStringLiteral("Use Gamma ramp"));
+    parts(window).switchCurveButton()->click();
+    EXPECT_EQ(&parts(window).screenColors()->curve(), &gamma);
+    EXPECT_FALSE(parts(window).screenColors()->isAuto());
+    EXPECT_TRUE(parts(window).switchCurveButton()->isHidden());
+    EXPECT_EQ(parts(window).strip()->swatches()[1].word, QStringLiteral("$0421"));
 }
 
 TEST_F(Workbench, AFullRowBeepsAndChangesNothing)
@@ -163,11 +163,11 @@ TEST_F(Workbench, AClickOnASwatchMakesItsColourCurrent)
     showActive();
     add({ rgb(10, 20, 30), rgb(40, 50, 60), rgb(70, 80, 90) });
     host.made.clear();
-    QTest::mouseClick(window->strip, Qt::LeftButton, Qt::NoModifier, slotCentre(1));
+    QTest::mouseClick(parts(window).strip(), Qt::LeftButton, Qt::NoModifier, slotCentre(1));
     EXPECT_EQ(host.made, Colors { rgb(40, 50, 60) });
     EXPECT_EQ(window->chosen(), 1);
     // A click on an empty slot does nothing.
-    QTest::mouseClick(window->strip, Qt::LeftButton, Qt::NoModifier, slotCentre(5));
+    QTest::mouseClick(parts(window).strip(), Qt::LeftButton, Qt::NoModifier, slotCentre(5));
     EXPECT_EQ(host.made.size(), 1u);
     EXPECT_EQ(window->chosen(), 1);
 }
@@ -178,18 +178,18 @@ TEST_F(Workbench, SwatchesAreReorderedByDraggingAndEveryChangeUndoesAndRedoes)
     add({ 1, 2, 3, 4 });
     host.made.clear();
     // A drag from swatch 0 onto slot 2.
-    QTest::mousePress(window->strip, Qt::LeftButton, Qt::NoModifier, slotCentre(0));
-    QMouseEvent move(QEvent::MouseMove, slotCentre(2), window->strip->mapToGlobal(slotCentre(2)), Qt::NoButton,
+    QTest::mousePress(parts(window).strip(), Qt::LeftButton, Qt::NoModifier, slotCentre(0));
+    QMouseEvent move(QEvent::MouseMove, slotCentre(2), parts(window).strip()->mapToGlobal(slotCentre(2)), Qt::NoButton,
         Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->strip, &move);
-    QTest::mouseRelease(window->strip, Qt::LeftButton, Qt::NoModifier, slotCentre(2));
+    QCoreApplication::sendEvent(parts(window).strip(), &move);
+    QTest::mouseRelease(parts(window).strip(), Qt::LeftButton, Qt::NoModifier, slotCentre(2));
     EXPECT_EQ(row(), (Colors { 2, 3, 1, 4 }));
     EXPECT_TRUE(host.made.empty()) << "a drag is not a click";
 
     window->chooseSwatch(3);
     press(Qt::Key_Delete);
     EXPECT_EQ(row(), (Colors { 2, 3, 1 }));
-    window->actClear->trigger();
+    parts(window).actClear()->trigger();
     EXPECT_TRUE(row().empty());
 
     const std::vector<Colors> history { { 2, 3, 1 }, { 2, 3, 1, 4 }, { 1, 2, 3, 4 }, { 1, 2, 3 } };
@@ -203,7 +203,7 @@ TEST_F(Workbench, SwatchesAreReorderedByDraggingAndEveryChangeUndoesAndRedoes)
     }
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(row().empty());
-    EXPECT_FALSE(window->actRedo->isEnabled());
+    EXPECT_FALSE(parts(window).actRedo()->isEnabled());
     // Each step was saved as it was made.
     open();
     EXPECT_TRUE(row().empty());
@@ -214,7 +214,7 @@ TEST_F(Workbench, ABlendFillsThePlaceBetweenTwoChosenSwatchesInFiveBitSteps)
     add({ rgb(0, 0, 0), rgb(1, 1, 1), rgb(2, 2, 2), rgb(255, 0, 0), rgb(9, 9, 9) });
     window->chooseSwatch(0);
     window->chooseSwatch(3, Qt::ShiftModifier);
-    EXPECT_EQ(window->blendSteps->value(), 2) << "the steps fill the place between exactly";
+    EXPECT_EQ(parts(window).blendSteps()->value(), 2) << "the steps fill the place between exactly";
     ASSERT_TRUE(window->blendChosen());
     // Red 0 to 31 in thirds: 10.33 and 20.67, each shown by bit replication.
     EXPECT_EQ(row(), (Colors { rgb(0, 0, 0), rgb(82, 0, 0), rgb(173, 0, 0), rgb(255, 0, 0), rgb(9, 9, 9) }));
@@ -223,17 +223,17 @@ TEST_F(Workbench, ABlendFillsThePlaceBetweenTwoChosenSwatchesInFiveBitSteps)
     window->replaceRow({ rgb(0, 0, 0), rgb(16, 0, 0) });
     window->chooseSwatch(0);
     window->chooseSwatch(1, Qt::ShiftModifier);
-    window->blendSteps->setValue(3);
+    parts(window).blendSteps()->setValue(3);
     ASSERT_TRUE(window->blendChosen());
     std::vector<bool> duplicates;
-    for (const SwatchStrip::Swatch &s : window->strip->swatches())
+    for (const SwatchStrip::Swatch &s : parts(window).strip()->swatches())
         duplicates.push_back(s.duplicate);
     EXPECT_EQ(duplicates, (std::vector<bool> { true, true, false, true, true }));
     EXPECT_EQ(window->chosen(), 0);
     EXPECT_EQ(window->otherEnd(), 4);
 
     // One blend is one change.
-    window->actUndo->trigger();
+    parts(window).actUndo()->trigger();
     EXPECT_EQ(row(), (Colors { rgb(0, 0, 0), rgb(16, 0, 0) }));
 }
 
@@ -246,18 +246,18 @@ TEST_F(Workbench, ABlendThatCannotBeMadeBeepsAndChangesNothing)
     EXPECT_EQ(dialogs.beeps, 1);
     // Fifteen steps do not fit between two colours of a row of 16.
     window->chooseSwatch(1, Qt::ShiftModifier);
-    window->blendSteps->setValue(14);
+    parts(window).blendSteps()->setValue(14);
     ASSERT_TRUE(window->blendChosen());
     EXPECT_EQ(row().size(), 16u);
-    window->actUndo->trigger();
+    parts(window).actUndo()->trigger();
     window->chooseSwatch(0);
     window->chooseSwatch(1, Qt::ShiftModifier);
     add({ rgb(8, 8, 8) });
-    window->blendSteps->setValue(14);
+    parts(window).blendSteps()->setValue(14);
     EXPECT_FALSE(window->blendChosen());
     EXPECT_EQ(dialogs.beeps, 2);
     EXPECT_EQ(row().size(), 3u);
-    EXPECT_FALSE(window->statusLabel->text().isEmpty());
+    EXPECT_FALSE(parts(window).statusLabel()->text().isEmpty());
 }
 
 TEST_F(Workbench, TheRowComesBackAtTheNextStartAsItWasPicked)
@@ -266,7 +266,7 @@ TEST_F(Workbench, TheRowComesBackAtTheNextStartAsItWasPicked)
     EXPECT_EQ(fileText(rowPath()), QByteArray("Quillo palette row 1\nFF8040\n030201\n"));
     open();
     EXPECT_EQ(row(), (Colors { 0x00FF8040, rgb(1, 2, 3) }));
-    EXPECT_FALSE(window->actUndo->isEnabled()) << "a new run starts without history";
+    EXPECT_FALSE(parts(window).actUndo()->isEnabled()) << "a new run starts without history";
     EXPECT_TRUE(window->loadProblem().isEmpty());
     // No file is an empty row, without a word.
     QFile::remove(rowPath());
@@ -355,13 +355,13 @@ TEST_F(Workbench, AFailedSaveIsToldOnceAndShownUntilASaveSucceeds)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].prompt.startsWith(QStringLiteral("The row could not be saved")));
     // The status bar says what was done and that it was not saved, until a save succeeds.
-    EXPECT_TRUE(window->statusLabel->text().startsWith(QStringLiteral("Added color 2 of 16")));
-    EXPECT_TRUE(window->statusLabel->text().endsWith(dialogs.messages[0].prompt));
+    EXPECT_TRUE(parts(window).statusLabel()->text().startsWith(QStringLiteral("Added color 2 of 16")));
+    EXPECT_TRUE(parts(window).statusLabel()->text().endsWith(dialogs.messages[0].prompt));
     QFile::remove(folder.filePath(QStringLiteral("blocked")));
     add({ 3 });
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(window->statusLabel->text().startsWith(QStringLiteral("Added color 3 of 16: $")));
-    EXPECT_TRUE(window->statusLabel->text().endsWith(QStringLiteral(", #030000).")));
+    EXPECT_TRUE(parts(window).statusLabel()->text().startsWith(QStringLiteral("Added color 3 of 16: $")));
+    EXPECT_TRUE(parts(window).statusLabel()->text().endsWith(QStringLiteral(", #030000).")));
     EXPECT_EQ(fileText(folder.filePath(QStringLiteral("blocked/palette-row.txt"))),
         QByteArray("Quillo palette row 1\n000001\n000002\n000003\n"));
 }
@@ -374,18 +374,18 @@ TEST_F(Workbench, OtherPartsReadAndReplaceTheRowAddPanelsMenusAndLeaveGuards)
     EXPECT_FALSE(window->replaceRow(Colors(17, 1)));
     EXPECT_EQ(window->rowColors(), (Colors { 5, 6, 7 }));
     EXPECT_EQ(changes, 1);
-    window->actUndo->trigger();
+    parts(window).actUndo()->trigger();
     EXPECT_TRUE(row().empty());
     EXPECT_EQ(changes, 2);
 
     // A section of another part is a tab of its own, shown by its title.
     auto *panel = new QLabel(QStringLiteral("ROM"));
     window->addPanel(panel, QStringLiteral("Screen Colors"));
-    const int tab = window->sections->indexOf(panel);
+    const int tab = parts(window).sections()->indexOf(panel);
     ASSERT_GE(tab, 0);
-    EXPECT_EQ(window->sections->tabText(tab), QStringLiteral("Screen Colors"));
+    EXPECT_EQ(parts(window).sections()->tabText(tab), QStringLiteral("Screen Colors"));
     window->showSection(QStringLiteral("Screen Colors"));
-    EXPECT_EQ(window->sections->currentWidget(), panel);
+    EXPECT_EQ(parts(window).sections()->currentWidget(), panel);
     EXPECT_EQ(window->shownSection(), QStringLiteral("Screen Colors"));
     EXPECT_TRUE(window->isAncestorOf(panel));
 
@@ -395,7 +395,7 @@ TEST_F(Workbench, OtherPartsReadAndReplaceTheRowAddPanelsMenusAndLeaveGuards)
     ASSERT_EQ(file.size(), 5); // after the palette files' two
     EXPECT_EQ(file[2], other);
     EXPECT_TRUE(file[3]->isSeparator());
-    EXPECT_EQ(file[4], window->actClose);
+    EXPECT_EQ(file[4], parts(window).actClose());
 
     // Leaving asks every guard until one says stay.
     EXPECT_TRUE(window->confirmLeave());
@@ -455,8 +455,8 @@ TEST_F(Workbench, ItsPlaceSizeAndSectionComeBackAtTheNextStartWhereTheyAreOnAScr
         SCOPED_TRACE(c.file.toStdString());
         writeFile(statePath, c.file);
         open();
-        EXPECT_EQ(window->statusLabel->text().contains(QStringLiteral("was not used")), c.told)
-            << window->statusLabel->text().toStdString();
+        EXPECT_EQ(parts(window).statusLabel()->text().contains(QStringLiteral("was not used")), c.told)
+            << parts(window).statusLabel()->text().toStdString();
         showActive();
         EXPECT_TRUE(waitUntil([&] { return screen.contains(window->frameGeometry()); }));
         window->close();
@@ -469,8 +469,8 @@ TEST_F(Workbench, TheArrowKeysHomeAndEndChooseSwatchesAndShiftTheOtherEnd)
 {
     showActive();
     add(Colors(10, rgb(8, 8, 8)));
-    window->strip->setFocus();
-    const int perLine = window->strip->slotRect(8).y() > window->strip->slotRect(0).y() ? 8 : 16;
+    parts(window).strip()->setFocus();
+    const int perLine = parts(window).strip()->slotRect(8).y() > parts(window).strip()->slotRect(0).y() ? 8 : 16;
     struct Step {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -489,7 +489,7 @@ TEST_F(Workbench, TheArrowKeysHomeAndEndChooseSwatchesAndShiftTheOtherEnd)
              Step { Qt::Key_Right, Qt::ShiftModifier, 0, 2 },
          }) {
         SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
-        QTest::keyClick(window->strip, step.key, step.modifiers);
+        QTest::keyClick(parts(window).strip(), step.key, step.modifiers);
         EXPECT_EQ(window->chosen(), step.chosen);
         EXPECT_EQ(window->otherEnd(), step.otherEnd);
     }
@@ -502,11 +502,11 @@ TEST_F(Workbench, TheArrowKeysHomeAndEndChooseSwatchesAndShiftTheOtherEnd)
 TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDividersPlace)
 {
     showActive();
-    const QSize row = window->rowPage->sizeHint();
+    const QSize row = parts(window).rowPage()->sizeHint();
     QSize others;
-    for (int i = 1; i < window->sections->count(); ++i)
-        others = others.expandedTo(window->sections->widget(i)->sizeHint());
-    const QSize chrome = window->size() - window->splitter->size();
+    for (int i = 1; i < parts(window).sections()->count(); ++i)
+        others = others.expandedTo(parts(window).sections()->widget(i)->sizeHint());
+    const QSize chrome = window->size() - parts(window).splitter()->size();
     // (Given again until it holds: the platform may answer the placing at the show late.)
     const auto resizeTo = [&](QSize client) {
         EXPECT_TRUE(waitUntil([&] {
@@ -514,30 +514,31 @@ TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDivide
             processEventsFor(20);
             return window->size() == client + chrome;
         })) << client.width()
-            << "x" << client.height() << " is " << window->splitter->width() << "x" << window->splitter->height();
+            << "x" << client.height() << " is " << parts(window).splitter()->width() << "x"
+            << parts(window).splitter()->height();
     };
     resizeTo({ row.width() + others.width() - 1, row.height() + others.height() });
     EXPECT_FALSE(window->sideBySide());
-    EXPECT_EQ(window->sections->indexOf(window->rowPage), 0);
+    EXPECT_EQ(parts(window).sections()->indexOf(parts(window).rowPage()), 0);
     EXPECT_EQ(window->shownSection(), QStringLiteral("Row"));
 
     resizeTo({ row.width() + others.width() + 40, std::max(row.height(), others.height()) });
     ASSERT_TRUE(window->sideBySide());
-    EXPECT_EQ(window->splitter->orientation(), Qt::Horizontal);
-    EXPECT_EQ(window->sections->indexOf(window->rowPage), -1);
+    EXPECT_EQ(parts(window).splitter()->orientation(), Qt::Horizontal);
+    EXPECT_EQ(parts(window).sections()->indexOf(parts(window).rowPage()), -1);
     // The row's tab was shown: the ROM's takes its place, and both are seen.
     EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
-    EXPECT_TRUE(window->rowPage->isVisible());
-    EXPECT_TRUE(window->romPanel->findPage()->isVisible());
-    EXPECT_GE(window->rowPage->width(), row.width() - 1);
+    EXPECT_TRUE(parts(window).rowPage()->isVisible());
+    EXPECT_TRUE(parts(window).romPanel()->findPage()->isVisible());
+    EXPECT_GE(parts(window).rowPage()->width(), row.width() - 1);
 
     // The divider dragged to the left, as far as the row's section lets it.
-    QSplitterHandle *handle = window->splitter->handle(1);
+    QSplitterHandle *handle = parts(window).splitter()->handle(1);
     const QPoint grip = handle->rect().center();
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseMove(handle, grip - QPoint(30, 0));
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
-    const int rowWidth = window->rowPage->width();
+    const int rowWidth = parts(window).rowPage()->width();
     const QSize wide = window->size();
     window->close();
     EXPECT_TRUE(fileText(folder.filePath(QStringLiteral("state/workbench-window.txt"))).contains("row-share "));
@@ -548,25 +549,25 @@ TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDivide
     resizeTo(wide - chrome);
     ASSERT_TRUE(window->sideBySide());
     processEventsFor(20);
-    ASSERT_TRUE(window->sideBySide()) << window->width() << " " << window->splitter->width() << " row "
-                                      << window->rowPage->sizeHint().width() << " others "
-                                      << window->sections->widget(1)->sizeHint().width() << " "
-                                      << window->sections->widget(2)->sizeHint().width() << " "
-                                      << window->sections->widget(3)->sizeHint().width() << " was " << row.width()
-                                      << " " << others.width();
-    EXPECT_NEAR(window->rowPage->width(), rowWidth, 2);
+    ASSERT_TRUE(window->sideBySide()) << window->width() << " " << parts(window).splitter()->width() << " row "
+                                      << parts(window).rowPage()->sizeHint().width() << " others "
+                                      << parts(window).sections()->widget(1)->sizeHint().width() << " "
+                                      << parts(window).sections()->widget(2)->sizeHint().width() << " "
+                                      << parts(window).sections()->widget(3)->sizeHint().width() << " was "
+                                      << row.width() << " " << others.width();
+    EXPECT_NEAR(parts(window).rowPage()->width(), rowWidth, 2);
     EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
 
     // Narrow but tall: the row above the others.
     resizeTo({ std::max(row.width(), others.width()), row.height() + others.height() + 80 });
     ASSERT_TRUE(window->sideBySide());
-    EXPECT_EQ(window->splitter->orientation(), Qt::Vertical);
-    EXPECT_TRUE(window->rowPage->isVisible());
+    EXPECT_EQ(parts(window).splitter()->orientation(), Qt::Vertical);
+    EXPECT_TRUE(parts(window).rowPage()->isVisible());
 
     // Narrow again: a tab, the one shown kept.
     resizeTo({ row.width(), row.height() + others.height() });
     EXPECT_FALSE(window->sideBySide());
-    EXPECT_EQ(window->sections->indexOf(window->rowPage), 0);
+    EXPECT_EQ(parts(window).sections()->indexOf(parts(window).rowPage()), 0);
     EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
-    EXPECT_FALSE(window->rowPage->isVisible());
+    EXPECT_FALSE(parts(window).rowPage()->isVisible());
 }

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "workbench/RomSections.h"
+
+#include "workbench/PictureScanPanel.h"
+#include "workbench/RomPanel.h"
+#include "workbench/ScreenColors.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace workbench {
+
+RomSections::RomSections(const Window &w) : QObject(&w.window)
+{
+    m_romPanel = new RomPanel(w.host, w.dialogs, w.rowColors, &w.window);
+    m_romPanel->setObjectName(QStringLiteral("romPanel"));
+    m_romPanel->hide();
+    ScreenColors &screenColors = w.screenColors;
+    m_romPanel->setScreenCurve([&screenColors]() -> const palette::ScreenCurve & { return screenColors.curve(); });
+    w.addSection(m_romPanel->findPage(), QStringLiteral("ROM"));
+    w.addSection(m_romPanel->palettePage(), QStringLiteral("Palette"));
+    connect(m_romPanel, &RomPanel::told, this, w.tell);
+    // Find shows its hits; an activated hit, its palette, with the keys on its words.
+    QTabWidget &sections = w.sections;
+    connect(m_romPanel->findAction(), &QAction::triggered, this, [this, &sections] {
+        if (m_romPanel->hasRom())
+            sections.setCurrentWidget(m_romPanel->findPage());
+    });
+    connect(m_romPanel, &RomPanel::hitActivated, this,
+        [this, &sections] { sections.setCurrentWidget(m_romPanel->palettePage()); });
+    connect(&sections, &QTabWidget::currentChanged, this, [this, &sections] {
+        if (sections.currentWidget() == m_romPanel->palettePage())
+            m_romPanel->palettePage()->setFocus();
+    });
+
+    m_menu = new QMenu(QStringLiteral("R&OM"), &w.window);
+    for (QAction *action : m_romPanel->romActions())
+        m_menu->addAction(action);
+    m_menu->addSeparator();
+    for (QAction *action : m_romPanel->hitActions())
+        m_menu->addAction(action);
+    QMenu *view = m_menu->addMenu(QStringLiteral("Move &View"));
+    for (QAction *action : m_romPanel->viewActions())
+        view->addAction(action);
+
+    m_pictureScan = new PictureScanPanel(w.host, w.dialogs, *m_romPanel, w.screenColors, w.replaceRow);
+    m_pictureScan->setObjectName(QStringLiteral("pictureScan"));
+    w.addSection(m_pictureScan, QStringLiteral("Picture"));
+    w.window.addAction(m_pictureScan->findAction());
+    m_menu->addSeparator();
+    m_menu->addAction(m_pictureScan->findAction());
+    const std::function<void(const QString &)> showSection = w.showSection;
+    connect(m_pictureScan->findAction(), &QAction::triggered, this,
+        [showSection] { showSection(QStringLiteral("Picture")); });
+    connect(m_pictureScan, &PictureScanPanel::told, this, w.tell);
+}
+
+} // namespace workbench
