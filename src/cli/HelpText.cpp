@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "cli/HelpText.h"
+
+namespace cli {
+
+const char *const HelpText = R"(Usage: quillo-palette COMMAND ...
+Finds, shows and changes colour words in SNES ROM files (.sfc .smc .swc .fig .bin).
+OFFSET is a ROM offset without a copier header (0x-prefixed hex, $-prefixed hex or decimal)
+or, for show and set, a SNES address $BB:AAAA as find prints it, read back through the ROM's
+mapping. WORD is a 15-bit colour word $7FFF, 0x7FFF or 7FFF, or a colour #RRGGBB; a word
+above $7FFF is refused unless --keep-bit15 is given.
+"-" as a WORD reads words from standard input (the same forms, between blanks, commas or line
+ends), and --from FILE adds the colours of a palette file (GIMP .gpl, JASC .pal, raw RGB .pal,
+Adobe .act, SNES words .bin) after the command line's words.
+A colour (#RRGGBB given, on standard input or from --from; a .bin file holds words) becomes a
+word through a screen curve, each channel to the level whose shown value is nearest (a half to
+the lower level): --curve replicate, shift, scaled, gamma or a curve FILE; auto (the default)
+takes the built-in curve under which the most of the given colours are exact, bit replication
+on a tie, and tells it on standard error unless it is bit replication. find and set read
+colours alike.
+Every option that takes a value takes it as the next argument or after "=": --window=8.
+
+  quillo-palette info ROM [--json]
+      Title, mapping, speed, size, copier header yes/no, checksum stored and computed, ok or bad.
+  quillo-palette find ROM WORD... [--any-order] [--window N] [--tolerance T] [--ignore-bit15]
+                 [--at-least N] [--keep-bit15] [--from FILE] [--curve C] [--limit N] [--json]
+      One line per hit, best first: offset, SNES address (- without a header), words matched.
+      In order by default (the words one after the other; matched counts every word of the
+      run). --any-order finds them in any order inside a window of N words (4, 8, 16 or 256;
+      16 by default), at least N of them with --at-least; its hit is the first matched word of
+      the tightest run, and matched counts picks matched to ROM words one to one (a ROM word
+      stands for one pick at most, also where a tolerance or --ignore-bit15 lets it match
+      several). Both byte alignments, even first.
+      --tolerance allows T levels (0, 1 or 2) per 5-bit channel. A ROM word's bit 15 must be
+      clear (or set, for a --keep-bit15 word) unless --ignore-bit15. --limit lists the best N
+      hits (1000 by default, 0 for all of them); when there are more, their total is told.
+  quillo-palette scan ROM PICTURE [--curve C] [--window N] [--at-least K] [--limit N] [--json]
+      Every palette of the ROM that the picture shows: each window of N words (16 for 4-bit
+      graphics, 8, or 4 for 2-bit graphics) at every offset of both alignments holding at
+      least K (3 by default) distinct words of the picture's colours, colour 0 not counted.
+      One line per hit, best first: offset, SNES address (- without a header), words
+      matched, share of the picture's pixels those words explain. Best first: the share of the window's distinct
+      words other than $0000 that the picture shows, then the pixels, then the words matched,
+      then a colour 0 of $0000, then the offset; windows explaining the same pixels are one
+      hit. --limit as for find. The curve (--curve as above; auto from the picture's distinct
+      colours) is told first on standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX
+      and what else the viewer reads; one it cannot read exits 2 with the loader's reason
+      (and the decoder's words).
+  quillo-palette show ROM OFFSET [COUNT] [--json]
+      COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
+  quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
+                 [--keep-bit15] [--no-checksum] [--from FILE] [--curve C] [--json]
+      Writes the words from OFFSET, fixes the checksum, saves the ROM atomically (the copier
+      header kept) and writes the patches asked for; then prints "offset old -> new" for each
+      word. -o is also spelled --output. Patch names must end in .ips or .bps; a patch turns
+      the file as it was into the file as saved, as they stand on disk, copier header
+      included. OUT and the patches may not be the ROM or each other, by any name or link.
+      A file whose internal header scores nowhere has no checksum to fix and is written only
+      with --no-checksum.
+  quillo-palette fix-checksum ROM (-o OUT | --in-place) [--json]
+      Stores the right checksum and complement.
+  quillo-palette --help | --version
+
+--json prints one JSON object a line instead of each text line (info: one object); the keys
+are listed in the man page. Nothing is printed on standard output unless the command
+succeeds; each failure is one line on standard error.
+Exit status: 0 success, 1 not found, 2 bad usage or input.
+)";
+
+const char *const VersionText = "quillo-palette " QUILLO_VERSION "\n";
+
+} // namespace cli

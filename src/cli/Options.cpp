@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "cli/Options.h"
+
+#include "cli/PaletteTool.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace cli {
+
+Failure usage(const std::string &what)
+{
+    return { ExitBadInput, what + "; see quillo-palette --help" };
+}
+
+std::optional<std::size_t> parseNumber(std::string_view text)
+{
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+        base = 16;
+    } else if (text.starts_with('$')) {
+        text.remove_prefix(1);
+        base = 16;
+    }
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// One option: its name, a short alias, the name of its value, the commands that take it, and
+// either the switch it raises or what it makes of its value (a message when the value will not
+// do). A new option is one more row.
+struct Option {
+    std::string_view name;
+    std::string_view alias;
+    std::string_view value; // empty for a switch
+    unsigned commands;
+    bool Settings::*flag = nullptr;
+    std::optional<std::string> (*take)(Settings &settings, std::string_view value) = nullptr;
+};
+
+std::optional<std::string> takeFileName(std::string &into, std::string_view value, std::string_view option)
+{
+    if (value.empty())
+        return std::string(option) + " takes a file name";
+    into = value;
+    return std::nullopt;
+}
+
+constexpr std::array Options {
+    Option { "--help", "-h", "", EveryCommand, &Settings::help },
+    Option { "--version", "", "", EveryCommand, &Settings::version },
+    Option { "--json", "", "", EveryCommand, &Settings::json },
+    Option { "--from", "", "FILE", Find | Set, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            if (v.empty())
+                return "--from takes a palette file's name";
+            s.from.emplace_back(v);
+            return std::nullopt;
+        } },
+    Option { "--curve", "", "C", Find | Scan | Set, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            if (v.empty())
+                return "--curve takes auto, replicate, shift, scaled, gamma or a curve file";
+            s.curve = v;
+            return std::nullopt;
+        } },
+    Option { "--limit", "", "N", Find | Scan, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n)
+                return "--limit takes a number of hits (0 for all of them)";
+            s.limit = *n == 0 ? std::numeric_limits<std::size_t>::max() : *n;
+            return std::nullopt;
+        } },
+    Option { "--any-order", "", "", Find, &Settings::anyOrder },
+    Option { "--ignore-bit15", "", "", Find, &Settings::ignoreBit15 },
+    Option { "--window", "", "N", Find | Scan, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || (*n != 4 && *n != 8 && *n != 16 && *n != 256))
+                return "--window takes 4, 8, 16 or 256";
+            s.window = *n;
+            return std::nullopt;
+        } },
+    Option { "--tolerance", "", "T", Find, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || *n > 2)
+                return "--tolerance takes 0, 1 or 2";
+            s.tolerance = static_cast<int>(*n);
+            return std::nullopt;
+        } },
+    Option { "--at-least", "", "N", Find | Scan, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || *n == 0)
+                return "--at-least takes a number of words from 1";
+            s.atLeast = *n;
+            return std::nullopt;
+        } },
+    Option { "--keep-bit15", "", "", Find | Set, &Settings::keepBit15 },
+    Option { "--no-checksum", "", "", Set, &Settings::noChecksum },
+    Option { "--output", "-o", "OUT", Writing, nullptr,
+        [](Settings &s, std::string_view v) { return takeFileName(s.output, v, "-o"); } },
+    Option { "--in-place", "", "", Writing, &Settings::inPlace },
+    Option { "--ips", "", "PATCH", Set, nullptr,
+        [](Settings &s, std::string_view v) { return takeFileName(s.ips, v, "--ips"); } },
+    Option { "--bps", "", "PATCH", Set, nullptr,
+        [](Settings &s, std::string_view v) { return takeFileName(s.bps, v, "--bps"); } },
+};
+
+} // namespace
+
+std::optional<Failure> parseArguments(
+    std::string_view commandName, unsigned command, const std::vector<std::string> &args, Settings &settings)
+{
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            settings.plain.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = a.starts_with("--") ? a.find('=') : std::string::npos;
+        const std::string_view name = std::string_view(a).substr(0, equals);
+        const Option *option = nullptr;
+        for (const Option &o : Options)
+            if (name == o.name || (!o.alias.empty() && name == o.alias))
+                option = &o;
+        if (!option)
+            return usage("unknown option \"" + std::string(name) + "\"");
+        if (!(option->commands & command))
+            return usage(std::string(option->name) + " is not an option of " + std::string(commandName));
+        std::string_view value;
+        if (option->flag) {
+            if (equals != std::string::npos)
+                return usage(std::string(option->name) + " takes no value");
+            settings.*option->flag = true;
+            continue;
+        }
+        if (equals != std::string::npos) {
+            value = std::string_view(a).substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return usage(std::string(name) + " takes " + std::string(option->value));
+        }
+        if (std::optional<std::string> why = option->take(settings, value))
+            return usage(*why);
+    }
+    return std::nullopt;
+}
+
+} // namespace cli

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "cli/WordInput.h"
+
+#include "cli/PaletteTool.h"
+#include "color/WordText.h"
+#include "files/FileAccess.h"
+#include "palette/PaletteFiles.h"
+#include "palette/SnesLevels.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace cli {
+
+namespace {
+
+// Most words a command takes in all (a text palette's most colours), and most bytes read from
+// standard input.
+constexpr std::size_t MaxWords = palette::MaxPaletteColors;
+constexpr std::size_t MaxInputBytes = palette::MaxPaletteFileBytes;
+
+// The words on standard input, as parseWordList reads them.
+std::optional<Failure> readInputWords(
+    std::istream &in, std::vector<std::uint16_t> &words, std::vector<std::pair<std::size_t, ColorValue>> &colors)
+{
+    std::string text(MaxInputBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad())
+        return Failure { ExitBadInput, "standard input cannot be read" };
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MaxInputBytes)
+        return Failure { ExitBadInput,
+            "standard input holds more than the " + std::to_string(MaxInputBytes) + " bytes read for words" };
+    const rom::WordList list = rom::parseWordList(text, MaxWords);
+    if (!list.words)
+        return Failure { ExitBadInput, "standard input: " + list.message };
+    for (const auto &[at, color] : list.colors)
+        colors.emplace_back(words.size() + at, color);
+    words.insert(words.end(), list.words->begin(), list.words->end());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Failure> collectWords(
+    Session &session, const Settings &s, std::size_t first, std::vector<std::uint16_t> &words)
+{
+    std::vector<std::pair<std::size_t, ColorValue>> colors; // a colour's place in `words`
+    bool inputRead = false;
+    for (std::size_t i = first; i < s.plain.size(); ++i) {
+        if (s.plain[i] == "-") {
+            if (inputRead)
+                return usage("\"-\" (the words on standard input) may be given once");
+            inputRead = true;
+            if (auto f = readInputWords(session.input(), words, colors))
+                return f;
+            continue;
+        }
+        const std::optional<std::uint16_t> w = rom::parseWord(s.plain[i]);
+        if (!w)
+            return Failure { ExitBadInput,
+                "\"" + s.plain[i] + "\" is not a colour word ($7FFF, 0x7FFF, 7FFF or #RRGGBB)" };
+        if (const std::optional<ColorValue> c = rom::parseColor(s.plain[i]))
+            colors.emplace_back(words.size(), *c);
+        words.push_back(*w);
+    }
+    for (const std::string &file : s.from) {
+        const palette::PaletteReadResult read = palette::readPaletteFile(files::pathFromUtf8(file));
+        if (!read)
+            return Failure { ExitBadInput, "palette \"" + file + "\" cannot be used: " + read.message };
+        // A file of SNES words holds words, not colours that a screen showed.
+        for (const ColorValue color : read.colors) {
+            if (read.kind != palette::PaletteFileKind::SnesWords)
+                colors.emplace_back(words.size(), color);
+            words.push_back(palette::wordOf(color));
+        }
+    }
+    if (words.size() > MaxWords)
+        return Failure { ExitBadInput,
+            std::to_string(words.size()) + " words given, more than the " + std::to_string(MaxWords)
+                + " a command takes" };
+    if (!colors.empty() || s.curve != "auto") {
+        std::vector<ColorValue> given;
+        for (const auto &[at, color] : colors)
+            given.push_back(color);
+        std::optional<palette::ScreenCurve> curve;
+        if (auto f = chooseCurve(session, s.curve, given, false, curve))
+            return f;
+        for (const auto &[at, color] : colors)
+            words[at] = curve->wordOf(color);
+    }
+    if (!s.keepBit15)
+        for (const std::uint16_t w : words)
+            if (w > 0x7FFF)
+                return Failure { ExitBadInput,
+                    rom::wordText(w)
+                        + " has bit 15 set, which is not part of a colour; give --keep-bit15 to use it as it is" };
+    return std::nullopt;
+}
+
+std::optional<Failure> chooseCurve(Session &session, const std::string &asked, const std::vector<ColorValue> &colors,
+    bool always, std::optional<palette::ScreenCurve> &curve)
+{
+    if (asked == "auto") {
+        std::vector<ColorValue> distinct(colors);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        const palette::CurveGuess guess = palette::guessCurve(distinct);
+        curve = palette::builtInCurve(guess.curve);
+        if (always || guess.curve != palette::BuiltInCurve::BitReplication) {
+            char share[32];
+            std::snprintf(share, sizeof share, "%.1f%%", 100.0 * guess.share());
+            session.tell("curve: " + std::string(palette::builtInCurveName(guess.curve))
+                + " (auto: " + std::to_string(guess.exact) + " of " + std::to_string(guess.colors) + " colours exact, "
+                + share + ")");
+        }
+        return std::nullopt;
+    }
+    if (const std::optional<palette::BuiltInCurve> which = palette::builtInCurveNamed(asked)) {
+        curve = palette::builtInCurve(*which);
+    } else {
+        const palette::CurveParse parsed = palette::readCurveFile(files::pathFromUtf8(asked));
+        if (!parsed.curve)
+            return Failure { ExitBadInput, "curve \"" + asked + "\" cannot be used: " + parsed.message };
+        curve = *parsed.curve;
+    }
+    if (always)
+        session.tell("curve: " + asked);
+    return std::nullopt;
+}
+
+} // namespace cli
