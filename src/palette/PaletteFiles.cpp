@@ -418,9 +418,10 @@ PaletteReadResult parsePalette(std::string_view bytes, std::string_view fileName
             "number up to 512: Quillo cannot tell what kind of palette it is"));
 }
 
-PaletteReadResult readPaletteFile(const fs::path &file)
+namespace {
+
+PaletteReadResult readAndParse(const fs::path &file, const files::ReadResult &read)
 {
-    files::ReadResult read = files::readFile(file, MaxPaletteFileBytes);
     switch (read.failure.fault) {
     case files::Fault::None:
         return parsePalette(*read.bytes, file.filename().string());
@@ -437,6 +438,16 @@ PaletteReadResult readPaletteFile(const fs::path &file)
     default:
         return refused(PaletteFileKind::RawRgb, "Reading it failed: " + files::describe(read.failure, false) + ".");
     }
+}
+
+} // namespace
+
+PaletteReadResult readPaletteFile(const fs::path &file)
+{
+    const files::ReadResult read = files::readFile(file, MaxPaletteFileBytes);
+    PaletteReadResult result = readAndParse(file, read);
+    result.fault = read.failure.fault;
+    return result;
 }
 
 std::vector<PaletteFileKind> kindsForFileName(std::string_view fileName)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "files/FileAccess.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -60,6 +61,9 @@ struct PaletteReadResult {
     std::size_t wordsWithBit15 = 0;
     // Why the file was refused; empty when it was read.
     std::string message;
+    // Why the file could not be read (readPaletteFile); None where it was read, its bytes
+    // refused or not.
+    files::Fault fault = files::Fault::None;
     explicit operator bool() const { return message.empty(); }
 };
 

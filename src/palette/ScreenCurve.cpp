@@ -146,6 +146,9 @@ CurveParse parseCurve(std::string_view text, std::string name)
     if (text.size() > MaxCurveFileBytes)
         return refused("It holds " + std::to_string(text.size()) + " bytes, more than the "
             + std::to_string(MaxCurveFileBytes) + " a curve file may have.");
+    // A byte-order mark, as some editors write before UTF-8 text.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     std::vector<Line> lines;
     std::size_t total = 0;
     std::size_t number = 0;
@@ -154,8 +157,10 @@ CurveParse parseCurve(std::string_view text, std::string name)
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
+        // "#" starts a comment, on a line of its own or after the values.
+        line = line.substr(0, line.find('#'));
         const std::size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string_view::npos || line[first] == '#')
+        if (first == std::string_view::npos)
             continue;
         Line parsed { number, {} };
         std::size_t at = 0;
@@ -235,22 +240,26 @@ CurveParse parseCurve(std::string_view text, std::string name)
 
 CurveParse readCurveFile(const std::filesystem::path &file)
 {
-    files::ReadResult read = files::readFile(file, MaxCurveFileBytes);
-    switch (read.failure.fault) {
-    case files::Fault::None:
-        return parseCurve(*read.bytes, file.filename().string());
-    case files::Fault::NotFound:
-        return refused("The file does not exist or cannot be reached.");
-    case files::Fault::NotAFile:
-        return refused("It is not a regular file.");
-    case files::Fault::TooLarge:
-        return refused("It holds " + std::to_string(read.stamp.size) + " bytes, more than the "
-            + std::to_string(MaxCurveFileBytes) + " a curve file may have.");
-    case files::Fault::NotPermitted:
-        return refused("It cannot be read: you may not read it.");
-    default:
-        return refused("Reading it failed: " + files::describe(read.failure, false) + ".");
-    }
+    const files::ReadResult read = files::readFile(file, MaxCurveFileBytes);
+    CurveParse parsed = [&] {
+        switch (read.failure.fault) {
+        case files::Fault::None:
+            return parseCurve(*read.bytes, file.filename().string());
+        case files::Fault::NotFound:
+            return refused("The file does not exist or cannot be reached.");
+        case files::Fault::NotAFile:
+            return refused("It is not a regular file.");
+        case files::Fault::TooLarge:
+            return refused("It holds " + std::to_string(read.stamp.size) + " bytes, more than the "
+                + std::to_string(MaxCurveFileBytes) + " a curve file may have.");
+        case files::Fault::NotPermitted:
+            return refused("It cannot be read: you may not read it.");
+        default:
+            return refused("Reading it failed: " + files::describe(read.failure, false) + ".");
+        }
+    }();
+    parsed.fault = read.failure.fault;
+    return parsed;
 }
 
 CurveGuess guessCurve(std::span<const ColorValue> distinct)

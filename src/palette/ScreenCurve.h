@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "files/FileAccess.h"
 
 #include <array>
 #include <cstddef>
@@ -80,12 +81,16 @@ std::string_view builtInCurveTitle(BuiltInCurve which);
 std::optional<BuiltInCurve> builtInCurveNamed(std::string_view name);
 
 // A user's curve file: 32 values 0 to 255 for all three channels, or three lines of 32 for red,
-// green and blue; values are separated by blanks, tabs or commas, and lines starting with "#"
-// are comments. Each channel must rise strictly from its first value to its last.
+// green and blue; values are separated by blanks, tabs or commas, and "#" starts a comment to
+// the end of its line (a line of its own or after the values); a UTF-8 byte-order mark may come
+// first. Each channel must rise strictly from its first value to its last.
 struct CurveParse {
     std::optional<ScreenCurve> curve;
     // Why the text was refused, with the line; empty when it was read.
     std::string message;
+    // Why the file could not be read (readCurveFile); None where it was read, its text refused
+    // or not.
+    files::Fault fault = files::Fault::None;
 };
 inline constexpr std::size_t MaxCurveFileBytes = 64 * 1024;
 CurveParse parseCurve(std::string_view text, std::string name);

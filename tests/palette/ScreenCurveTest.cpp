@@ -137,6 +137,25 @@ TEST(ScreenCurve, ACurveFileOfOneOrThreeRisingLinesIsRead)
     EXPECT_FALSE(three.curve->isExact(rgb(16, 16, 16)));
 }
 
+// A curve as an editor saves it: a byte-order mark first, a comment after the values of a line.
+TEST(ScreenCurve, ACurveFileMayStartWithAByteOrderMarkAndHoldCommentsAfterValues)
+{
+    const std::string gamma = valuesText(builtInCurve(BuiltInCurve::Gamma).levels()[0]);
+    const std::string half = gamma.substr(0, gamma.find(" 36 "));
+    const std::string rest = gamma.substr(gamma.find(" 36 ") + 1);
+    for (const std::string &text : { "\xEF\xBB\xBF" + gamma + "\n", gamma + " # mine\n", gamma + "# mine",
+             "\xEF\xBB\xBF# my LCD\n" + half + "\t# the dark half\n" + rest + "  #the rest, 255 last\n" }) {
+        const CurveParse parsed = parseCurve(text, "mine.txt");
+        ASSERT_TRUE(parsed.curve) << text << ": " << parsed.message;
+        EXPECT_EQ(*parsed.curve, builtInCurve(BuiltInCurve::Gamma)) << text;
+    }
+    // The mark only at the start; a comment ends its line only.
+    EXPECT_FALSE(parseCurve(gamma.substr(0, 2) + "\xEF\xBB\xBF" + gamma.substr(2), "x").curve);
+    const CurveParse cut = parseCurve(half + " # " + rest, "x");
+    EXPECT_FALSE(cut.curve);
+    EXPECT_NE(cut.message.find("It holds 8 values"), std::string::npos) << cut.message;
+}
+
 TEST(ScreenCurve, ACurveFileThatIsNotOneIsRefusedSayingWhy)
 {
     const std::string gamma = valuesText(builtInCurve(BuiltInCurve::Gamma).levels()[0]);
