@@ -90,10 +90,10 @@ bool RomEditor::fixChecksum()
     return rom::fixChecksum(m_image);
 }
 
-RomEditor::Saved RomEditor::save(const std::filesystem::path &path)
+RomEditor::Saved RomEditor::save(const std::filesystem::path &path, Checksum checksum)
 {
     Saved saved;
-    saved.checksumWritten = fixChecksum();
+    saved.checksumWritten = checksum == Checksum::Fix && fixChecksum();
     const Bytes file = m_image.fileBytes();
     saved.result = saveFileAtomically(path, file);
     if (saved.result.saved) {
@@ -104,7 +104,7 @@ RomEditor::Saved RomEditor::save(const std::filesystem::path &path)
     return saved;
 }
 
-SaveResult RomEditor::exportPatch(const std::filesystem::path &path) const
+SaveResult RomEditor::exportPatch(const std::filesystem::path &path, Checksum checksum) const
 {
     const std::optional<PatchKind> kind = patchKindOf(path);
     SaveResult result;
@@ -114,7 +114,8 @@ SaveResult RomEditor::exportPatch(const std::filesystem::path &path) const
     }
     // The checksum as a save would store it, so that the patch gives the saved ROM.
     RomImage edited = m_image;
-    rom::fixChecksum(edited);
+    if (checksum == Checksum::Fix)
+        rom::fixChecksum(edited);
     const Bytes now = edited.fileBytes();
     if (*kind == PatchKind::Bps)
         return saveFileAtomically(path, makeBps(m_opened, now));

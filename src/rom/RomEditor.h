@@ -15,6 +15,10 @@
 // redo, and the save and the patch that both front ends use.
 namespace rom {
 
+// Whether a save (and a patch of it) stores the checksum the data needs, or keeps the checksum
+// and complement bytes as they stand (as written, or as opened).
+enum class Checksum { Fix, AsItIs };
+
 class RomEditor {
 public:
     // `onDisk`: the file's stamp as read, which the disk checks compare with.
@@ -46,18 +50,18 @@ public:
     // Writes the checksum and complement the data now needs (not an undo step: every save
     // recomputes them); false when no header was found.
     bool fixChecksum();
-    // Fixes the checksum, then writes the file atomically with its copier header; on success the
-    // edits count as saved.
+    // Fixes the checksum (unless asked to keep it as it is), then writes the file atomically with
+    // its copier header; on success the edits count as saved.
     struct Saved {
         SaveResult result;
         bool checksumWritten = false;
     };
-    Saved save(const std::filesystem::path &path);
+    Saved save(const std::filesystem::path &path, Checksum checksum = Checksum::Fix);
 
     // The patch from the file as opened to the file as a save would write it now (checksum
     // fixed, copier header included, as the files stand on disk); IPS or BPS by the suffix of
     // `path` (any case), written atomically.
-    SaveResult exportPatch(const std::filesystem::path &path) const;
+    SaveResult exportPatch(const std::filesystem::path &path, Checksum checksum = Checksum::Fix) const;
     // What a patch exported now changes in the file as opened.
     ChangeCount patchChanges() const;
 

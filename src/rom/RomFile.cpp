@@ -13,13 +13,14 @@ std::string quoted(const std::string &name)
     return "\"" + name + "\"";
 }
 
+// "0 bytes", "1 byte", "100 bytes", "32 KiB", "2 MiB": whole KiB and MiB where they are whole.
 std::string sizeText(std::size_t bytes)
 {
-    if (bytes % (1024 * 1024) == 0)
+    if (bytes != 0 && bytes % (1024 * 1024) == 0)
         return std::to_string(bytes / (1024 * 1024)) + " MiB";
-    if (bytes % 1024 == 0)
+    if (bytes != 0 && bytes % 1024 == 0)
         return std::to_string(bytes / 1024) + " KiB";
-    return std::to_string(bytes) + " bytes";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 } // namespace
@@ -95,6 +96,7 @@ RomParse readRomFile(const std::filesystem::path &path)
         result.message = quoted(name) + " cannot be read: " + files::describe(failure, false) + ".";
         break;
     }
+    result.fault = failure.fault;
     return result;
 }
 
@@ -120,6 +122,7 @@ SaveResult saveFileAtomically(const std::filesystem::path &path, const Bytes &by
     const std::string_view content(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     const files::SaveOutcome outcome = files::saveFile(path, content, access);
     if (!outcome.saved) {
+        result.fault = outcome.failure.fault;
         result.message = quoted(path.string()) + " was not saved: " + files::describe(outcome.failure, true) + ". "
             + files::fileLeft(outcome);
         return result;

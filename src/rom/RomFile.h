@@ -38,6 +38,9 @@ struct RomParse {
     std::optional<RomImage> rom;
     std::string message;
     files::FileStamp stamp; // of the file as read (readRomFile)
+    // Why the file could not be read (readRomFile); None where it was read, its bytes refused or
+    // not.
+    files::Fault fault = files::Fault::None;
 };
 RomParse parseRom(Bytes fileBytes, const std::string &name);
 
@@ -53,6 +56,9 @@ struct SaveResult {
     // Why not, naming the file; after a save, what it could not keep (an owner), else empty.
     std::string message;
     files::FileStamp stamp; // of the saved file
+    // Why the file system refused or failed the save; None for a save done, or one refused
+    // before writing for what the bytes are (a patch that cannot hold them).
+    files::Fault fault = files::Fault::None;
 };
 
 // Replaces `path` with `bytes` through the one atomic save (files::saveFile): refused before
