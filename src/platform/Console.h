@@ -30,6 +30,17 @@ private:
     std::unique_ptr<Streams> m_streams;
 };
 
+/// From now on a write to a pipe whose reader has gone fails (EPIPE) instead of ending the
+/// program by SIGPIPE, so that the program can end as it means to. Nothing to do on Windows.
+void reportClosedPipes();
+
+/// Whether standard output leads to a pipe whose reader has gone (a program that read enough,
+/// as head does); asked after a write to it failed.
+bool standardOutputClosed();
+
+/// Whether standard error is a terminal (a console on Windows) rather than a file or a pipe.
+bool standardErrorIsTerminal();
+
 /// Before the program prints an answer of its command line (--help, --version, a refusal): a
 /// Windows program of the GUI subsystem has no console of its own, so that what it prints would
 /// be lost when it was started from one; its output then goes to the console of the program

@@ -3,6 +3,7 @@
 #include "platform/Console.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -27,6 +28,14 @@ std::string utf8(const wchar_t *wide)
     WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
     out.pop_back(); // the terminating zero
     return out;
+}
+
+// Why the last write to standard output failed, as the system told it.
+std::atomic<DWORD> lastOutputError { ERROR_SUCCESS };
+
+bool pipeClosedError(DWORD error)
+{
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
 }
 
 // The bytes at the end of `text` that begin a UTF-8 sequence not yet complete (0 to 3).
@@ -100,6 +109,8 @@ private:
             text = text.substr(whole.size());
         } else {
             ok = std::fwrite(text.data(), 1, text.size(), m_stream) == text.size() && std::fflush(m_stream) == 0;
+            if (!ok && m_stream == stdout)
+                lastOutputError.store(GetLastError());
             text = {};
         }
         std::memmove(m_buffer.data(), text.data(), text.size());
@@ -167,6 +178,30 @@ bool redirected(DWORD which)
 }
 
 } // namespace
+
+void reportClosedPipes()
+{
+    // Windows has no SIGPIPE: a write to a pipe without a reader fails.
+}
+
+bool standardOutputClosed()
+{
+    if (pipeClosedError(lastOutputError.load()))
+        return true;
+    // A write of nothing to a pipe without a reader fails as a write of bytes does.
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE || GetFileType(out) != FILE_TYPE_PIPE)
+        return false;
+    DWORD written = 0;
+    return !WriteFile(out, "", 0, &written, nullptr) && pipeClosedError(GetLastError());
+}
+
+bool standardErrorIsTerminal()
+{
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    return err != nullptr && err != INVALID_HANDLE_VALUE && GetConsoleMode(err, &mode);
+}
 
 void useParentConsoleForOutput()
 {
