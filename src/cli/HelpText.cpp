@@ -19,7 +19,9 @@ the lower level): --curve replicate, shift, scaled, gamma or a curve FILE; auto 
 takes the built-in curve under which the most of the given colours are exact, bit replication
 on a tie, and tells it on standard error unless it is bit replication. find and set read
 colours alike.
-Every option that takes a value takes it as the next argument or after "=": --window=8.
+Every option that takes a value takes it as the next argument or after "=": --window=8, and
+is given once (--from as often as needed). Words on standard input and curve files are UTF-8
+text, a byte-order mark allowed; bytes that are no text are refused.
 
   quillo-palette info ROM [--json]
       Title, mapping, speed, size, copier header yes/no, checksum stored and computed, ok or bad.
@@ -28,7 +30,8 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       One line per hit, best first: offset, SNES address (- without a header), words matched.
       In order by default (the words one after the other; matched counts every word of the
       run). --any-order finds them in any order inside a window of N words (4, 8, 16 or 256;
-      16 by default), at least N of them with --at-least; its hit is the first matched word of
+      16 by default), at least N of them with --at-least (both only with --any-order, and a
+      window must have room for the words asked for); its hit is the first matched word of
       the tightest run, and matched counts picks matched to ROM words one to one (a ROM word
       stands for one pick at most, also where a tolerance or --ignore-bit15 lets it match
       several). Both byte alignments, even first.
@@ -45,8 +48,8 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       then a colour 0 of $0000, then the offset; windows explaining the same pixels are one
       hit. --limit as for find. The curve (--curve as above; auto from the picture's distinct
       colours) is told first on standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX
-      and what else the viewer reads; one it cannot read exits 2 with the loader's reason
-      (and the decoder's words).
+      and what else the viewer reads; one it cannot read exits 2 (3 when the file cannot be
+      read) with the loader's reason (and the decoder's words).
   quillo-palette show ROM OFFSET [COUNT] [--json]
       COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]
@@ -57,15 +60,21 @@ Every option that takes a value takes it as the next argument or after "=": --wi
       the file as it was into the file as saved, as they stand on disk, copier header
       included. OUT and the patches may not be the ROM or each other, by any name or link.
       A file whose internal header scores nowhere has no checksum to fix and is written only
-      with --no-checksum.
+      with --no-checksum. Words on the header's checksum or complement are refused unless
+      --no-checksum is given, since the save would overwrite them; --no-checksum writes the
+      words as given and leaves the checksum as it is.
   quillo-palette fix-checksum ROM (-o OUT | --in-place) [--json]
       Stores the right checksum and complement.
   quillo-palette --help | --version
 
 --json prints one JSON object a line instead of each text line (info: one object); the keys
 are listed in the man page. Nothing is printed on standard output unless the command
-succeeds; each failure is one line on standard error.
-Exit status: 0 success, 1 not found, 2 bad usage or input.
+succeeds; each failure is one line on standard error, naming the file. Progress is shown on
+standard error when it is a terminal and the work has run over a second.
+Exit status: 0 done or found; 1 nothing found; 2 a mistake in the command line or its input
+(a file of the wrong kind or content too); 3 a file that could not be read or written (missing,
+not permitted, a disk error or a full disk), standard output too. A closed standard output (a
+reader such as head that had enough) ends the tool quietly with 3.
 )";
 
 const char *const VersionText = "quillo-palette " QUILLO_VERSION "\n";

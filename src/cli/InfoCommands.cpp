@@ -67,9 +67,7 @@ std::optional<Failure> show(Session &session, const Settings &s)
         return f;
     const std::size_t size = session.image().data.size();
     if (offset >= size || (size - offset) / 2 < count)
-        return Failure { ExitBadInput,
-            std::to_string(count) + " words from " + rom::offsetText(offset) + " run past the end of the ROM ("
-                + std::to_string(size) + " bytes)" };
+        return session.pastTheEnd(count, offset);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = offset + 2 * i;
         const std::uint16_t w = *session.editor().wordAt(at);

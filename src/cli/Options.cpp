@@ -4,6 +4,7 @@
 
 #include "cli/PaletteTool.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -13,6 +14,23 @@ namespace cli {
 Failure usage(const std::string &what)
 {
     return { ExitBadInput, what + "; see quillo-palette --help" };
+}
+
+Failure fileFailure(files::Fault fault, std::string message)
+{
+    const bool input
+        = fault == files::Fault::None || fault == files::Fault::NotAFile || fault == files::Fault::TooLarge;
+    return { input ? ExitBadInput : ExitFileFailed, std::move(message) };
+}
+
+std::string countText(std::size_t count, std::string_view noun)
+{
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+bool Settings::wasGiven(std::string_view option) const
+{
+    return std::find(given.begin(), given.end(), option) != given.end();
 }
 
 std::optional<std::size_t> parseNumber(std::string_view text)
@@ -143,6 +161,11 @@ std::optional<Failure> parseArguments(
             return usage("unknown option \"" + std::string(name) + "\"");
         if (!(option->commands & command))
             return usage(std::string(option->name) + " is not an option of " + std::string(commandName));
+        // A value given twice would leave a script unsure which one counts; a switch may repeat,
+        // and --from adds a file each time.
+        if (!option->flag && option->name != "--from" && settings.wasGiven(option->name))
+            return usage(std::string(option->alias.empty() ? option->name : option->alias) + " may be given once");
+        settings.given.push_back(option->name);
         std::string_view value;
         if (option->flag) {
             if (equals != std::string::npos)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include "files/FileAccess.h"
 #include "rom/PaletteSearch.h"
 
 #include <cstddef>
@@ -21,6 +22,14 @@ struct Failure {
 
 // A usage mistake: the message with the way to the help.
 Failure usage(const std::string &what);
+
+// A file that was refused or could not be read or written, by the file service's `fault`: a
+// file of the wrong kind, too large or of the wrong content (None) is a mistake in the input;
+// any other fault is the file's.
+Failure fileFailure(files::Fault fault, std::string message);
+
+// "1 word", "2 words": a count and its noun, the plural made with an "s".
+std::string countText(std::size_t count, std::string_view noun);
 
 // A count or offset: 0x-prefixed hex, $-prefixed hex or decimal; nothing for any other text.
 std::optional<std::size_t> parseNumber(std::string_view text);
@@ -57,6 +66,9 @@ struct Settings {
     std::string ips;
     std::string bps;
     std::vector<std::string> plain;
+    // The options given, by their long names.
+    std::vector<std::string_view> given;
+    bool wasGiven(std::string_view option) const;
 };
 
 // Reads the arguments after the command into settings: "--name", "--name=value", "--name value"

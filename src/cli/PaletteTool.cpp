@@ -39,9 +39,10 @@ const CommandRow *commandNamed(std::string_view name)
 
 } // namespace
 
-int runPaletteTool(const std::vector<std::string> &args, std::istream &in, std::ostream &out, std::ostream &err)
+int runPaletteTool(const std::vector<std::string> &args, std::istream &in, std::ostream &out, std::ostream &err,
+    const StreamFacts &facts)
 {
-    Session session(in, out, err);
+    Session session(in, out, err, facts);
     if (args.empty()) {
         session.tell("no command given; see quillo-palette --help");
         return ExitBadInput;

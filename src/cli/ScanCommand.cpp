@@ -31,10 +31,16 @@ std::optional<Failure> scan(Session &session, const Settings &s)
     ErrorOutputCapture decoderOutput;
     const viewer::LoadResult loaded = viewer::loadPicture(QString::fromStdString(s.plain[1]));
     const std::string decoderSaid = decoderOutput.finish();
-    if (!loaded.ok())
-        return Failure { ExitBadInput,
-            "picture \"" + s.plain[1] + "\" cannot be used: " + loaded.reason().toStdString() + " (Err number "
-                + std::to_string(loaded.number()) + ")" + (decoderSaid.empty() ? "" : "; " + decoderSaid) };
+    if (!loaded.ok()) {
+        // A file that is not there or could not be read is the file's failure; the rest are
+        // pictures the loader refused.
+        const viewer::LoadError error = loaded.error();
+        const bool unread = error == viewer::LoadError::NotFound || error == viewer::LoadError::ReadError
+            || error == viewer::LoadError::PermissionDenied;
+        return Failure { unread ? ExitFileFailed : ExitBadInput,
+            "picture \"" + s.plain[1] + "\" cannot be used: " + loaded.reason().toStdString()
+                + (decoderSaid.empty() ? "" : "; " + decoderSaid) };
+    }
     if (auto f = session.open(s.plain[0]))
         return f;
     const std::vector<palette::ColorCount> counts = viewer::countPictureColors(loaded.picture());
@@ -45,7 +51,9 @@ std::optional<Failure> scan(Session &session, const Settings &s)
     const rom::ScanResult found = rom::scanPalettes(
         session.image().data, words.words, { .window = s.window, .atLeast = atLeast, .limit = s.limit });
     if (found.total == 0)
-        return Failure { ExitNotFound, "not found" };
+        return Failure { ExitNotFound,
+            "not found in " + session.romName() + ": no window of " + countText(s.window, "word") + " holds "
+                + std::to_string(atLeast) + " of the words of picture \"" + s.plain[1] + "\"" };
     for (const rom::ScanHit &hit : found.hits) {
         const std::optional<std::string> address = session.addressOf(hit.offset);
         const double share
@@ -63,9 +71,7 @@ std::optional<Failure> scan(Session &session, const Settings &s)
                 .number("pixels", hit.pixels)
                 .text("share", std::string(shareText, std::strlen(shareText) - 1)));
     }
-    if (found.total > found.hits.size())
-        session.tell(
-            std::to_string(found.total) + " hits; the best " + std::to_string(found.hits.size()) + " are listed");
+    session.tellListed(found.total, found.hits.size());
     return std::nullopt;
 }
 

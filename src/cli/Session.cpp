@@ -40,6 +40,13 @@ void Session::tell(std::string_view message)
     m_err << "quillo-palette: " << oneLine(message) << "\n";
 }
 
+void Session::tellListed(std::size_t total, std::size_t listed)
+{
+    if (total > listed)
+        tell(countText(total, "hit") + "; the best " + std::to_string(listed) + (listed == 1 ? " is" : " are")
+            + " listed");
+}
+
 int Session::answer(std::string_view text)
 {
     m_out << text;
@@ -58,15 +65,16 @@ int Session::delivered()
     m_out.flush();
     if (m_out)
         return ExitOk;
-    tell(std::string("standard output cannot be written") + (m_saved ? ", though the change was saved" : ""));
-    return ExitBadInput;
+    if (!m_facts.outputClosed())
+        tell(std::string("standard output cannot be written") + (m_saved ? ", though the change was saved" : ""));
+    return ExitFileFailed;
 }
 
 std::optional<Failure> Session::open(const std::string &path)
 {
     rom::RomParse parsed = rom::readRomFile(files::pathFromUtf8(path));
     if (!parsed.rom)
-        return Failure { ExitBadInput, parsed.message };
+        return fileFailure(parsed.fault, parsed.message);
     m_path = path;
     m_editor.emplace(std::move(*parsed.rom));
     return std::nullopt;
@@ -102,13 +110,21 @@ std::optional<Failure> Session::offsetOf(const std::string &text, std::size_t &o
     const std::optional<std::size_t> at = rom::romOffset(*address, mapping);
     if (!at)
         return Failure { ExitBadInput,
-            written + " is not ROM in a " + rom::mappingName(mapping) + " image (work RAM, registers or RAM)" };
+            written + " is not ROM in " + romName() + ", a " + rom::mappingName(mapping)
+                + " image (work RAM, registers or RAM)" };
     if (*at >= image().data.size())
         return Failure { ExitBadInput,
-            written + " lies past the end of the ROM (offset " + rom::offsetText(*at) + ", "
-                + std::to_string(image().data.size()) + " bytes)" };
+            written + " lies past the end of " + romName() + " (offset " + rom::offsetText(*at) + ", "
+                + countText(image().data.size(), "byte") + ")" };
     offset = *at;
     return std::nullopt;
+}
+
+Failure Session::pastTheEnd(std::size_t count, std::size_t offset) const
+{
+    return { ExitBadInput,
+        countText(count, "word") + " from " + rom::offsetText(offset) + (count == 1 ? " runs" : " run")
+            + " past the end of " + romName() + " (" + countText(image().data.size(), "byte") + ")" };
 }
 
 std::string Session::noHeaderText() const

@@ -4,6 +4,7 @@
 
 #include "cli/JsonLine.h"
 #include "cli/Options.h"
+#include "cli/PaletteTool.h"
 #include "rom/RomEditor.h"
 
 #include <istream>
@@ -19,7 +20,9 @@ namespace cli {
 // succeeded, and the ROM the command opened.
 class Session {
 public:
-    Session(std::istream &in, std::ostream &out, std::ostream &err) : m_in(in), m_out(out), m_err(err) { }
+    Session(std::istream &in, std::ostream &out, std::ostream &err, const StreamFacts &facts)
+        : m_in(in), m_out(out), m_err(err), m_facts(facts)
+    { }
 
     std::istream &input() const { return m_in; }
 
@@ -38,6 +41,8 @@ public:
         if (!m_json)
             m_lines.push_back(std::move(line));
     }
+    // That the best `listed` of `total` hits are listed, when those are not all.
+    void tellListed(std::size_t total, std::size_t listed);
     // An object printed only with --json.
     void printJson(const JsonLine &json)
     {
@@ -66,15 +71,21 @@ public:
     // That the ROM opened has no internal header, naming it.
     std::string noHeaderText() const;
     const std::string &path() const { return m_path; }
+    // The ROM's name in quotes, as messages name it.
+    std::string romName() const { return "\"" + m_path + "\""; }
+    // That `count` words from `offset` do not fit in the ROM.
+    Failure pastTheEnd(std::size_t count, std::size_t offset) const;
 
 private:
     // The exit code once the output is written: output that cannot be written (a full disk, a
-    // closed pipe) is a failure a script must see.
+    // closed pipe) is a failure a script must see, told unless the reader has gone (it asked for
+    // no more).
     int delivered();
 
     std::istream &m_in;
     std::ostream &m_out;
     std::ostream &m_err;
+    const StreamFacts &m_facts;
     bool m_json = false;
     bool m_saved = false;
     std::vector<std::string> m_lines;

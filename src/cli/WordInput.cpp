@@ -21,6 +21,47 @@ namespace {
 constexpr std::size_t MaxWords = palette::MaxPaletteColors;
 constexpr std::size_t MaxInputBytes = palette::MaxPaletteFileBytes;
 
+// The first byte of `text` that no text holds: a control character other than a line's end or
+// a tab, or a byte that is not part of a UTF-8 character. Nothing for text.
+std::optional<std::size_t> firstBinaryByte(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            const bool blank = byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v';
+            if ((byte < 0x20 && !blank) || byte == 0x7F)
+                return i;
+            ++i;
+            continue;
+        }
+        // A lead byte and its continuation bytes: shortest forms only, no surrogates.
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            length = 2;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            length = 3;
+            low = byte == 0xE0 ? 0xA0 : 0x80;
+            high = byte == 0xED ? 0x9F : 0xBF;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            length = 4;
+            low = byte == 0xF0 ? 0x90 : 0x80;
+            high = byte == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (length == 0 || text.size() - i < length)
+            return i;
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high)
+            return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return i;
+        i += length;
+    }
+    return std::nullopt;
+}
+
 // The words on standard input, as parseWordList reads them.
 std::optional<Failure> readInputWords(
     std::istream &in, std::vector<std::uint16_t> &words, std::vector<std::pair<std::size_t, ColorValue>> &colors)
@@ -33,7 +74,16 @@ std::optional<Failure> readInputWords(
     if (text.size() > MaxInputBytes)
         return Failure { ExitBadInput,
             "standard input holds more than the " + std::to_string(MaxInputBytes) + " bytes read for words" };
-    const rom::WordList list = rom::parseWordList(text, MaxWords);
+    std::string_view given = text;
+    // A byte-order mark, as some editors write before UTF-8 text.
+    if (given.starts_with("\xEF\xBB\xBF"))
+        given.remove_prefix(3);
+    if (const std::optional<std::size_t> at = firstBinaryByte(given))
+        return Failure { ExitBadInput,
+            "standard input is not text (byte " + std::to_string(*at + 1)
+                + " is no character of UTF-8 text); give "
+                  "the words as text: $7FFF, 0x7FFF, 7FFF or #RRGGBB" };
+    const rom::WordList list = rom::parseWordList(given, MaxWords);
     if (!list.words)
         return Failure { ExitBadInput, "standard input: " + list.message };
     for (const auto &[at, color] : list.colors)
@@ -69,7 +119,7 @@ std::optional<Failure> collectWords(
     for (const std::string &file : s.from) {
         const palette::PaletteReadResult read = palette::readPaletteFile(files::pathFromUtf8(file));
         if (!read)
-            return Failure { ExitBadInput, "palette \"" + file + "\" cannot be used: " + read.message };
+            return fileFailure(read.fault, "palette \"" + file + "\" cannot be used: " + read.message);
         // A file of SNES words holds words, not colours that a screen showed.
         for (const ColorValue color : read.colors) {
             if (read.kind != palette::PaletteFileKind::SnesWords)
@@ -112,9 +162,8 @@ std::optional<Failure> chooseCurve(Session &session, const std::string &asked, c
         if (always || guess.curve != palette::BuiltInCurve::BitReplication) {
             char share[32];
             std::snprintf(share, sizeof share, "%.1f%%", 100.0 * guess.share());
-            session.tell("curve: " + std::string(palette::builtInCurveName(guess.curve))
-                + " (auto: " + std::to_string(guess.exact) + " of " + std::to_string(guess.colors) + " colours exact, "
-                + share + ")");
+            session.tell("curve: " + std::string(palette::builtInCurveName(guess.curve)) + " (auto: "
+                + std::to_string(guess.exact) + " of " + countText(guess.colors, "colour") + " exact, " + share + ")");
         }
         return std::nullopt;
     }
@@ -123,7 +172,7 @@ std::optional<Failure> chooseCurve(Session &session, const std::string &asked, c
     } else {
         const palette::CurveParse parsed = palette::readCurveFile(files::pathFromUtf8(asked));
         if (!parsed.curve)
-            return Failure { ExitBadInput, "curve \"" + asked + "\" cannot be used: " + parsed.message };
+            return fileFailure(parsed.fault, "curve \"" + asked + "\" cannot be used: " + parsed.message);
         curve = *parsed.curve;
     }
     if (always)

@@ -45,38 +45,46 @@ std::optional<Failure> checkOutput(const Settings &s, std::string &path)
     return std::nullopt;
 }
 
-// A checksum is fixed on every save; a file without a header is written only when asked.
-std::optional<Failure> checkChecksum(const Session &session, const Settings &s)
+// A checksum is fixed on every save unless --no-checksum; so a file without a header is written
+// only with it, and so are words on the header's checksum and complement, which the save would
+// overwrite.
+std::optional<Failure> checkChecksum(const Session &session, const Settings &s, std::size_t offset, std::size_t words)
 {
-    const bool hasHeader = session.image().header.mapping != rom::Mapping::None;
-    if (!hasHeader && !s.noChecksum)
+    if (s.noChecksum)
+        return std::nullopt;
+    const rom::HeaderInfo &header = session.image().header;
+    if (header.mapping == rom::Mapping::None)
         return Failure { ExitBadInput,
             session.noHeaderText() + ", so no checksum can be fixed; give --no-checksum to write it without one" };
-    if (hasHeader && s.noChecksum)
+    const std::size_t fields = header.place + rom::ComplementField;
+    const std::size_t fieldsEnd = header.place + rom::ChecksumField + 2;
+    if (offset < fieldsEnd && offset + 2 * words > fields)
         return Failure { ExitBadInput,
-            "--no-checksum is for a file without an internal header; \"" + session.path() + "\" has a "
-                + rom::mappingName(session.image().header.mapping) + " header, whose checksum every save fixes" };
+            rom::offsetText(fields) + " to " + rom::offsetText(fieldsEnd - 1) + " of " + session.romName()
+                + " hold the header's checksum complement and checksum, which every save fixes; give --no-checksum"
+                  " to write these words and leave the checksum as it is" };
     return std::nullopt;
 }
 
 std::optional<Failure> saveAndPatch(Session &session, const Settings &s, const std::string &path)
 {
+    const rom::Checksum checksum = s.noChecksum ? rom::Checksum::AsItIs : rom::Checksum::Fix;
     // The patches first: they are made from the edited bytes with the checksum as the save
     // stores it, and a patch that cannot be written leaves the ROM as it was.
     std::string written;
     for (const std::string &patch : { s.ips, s.bps }) {
         if (patch.empty())
             continue;
-        const rom::SaveResult result = session.editor().exportPatch(files::pathFromUtf8(patch));
+        const rom::SaveResult result = session.editor().exportPatch(files::pathFromUtf8(patch), checksum);
         if (!result.saved)
-            return Failure { ExitBadInput, result.message + written };
+            return fileFailure(result.fault, result.message + written);
         if (!result.message.empty())
             session.tell(result.message); // what the save could not keep, an owner
         written += (written.empty() ? " (written: \"" : ", \"") + patch + "\"";
     }
-    const rom::RomEditor::Saved saved = session.editor().save(files::pathFromUtf8(path));
+    const rom::RomEditor::Saved saved = session.editor().save(files::pathFromUtf8(path), checksum);
     if (!saved.result.saved)
-        return Failure { ExitBadInput, saved.result.message + (written.empty() ? "" : written + ")") };
+        return fileFailure(saved.result.fault, saved.result.message + (written.empty() ? "" : written + ")"));
     if (!saved.result.message.empty())
         session.tell(saved.result.message);
     session.markSaved();
@@ -104,7 +112,7 @@ std::optional<Failure> set(Session &session, const Settings &s)
     std::size_t offset = 0;
     if (auto f = session.offsetOf(s.plain[1], offset))
         return f;
-    if (auto f = checkChecksum(session, s))
+    if (auto f = checkChecksum(session, s, offset, words.size()))
         return f;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::size_t at = offset + 2 * i;
@@ -119,9 +127,7 @@ std::optional<Failure> set(Session &session, const Settings &s)
                 .text("new", rom::wordText(words[i])));
     }
     if (!session.editor().writeWords(offset, words))
-        return Failure { ExitBadInput,
-            std::to_string(words.size()) + " words from " + rom::offsetText(offset) + " run past the end of the ROM ("
-                + std::to_string(session.image().data.size()) + " bytes)" };
+        return session.pastTheEnd(words.size(), offset);
     return saveAndPatch(session, s, path);
 }
 

@@ -23,5 +23,10 @@ int main(int argc, char **argv)
     if (!args.empty())
         args.erase(args.begin());
     const platform::ConsoleText console;
-    return cli::runPaletteTool(args, std::cin, std::cout, std::cerr);
+    // A closed pipe is a failed write the tool answers with its own exit status, not a signal.
+    platform::reportClosedPipes();
+    cli::StreamFacts facts;
+    facts.outputClosed = platform::standardOutputClosed;
+    facts.errorIsTerminal = platform::standardErrorIsTerminal();
+    return cli::runPaletteTool(args, std::cin, std::cout, std::cerr, facts);
 }

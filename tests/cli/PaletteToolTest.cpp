@@ -75,19 +75,10 @@ std::string withoutCarriageReturns(std::string text)
     return text;
 }
 
-// Starts the tool with the arguments (no shell) and its standard handles on the three files;
-// its exit code, or -1 when it could not be started.
-int startAndWait(const std::vector<std::string> &args, const std::string &inFile, const std::string &outFile,
-    bool appendOut, const std::string &errFile)
+// Starts the tool with the arguments (no shell) and the three standard handles, and closes them
+// once it has ended; its exit code, or -1 when it could not be started.
+int startWithHandles(const std::vector<std::string> &args, HANDLE in, HANDLE out, HANDLE err)
 {
-    SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
-    const auto open = [&](const std::string &file, DWORD access, DWORD how) {
-        return CreateFileW(wide(file).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            &inherited, how, FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    const HANDLE in = open(inFile, GENERIC_READ, OPEN_EXISTING);
-    const HANDLE out = open(outFile, GENERIC_WRITE, appendOut ? OPEN_EXISTING : CREATE_ALWAYS);
-    const HANDLE err = open(errFile, GENERIC_WRITE, CREATE_ALWAYS);
     std::wstring command = quoted(wide(QUILLO_PALETTE));
     for (const std::string &a : args)
         command += L" " + quoted(wide(a));
@@ -115,6 +106,42 @@ int startAndWait(const std::vector<std::string> &args, const std::string &inFile
             CloseHandle(h);
     return status;
 }
+
+// A file opened as a standard handle the tool inherits.
+HANDLE inheritedFile(const std::string &file, DWORD access, DWORD how)
+{
+    SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
+    return CreateFileW(wide(file).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+        how, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the tool with the arguments (no shell) and its standard handles on the three files;
+// its exit code, or -1 when it could not be started.
+int startAndWait(const std::vector<std::string> &args, const std::string &inFile, const std::string &outFile,
+    bool appendOut, const std::string &errFile)
+{
+    return startWithHandles(args, inheritedFile(inFile, GENERIC_READ, OPEN_EXISTING),
+        inheritedFile(outFile, GENERIC_WRITE, appendOut ? OPEN_EXISTING : CREATE_ALWAYS),
+        inheritedFile(errFile, GENERIC_WRITE, CREATE_ALWAYS));
+}
+#else
+// Starts the tool with the arguments (no shell) and its standard descriptors as `actions` make
+// them; its exit status (128 and the signal when one ended it), or -1 when it could not start.
+int spawnAndWait(const std::vector<std::string> &args, const posix_spawn_file_actions_t &actions)
+{
+    std::vector<std::string> all { QUILLO_PALETTE };
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, QUILLO_PALETTE, &actions, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 #endif
 
 // Runs the program with the arguments (no shell), `input` on its standard input, its output and
@@ -141,18 +168,7 @@ ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, 
     posix_spawn_file_actions_addopen(
         &actions, 1, outFile.c_str(), O_WRONLY | (outPath.empty() ? O_CREAT | O_TRUNC : 0), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all { QUILLO_PALETTE };
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, QUILLO_PALETTE, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    run.status = spawnAndWait(args, actions);
     posix_spawn_file_actions_destroy(&actions);
     if (outPath.empty()) {
         run.out = readBytes(outFile).value_or("");
@@ -161,6 +177,41 @@ ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, 
     run.err = readBytes(errFile).value_or("");
 #endif
     std::filesystem::remove(inFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+// Runs the program with its standard output on a pipe whose reader is already gone, as a
+// pipeline's reader that has read enough (head -1) leaves it; its exit status and messages.
+ToolRun runToolIntoClosedPipe(const TempFolder &folder, const std::vector<std::string> &args)
+{
+    const std::string errFile = (folder / "stderr.txt").string();
+    ToolRun run;
+#ifdef _WIN32
+    SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    if (!CreatePipe(&reader, &writer, &inherited, 0))
+        return run;
+    CloseHandle(reader);
+    run.status = startWithHandles(args, inheritedFile("NUL", GENERIC_READ, OPEN_EXISTING), writer,
+        inheritedFile(errFile, GENERIC_WRITE, CREATE_ALWAYS));
+    run.err = withoutCarriageReturns(readBytes(errFile).value_or(""));
+#else
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return run;
+    ::close(ends[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    run.status = spawnAndWait(args, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    run.err = readBytes(errFile).value_or("");
+#endif
     std::filesystem::remove(errFile);
     return run;
 }
@@ -269,7 +320,7 @@ TEST_F(PaletteTool, FindListsHitsBestFirstInEitherOrder)
     const ToolRun none = runTool(folder, { "find", path("lo.smc"), "1CE7", "18C6", "14A5" });
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(none.err, "quillo-palette: not found\n");
+    EXPECT_EQ(none.err, "quillo-palette: not found in \"" + path("lo.smc") + "\": $1CE7 $18C6 $14A5\n");
 }
 
 TEST_F(PaletteTool, FindTellsTheTotalWhenItListsOnlyTheBestThousand)
@@ -327,7 +378,6 @@ TEST_F(PaletteTool, BadUsageAndBadInputExitWith2AndOneLine)
         { "explode" },
         { "info" },
         { "info", path("tiny.sfc") },
-        { "info", path("missing.sfc") },
         { "find", path("lo.smc") },
         { "find", path("lo.smc"), "XYZ" },
         { "find", path("lo.smc"), "12345" },
@@ -367,7 +417,7 @@ TEST_F(PaletteTool, AFailedSaveIsToldAndTheRomStaysWhole)
     using std::filesystem::perms;
     std::filesystem::permissions(folder / "lo.smc", perms::owner_read | perms::group_read | perms::others_read);
     const ToolRun run = runTool(folder, { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place" });
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("lo.smc\" was not saved: the file is read-only"), std::string::npos) << run.err;
     EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
 }
@@ -454,15 +504,16 @@ TEST_F(PaletteTool, EveryOptionTakesItsValueAfterAnEqualsSignToo)
 TEST_F(PaletteTool, SetPrintsItsLinesOnlyOnceTheChangeIsSaved)
 {
     std::filesystem::create_directory(folder / "dir.bps");
-    const std::vector<std::vector<std::string>> cases {
-        { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("missing/out.smc") },
-        { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc"), "--ips", path("missing/p.ips") },
-        { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc"), "--bps", path("dir.bps") },
-        { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place", "--bps", path("dir.bps") },
+    // A folder that is not there cannot be written (3); a folder named as a file is a mistake (2).
+    const std::vector<std::pair<std::vector<std::string>, int>> cases {
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("missing/out.smc") }, 3 },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc"), "--ips", path("missing/p.ips") }, 3 },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc"), "--bps", path("dir.bps") }, 2 },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place", "--bps", path("dir.bps") }, 2 },
     };
-    for (const std::vector<std::string> &args : cases) {
+    for (const auto &[args, status] : cases) {
         const ToolRun run = runTool(folder, args);
-        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_EQ(run.status, status) << args.back();
         EXPECT_EQ(run.out, "") << args.back();
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
     }
@@ -569,15 +620,9 @@ TEST_F(PaletteTool, AFileWithoutAHeaderIsWrittenOnlyWithNoChecksum)
     expected[0x11] = '\x7F';
     EXPECT_EQ(readBytes(folder / "blank.bin"), expected);
 
-    // A ROM with a header always has its checksum fixed: the option does not apply there.
-    const ToolRun withHeader
-        = runTool(folder, { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place", "--no-checksum" });
-    EXPECT_EQ(withHeader.status, 2);
-    EXPECT_EQ(lines(withHeader.err).size(), 1u) << withHeader.err;
-    EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
-
     // find there: one line on standard error, the failure's or the total's.
-    EXPECT_EQ(runTool(folder, { "find", path("blank.bin"), "1234" }).err, "quillo-palette: not found\n");
+    EXPECT_EQ(runTool(folder, { "find", path("blank.bin"), "1234" }).err,
+        "quillo-palette: not found in \"" + path("blank.bin") + "\": $1234\n");
     EXPECT_EQ(lines(runTool(folder, { "find", path("blank.bin"), "7FFF" }).err).size(), 0u);
 }
 
@@ -585,7 +630,7 @@ TEST_F(PaletteTool, AFileWithoutAHeaderIsWrittenOnlyWithNoChecksum)
 TEST_F(PaletteTool, AFailureIsOneLineEvenForANameWithALineBreak)
 {
     const ToolRun run = runTool(folder, { "info", path("two\nlines.sfc") });
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 3);
     EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
     EXPECT_NE(run.err.find("two\\nlines.sfc"), std::string::npos) << run.err;
 }
@@ -619,7 +664,8 @@ TEST_F(PaletteTool, VersionAndHelpSayWhatAScriptNeeds)
     }
     for (const char *phrase : { "first matched word of the tightest run", "one to one", "--curve",
              "the loader's reason", "end in .ips or .bps", "copier header included", "--version", "--limit", "--from",
-             "--json", "--keep-bit15", "--no-checksum", "$BB:AAAA", "standard input", "on standard input or from" }) {
+             "--json", "--keep-bit15", "--no-checksum", "$BB:AAAA", "standard input", "on standard input or from",
+             "file that could not be read or written", "quietly with 3", "byte-order mark", "given once" }) {
         EXPECT_NE(helpOnOneLine.find(phrase), std::string::npos) << "--help: " << phrase;
         EXPECT_NE(man.find(phrase), std::string::npos) << "man page: " << phrase;
     }
@@ -705,9 +751,9 @@ TEST_F(PaletteTool, WordsComeFromAPaletteFileOfEveryKind)
         (std::vector<std::string> { R"({"offset":74560,"address":"$82:A340","matched":16,"span":16})" }));
 
     writeBytes(folder / "notes.gpl", "GIMP Palette\n1 2\n");
-    for (const char *bad : { "missing.gpl", "notes.gpl" }) {
+    for (const auto &[bad, status] : { std::pair { "missing.gpl", 3 }, std::pair { "notes.gpl", 2 } }) {
         const ToolRun run = runTool(folder, { "find", path("lo.smc"), "--from", path(bad) });
-        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_EQ(run.status, status) << bad;
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
         EXPECT_NE(run.err.find(bad), std::string::npos) << run.err;
     }
@@ -801,10 +847,10 @@ TEST_F(PaletteTool, ShowAndSetTakeTheAddressesFindPrints)
     const ToolRun set = runTool(folder, { "set", path("lo.smc"), address, "7FFF", "-o", path("out.smc") });
     EXPECT_EQ(lines(set.out), (std::vector<std::string> { "0x012342 $14A5 -> $7FFF" })) << set.err;
 
-    const std::vector<std::tuple<const char *, const char *, const char *>> refused {
-        { "lo.smc", "$7E:0000", "$7E:0000 is not ROM in a LoROM image" },
+    const std::vector<std::tuple<const char *, std::string, std::string>> refused {
+        { "lo.smc", "$7E:0000", "$7E:0000 is not ROM in \"" + path("lo.smc") + "\", a LoROM image" },
         { "lo.smc", "$00:1234", "$00:1234 is not ROM" },
-        { "lo.smc", "$B0:8000", "$B0:8000 lies past the end of the ROM" },
+        { "lo.smc", "$B0:8000", "$B0:8000 lies past the end of \"" + path("lo.smc") + "\"" },
         { "blank.bin", "$80:8000", "no internal header" },
         { "lo.smc", "$82:A3425", "is not an offset or a SNES address" },
     };
@@ -847,14 +893,159 @@ TEST_F(PaletteTool, OutputThatCannotBeWrittenIsAFailure)
     for (const std::vector<std::string> &args :
         std::vector<std::vector<std::string>> { { "info", path("lo.smc") }, { "--help" }, { "find", "--version" } }) {
         const ToolRun run = runTool(folder, args, "", "/dev/full");
-        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(run.status, 3) << args[0];
         EXPECT_EQ(run.err, "quillo-palette: standard output cannot be written\n");
     }
     const ToolRun set
         = runTool(folder, { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc") }, "", "/dev/full");
-    EXPECT_EQ(set.status, 2);
+    EXPECT_EQ(set.status, 3);
     EXPECT_EQ(set.err, "quillo-palette: standard output cannot be written, though the change was saved\n");
     EXPECT_EQ(getWord(bytesOf(folder / "out.smc"), 512 + 0x12342), 0x7FFF);
+}
+
+// The exit status tells a script what happened: 1 nothing found, 2 a mistake in the command or
+// its input, 3 a file that could not be read or written. Each failure is one line that names
+// the file (and for a miss the words searched), with no internal numbers.
+TEST_F(PaletteTool, TheExitStatusTellsAMissFromAMistakeFromAFileThatFailed)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> told; // each in the one line on standard error
+    };
+    const std::vector<Case> cases {
+        // Nothing found: the ROM and the words.
+        { { "find", path("lo.smc"), "1CE7", "18C6", "14A5" }, 1,
+            { "not found", "\"" + path("lo.smc") + "\"", "$1CE7 $18C6 $14A5" } },
+        { { "find", path("lo.smc"), "#FF0000", "$7C00", "--any-order" }, 1,
+            { "not found", "\"" + path("lo.smc") + "\"", "$001F $7C00" } },
+        // A file that could not be read or written.
+        { { "info", path("missing.sfc") }, 3, { "\"" + path("missing.sfc") + "\"" } },
+        { { "find", path("lo.smc"), "--from", path("missing.gpl") }, 3, { "\"" + path("missing.gpl") + "\"" } },
+        { { "find", path("lo.smc"), "#FFFFFF", "--curve", path("missing.txt") }, 3,
+            { "\"" + path("missing.txt") + "\"" } },
+        { { "scan", path("lo.smc"), path("missing.png") }, 3, { "\"" + path("missing.png") + "\"" } },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("missing/out.smc") }, 3,
+            { "\"" + path("missing/out.smc") + "\"" } },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("out.smc"), "--ips", path("missing/p.ips") }, 3,
+            { "\"" + path("missing/p.ips") + "\"" } },
+        // A value option given twice, or an option of another mode.
+        { { "find", path("blank.bin"), "0000", "--limit", "1", "--limit", "2" }, 2, { "--limit", "once" } },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("a.smc"), "-o", path("b.smc") }, 2, { "-o", "once" } },
+        { { "set", path("lo.smc"), "0x12342", "7FFF", "-o", path("a.smc"), "--output=" + path("b.smc") }, 2,
+            { "-o", "once" } },
+        { { "find", path("lo.smc"), "7FFF", "--curve", "gamma", "--curve=shift" }, 2, { "--curve", "once" } },
+        { { "find", path("lo.smc"), "$14A5", "$18C6", "--window", "8" }, 2, { "--window", "--any-order" } },
+        { { "find", path("lo.smc"), "$14A5", "$18C6", "--at-least", "1" }, 2, { "--at-least", "--any-order" } },
+        // A request no hit can meet.
+        { { "find", path("lo.smc"), "1", "2", "3", "4", "5", "--any-order", "--window", "4" }, 2,
+            { "5 words", "window of 4" } },
+        { { "find", path("lo.smc"), "1", "2", "3", "4", "5", "6", "--any-order", "--window", "4", "--at-least", "5" },
+            2, { "--at-least 5", "window of 4" } },
+        // The header's checksum fields: every save writes them.
+        { { "set", path("lo.smc"), "0x7FDC", "1234", "5678", "-o", path("out.smc") }, 2,
+            { "\"" + path("lo.smc") + "\"", "checksum", "--no-checksum" } },
+        { { "set", path("lo.smc"), "0x7FDA", "1111", "2222", "-o", path("out.smc") }, 2,
+            { "checksum", "--no-checksum" } },
+        // Counts in plain words, the ROM named.
+        { { "show", path("lo.smc"), "0x17FFFF", "1" }, 2,
+            { "1 word from 0x17FFFF runs past the end of \"" + path("lo.smc") + "\" (1572864 bytes)" } },
+        { { "set", path("lo.smc"), "0x17FFFE", "1", "2", "--in-place" }, 2,
+            { "2 words from 0x17FFFE run past the end of \"" + path("lo.smc") + "\"" } },
+        { { "show", path("lo.smc"), "$B0:8000" }, 2, { "$B0:8000 lies past the end of \"" + path("lo.smc") + "\"" } },
+    };
+    for (const Case &c : cases) {
+        std::string shown;
+        for (const std::string &a : c.args)
+            shown += a + " ";
+        const ToolRun run = runTool(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << shown << ": " << run.err;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_EQ(lines(run.err).size(), 1u) << shown << ": " << run.err;
+        for (const std::string &part : c.told)
+            EXPECT_NE(run.err.find(part), std::string::npos) << shown << ": " << part << " in " << run.err;
+        EXPECT_EQ(run.err.find("Err number"), std::string::npos) << shown << ": " << run.err;
+    }
+    EXPECT_EQ(bytesOf(folder / "lo.smc"), loFile);
+    for (const char *name : { "a.smc", "b.smc", "out.smc" })
+        EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+}
+
+// Asked for, the checksum fields are written as given and the checksum is left as it is.
+TEST_F(PaletteTool, SetWritesTheChecksumFieldsOnlyWithNoChecksum)
+{
+    const ToolRun run
+        = runTool(folder, { "set", path("lo.smc"), "0x7FDC", "1234", "5678", "--no-checksum", "-o", path("out.smc") });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Bytes out = bytesOf(folder / "out.smc");
+    EXPECT_EQ(getWord(out, 512 + 0x7FDC), 0x1234);
+    EXPECT_EQ(getWord(out, 512 + 0x7FDE), 0x5678);
+    Bytes expected = loFile;
+    putWord(expected, 512 + 0x7FDC, 0x1234);
+    putWord(expected, 512 + 0x7FDE, 0x5678);
+    EXPECT_EQ(out, expected);
+    // A word elsewhere with --no-checksum: written, the old checksum kept (now wrong).
+    const ToolRun kept
+        = runTool(folder, { "set", path("lo.smc"), "0x12342", "7FFF", "--no-checksum", "-o", path("kept.smc") });
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    Bytes keptExpected = loFile;
+    putWord(keptExpected, 512 + 0x12342, 0x7FFF);
+    EXPECT_EQ(bytesOf(folder / "kept.smc"), keptExpected);
+}
+
+// Sizes and counts as a person writes them.
+TEST_F(PaletteTool, SizesAreToldInPlainWords)
+{
+    const std::vector<std::pair<std::size_t, std::string>> sizes { { 0, "0 bytes" }, { 1, "1 byte" },
+        { 100, "100 bytes" }, { 2048, "2 KiB" } };
+    for (const auto &[size, text] : sizes) {
+        writeBytes(folder / "small.sfc", std::string(size, '\x55'));
+        const ToolRun run = runTool(folder, { "info", path("small.sfc") });
+        EXPECT_EQ(run.status, 2) << size;
+        EXPECT_NE(run.err.find("holds " + text + ","), std::string::npos) << size << ": " << run.err;
+    }
+}
+
+// Words on standard input and curve files are text as editors save it: a byte-order mark first,
+// comments after a curve's values; what is not text is refused without being echoed.
+TEST_F(PaletteTool, TextInputMayStartWithAByteOrderMarkAndBinaryIsRefused)
+{
+    const ToolRun marked = runTool(folder, { "find", path("lo.smc"), "-" }, "\xEF\xBB\xBF$14A5 18C6 1CE7\n");
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    EXPECT_EQ(lines(marked.out), (std::vector<std::string> { "0x012342 $82:A342 3" }));
+
+    std::string levels;
+    for (int k = 0; k < 32; ++k)
+        levels += std::to_string(k * 8 + k / 4) + " ";
+    writeBytes(folder / "mine.txt", "\xEF\xBB\xBF# my screen\n" + levels + "# the last is 255\n");
+    writeBytes(folder / "commented.txt", levels + " # measured\n");
+    for (const char *curve : { "mine.txt", "commented.txt" }) {
+        const ToolRun run = runTool(folder, { "find", path("lo.smc"), "#FFFFFF", "--curve", path(curve) });
+        EXPECT_NE(run.status, 2) << curve << ": " << run.err;
+        EXPECT_EQ(run.err.find("cannot be used"), std::string::npos) << run.err;
+    }
+
+    for (const std::string &binary : { std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+             std::string("14A5 \xFF\xFE\x01 18C6"), std::string("14A5\0 18C6", 10) }) {
+        const ToolRun run = runTool(folder, { "find", path("lo.smc"), "-" }, binary);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("standard input is not text"), std::string::npos) << run.err;
+        for (const char c : run.err)
+            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << run.err;
+    }
+}
+
+// A closed standard output (a reader such as head -1 that had enough) ends the tool quietly
+// with exit 3, the status of output that could not be written, never by a signal.
+TEST_F(PaletteTool, AClosedStandardOutputEndsQuietlyWithItsStatus)
+{
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>> {
+             { "find", path("blank.bin"), "0000", "--limit", "0" }, { "--help" }, { "info", path("lo.smc") } }) {
+        const ToolRun run = runToolIntoClosedPipe(folder, args);
+        EXPECT_EQ(run.status, 3) << args[0];
+        EXPECT_EQ(run.err, "") << args[0];
+    }
 }
 
 } // namespace
@@ -921,7 +1112,7 @@ TEST_F(PaletteTool, ScanListsThePalettesOfAScreenshotUnderEveryCurveWithNoDispla
     const ToolRun named = runTool(folder,
         { "scan", path("game.sfc"), path("screen.bmp"), "--curve=gamma", "--at-least", "8", "--limit=1", "--json" });
     EXPECT_EQ(named.status, 0) << named.err;
-    EXPECT_EQ(named.err, "quillo-palette: curve: gamma\nquillo-palette: 2 hits; the best 1 are listed\n");
+    EXPECT_EQ(named.err, "quillo-palette: curve: gamma\nquillo-palette: 2 hits; the best 1 is listed\n");
     EXPECT_EQ(named.out,
         "{\"offset\":131072,\"address\":\"$04:8000\",\"matched\":15,\"distinct\":15,\"window\":16,"
         "\"pixels\":56727,\"share\":\"98.9\"}\n");
@@ -958,7 +1149,7 @@ TEST_F(PaletteTool, ScanRefusesWhatItCannotReadWithTheReason)
         std::string err;
     };
     const std::vector<Case> cases {
-        { { "scan", path("lo.smc"), path("missing.png") }, 2,
+        { { "scan", path("lo.smc"), path("missing.png") }, 3,
             "quillo-palette: picture \"" + path("missing.png") + "\" cannot be used: " },
         { { "scan", path("lo.smc"), path("text.png") }, 2,
             "quillo-palette: picture \"" + path("text.png") + "\" cannot be used: " },
@@ -990,9 +1181,10 @@ TEST_F(PaletteTool, ScanRefusesWhatItCannotReadWithTheReason)
     // The decoder's own words are in the line.
     EXPECT_NE(runTool(folder, { "scan", path("lo.smc"), path("truncated.png") }).err.find("; libpng error: "),
         std::string::npos);
-    // The loader's number is told with its reason.
-    EXPECT_NE(runTool(folder, { "scan", path("lo.smc"), path("missing.png") }).err.find("(Err number 53)"),
-        std::string::npos);
+    // The loader's reason, without its internal number.
+    const std::string missing = runTool(folder, { "scan", path("lo.smc"), path("missing.png") }).err;
+    EXPECT_NE(missing.find("does not exist"), std::string::npos) << missing;
+    EXPECT_EQ(missing.find("Err number"), std::string::npos) << missing;
 }
 
 TEST_F(PaletteTool, FindReadsColoursThroughTheCurveTheyWereShownWith)
@@ -1017,7 +1209,8 @@ TEST_F(PaletteTool, FindReadsColoursThroughTheCurveTheyWereShownWith)
     args.emplace_back("--curve=replicate");
     const ToolRun plain = runTool(folder, args);
     EXPECT_EQ(plain.status, 1) << plain.err;
-    EXPECT_EQ(plain.err, "quillo-palette: not found\n");
+    EXPECT_EQ(lines(plain.err).size(), 1u) << plain.err;
+    EXPECT_EQ(plain.err.rfind("quillo-palette: not found in \"" + path("game.sfc") + "\": $", 0), 0u) << plain.err;
 }
 
 TEST_F(PaletteTool, ColoursBecomeWordsThroughOneCurveWhereverTheyAreGiven)
