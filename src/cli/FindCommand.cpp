@@ -58,7 +58,8 @@ std::optional<Failure> find(Session &session, const Settings &s)
             + std::to_string(options.window) + " or fewer");
     if (auto f = session.open(s.plain[0]))
         return f;
-    const rom::SearchResult found = rom::searchPalette(session.image().data, picks, options);
+    const rom::SearchResult found = session.progress().run(
+        "searching " + session.romName(), [&] { return rom::searchPalette(session.image().data, picks, options); });
     if (found.total == 0)
         return Failure { ExitNotFound, "not found in " + session.romName() + ": " + wordsText(picks) };
     const std::size_t listed = found.hits.size();

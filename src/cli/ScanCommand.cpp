@@ -48,8 +48,10 @@ std::optional<Failure> scan(Session &session, const Settings &s)
     if (auto f = chooseCurve(session, s.curve, palette::colorsOf(counts), true, curve))
         return f;
     const palette::PictureWords words = palette::wordsUnder(*curve, counts);
-    const rom::ScanResult found = rom::scanPalettes(
-        session.image().data, words.words, { .window = s.window, .atLeast = atLeast, .limit = s.limit });
+    const rom::ScanResult found = session.progress().run("scanning " + session.romName(), [&] {
+        return rom::scanPalettes(
+            session.image().data, words.words, { .window = s.window, .atLeast = atLeast, .limit = s.limit });
+    });
     if (found.total == 0)
         return Failure { ExitNotFound,
             "not found in " + session.romName() + ": no window of " + countText(s.window, "word") + " holds "

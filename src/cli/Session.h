@@ -5,6 +5,7 @@
 #include "cli/JsonLine.h"
 #include "cli/Options.h"
 #include "cli/PaletteTool.h"
+#include "cli/Progress.h"
 #include "rom/RomEditor.h"
 
 #include <istream>
@@ -21,10 +22,12 @@ namespace cli {
 class Session {
 public:
     Session(std::istream &in, std::ostream &out, std::ostream &err, const StreamFacts &facts)
-        : m_in(in), m_out(out), m_err(err), m_facts(facts)
+        : m_in(in), m_out(out), m_err(err), m_facts(facts), m_progress(err, facts.errorIsTerminal)
     { }
 
     std::istream &input() const { return m_in; }
+    // Where long work tells how it goes.
+    Progress &progress() { return m_progress; }
 
     // With --json, objects instead of text lines.
     void setJson(bool json) { m_json = json; }
@@ -86,6 +89,7 @@ private:
     std::ostream &m_out;
     std::ostream &m_err;
     const StreamFacts &m_facts;
+    Progress m_progress;
     bool m_json = false;
     bool m_saved = false;
     std::vector<std::string> m_lines;
