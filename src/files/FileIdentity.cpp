@@ -12,6 +12,17 @@ namespace files {
 FileIdentity::FileIdentity(FileStamp stamp, std::span<const std::uint8_t> bytes) : m_stamp(stamp), m_hash(hashOf(bytes))
 { }
 
+FileIdentity::FileIdentity(FileStamp stamp, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest)
+    : m_stamp(stamp)
+{
+    // XXH3's streaming form gives the hash of the bytes as one run.
+    XXH3_state_t state;
+    XXH3_64bits_reset(&state);
+    XXH3_64bits_update(&state, head.data(), head.size());
+    XXH3_64bits_update(&state, rest.data(), rest.size());
+    m_hash = XXH3_64bits_digest(&state);
+}
+
 std::uint64_t FileIdentity::hashOf(std::span<const std::uint8_t> bytes)
 {
     return XXH3_64bits(bytes.data(), bytes.size());

@@ -18,6 +18,9 @@ class FileIdentity {
 public:
     FileIdentity() = default;
     FileIdentity(FileStamp stamp, std::span<const std::uint8_t> bytes);
+    // The same for a file whose bytes are `head` then `rest` (a copier header, then a ROM's data),
+    // without joining them.
+    FileIdentity(FileStamp stamp, std::span<const std::uint8_t> head, std::span<const std::uint8_t> rest);
 
     enum class Now {
         Unchanged, // the same file with the same bytes (a new stamp with equal bytes counts too)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <utility>
 
 namespace rom {
 
@@ -13,8 +14,45 @@ constexpr std::size_t Gone = std::numeric_limits<std::size_t>::max();
 }
 
 RomEditor::RomEditor(RomImage image, files::FileStamp onDisk)
-    : m_image(std::move(image)), m_opened(m_image.fileBytes()), m_onDisk(m_image.data), m_identity(onDisk, m_opened)
+    : m_image(std::move(image)), m_identity(onDisk, m_image.copierHeader, m_image.data)
 { }
+
+Bytes RomEditor::openedFile() const
+{
+    Bytes file = m_image.fileBytes();
+    for (const auto &[at, byte] : m_opened)
+        file[m_image.copierHeader.size() + at] = byte;
+    return file;
+}
+
+void RomEditor::keepOriginals(std::size_t offset, std::size_t count)
+{
+    for (std::size_t at = offset; at < offset + count; ++at) {
+        m_opened.try_emplace(at, m_image.data[at]);
+        m_onDisk.try_emplace(at, m_image.data[at]);
+    }
+}
+
+std::uint8_t RomEditor::diskByte(std::size_t at) const
+{
+    const auto kept = m_onDisk.find(at);
+    return kept != m_onDisk.end() ? kept->second : m_image.data[at];
+}
+
+Bytes RomEditor::savedFile(Checksum checksum) const
+{
+    Bytes file = m_image.fileBytes();
+    if (checksum == Checksum::Fix && m_image.header.mapping != Mapping::None) {
+        const std::uint16_t sum = m_image.computedChecksum();
+        const auto complement = static_cast<std::uint16_t>(sum ^ 0xFFFF);
+        std::uint8_t *pair = file.data() + m_image.copierHeader.size() + m_image.header.place + ComplementField;
+        pair[0] = static_cast<std::uint8_t>(complement & 0xFF);
+        pair[1] = static_cast<std::uint8_t>(complement >> 8);
+        pair[2] = static_cast<std::uint8_t>(sum & 0xFF);
+        pair[3] = static_cast<std::uint8_t>(sum >> 8);
+    }
+    return file;
+}
 
 std::optional<std::uint16_t> RomEditor::wordAt(std::size_t offset) const
 {
@@ -82,11 +120,15 @@ void RomEditor::redo()
 
 void RomEditor::apply(std::size_t offset, const Bytes &bytes)
 {
+    keepOriginals(offset, bytes.size());
     std::copy(bytes.begin(), bytes.end(), m_image.data.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 bool RomEditor::fixChecksum()
 {
+    if (m_image.header.mapping == Mapping::None)
+        return false;
+    keepOriginals(m_image.header.place + ComplementField, 4);
     return rom::fixChecksum(m_image);
 }
 
@@ -98,7 +140,7 @@ RomEditor::Saved RomEditor::save(const std::filesystem::path &path, Checksum che
     saved.result = saveFileAtomically(path, file);
     if (saved.result.saved) {
         m_savedAt = m_done;
-        m_onDisk = m_image.data;
+        m_onDisk.clear();
         m_identity = files::FileIdentity(saved.result.stamp, file);
     }
     return saved;
@@ -113,13 +155,10 @@ SaveResult RomEditor::exportPatch(const std::filesystem::path &path, Checksum ch
         return result;
     }
     // The checksum as a save would store it, so that the patch gives the saved ROM.
-    RomImage edited = m_image;
-    if (checksum == Checksum::Fix)
-        rom::fixChecksum(edited);
-    const Bytes now = edited.fileBytes();
+    const Bytes now = savedFile(checksum);
     if (*kind == PatchKind::Bps)
-        return saveFileAtomically(path, makeBps(m_opened, now));
-    PatchResult ips = makeIps(m_opened, now);
+        return saveFileAtomically(path, makeBps(openedFile(), now));
+    PatchResult ips = makeIps(openedFile(), now);
     if (!ips.patch) {
         result.message = "\"" + path.string() + "\" was not written: " + ips.message + ".";
         return result;
@@ -129,9 +168,7 @@ SaveResult RomEditor::exportPatch(const std::filesystem::path &path, Checksum ch
 
 ChangeCount RomEditor::patchChanges() const
 {
-    RomImage edited = m_image;
-    rom::fixChecksum(edited);
-    return countChanges(m_opened, edited.fileBytes());
+    return countChanges(openedFile(), savedFile(Checksum::Fix));
 }
 
 files::FileIdentity::Check RomEditor::checkDisk(const std::filesystem::path &path) const
@@ -142,7 +179,6 @@ files::FileIdentity::Check RomEditor::checkDisk(const std::filesystem::path &pat
 RomEditor::Rebased RomEditor::rebaseOnto(Bytes now, files::FileStamp stamp)
 {
     Rebased result;
-    const Bytes nowFile = now;
     RomParse parsed = parseRom(std::move(now), "the file");
     if (!parsed.rom) {
         result.message = parsed.message;
@@ -158,22 +194,24 @@ RomEditor::Rebased RomEditor::rebaseOnto(Bytes now, files::FileStamp stamp)
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     for (const std::size_t at : touched) {
-        if (at >= next.data.size() || next.data[at] != m_onDisk[at])
+        if (at >= next.data.size() || next.data[at] != diskByte(at))
             result.conflicts.push_back(at);
     }
     if (!result.conflicts.empty())
         return result;
-    Bytes nowData = next.data;
-    bool edited = false;
+    // The file as it is now is what the disk checks compare with and what the patches start
+    // from; the edits go onto it, their bytes there noted as the file's.
+    m_identity = files::FileIdentity(stamp, next.copierHeader, next.data);
+    std::map<std::size_t, std::uint8_t> onDisk;
     for (const std::size_t at : touched) {
-        next.data[at] = m_image.data[at];
-        edited = edited || m_image.data[at] != m_onDisk[at];
+        if (next.data[at] != m_image.data[at])
+            onDisk.emplace(at, std::exchange(next.data[at], m_image.data[at]));
     }
+    const bool edited = !onDisk.empty();
     next.header = detectHeader(next.data);
     m_image = std::move(next);
-    m_opened = nowFile;
-    m_onDisk = std::move(nowData);
-    m_identity = files::FileIdentity(stamp, nowFile);
+    m_opened = onDisk;
+    m_onDisk = std::move(onDisk);
     // The file on disk now is the state of no step, unless no edit is in force.
     m_savedAt = edited ? Gone : m_done;
     result.applied = true;

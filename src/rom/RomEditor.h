@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -25,8 +26,9 @@ public:
     explicit RomEditor(RomImage image, files::FileStamp onDisk = {});
 
     const RomImage &image() const { return m_image; }
-    // The whole file as it was opened: the source of every patch.
-    const Bytes &openedFile() const { return m_opened; }
+    // The whole file as it was opened: the source of every patch. Made when asked: the editor
+    // keeps the ROM's bytes once, and of the bytes as opened only those it changed.
+    Bytes openedFile() const;
 
     // The little-endian word at a ROM offset; nothing past the end.
     std::optional<std::uint16_t> wordAt(std::size_t offset) const;
@@ -88,11 +90,20 @@ private:
         Bytes after;
     };
     void apply(std::size_t offset, const Bytes &bytes);
+    // Notes the `count` bytes from `offset` as they are now, where not noted yet, as bytes of
+    // the file as opened and as on disk, before they change.
+    void keepOriginals(std::size_t offset, std::size_t count);
+    // The ROM data byte at `at` as this editor last read or wrote the file.
+    std::uint8_t diskByte(std::size_t at) const;
+    // The file as a save writes it now: copier header, data, and the checksum as asked.
+    Bytes savedFile(Checksum checksum) const;
 
     RomImage m_image;
-    Bytes m_opened;
-    // The ROM data as this editor last read or wrote the file, and the file's identity then.
-    Bytes m_onDisk;
+    // Of the bytes changed since, each one's ROM offset and its value in the file as opened
+    // (the source of the patches), and as this editor last read or wrote the file.
+    std::map<std::size_t, std::uint8_t> m_opened;
+    std::map<std::size_t, std::uint8_t> m_onDisk;
+    // The file's identity as this editor last read or wrote it.
     files::FileIdentity m_identity;
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // steps applied; those beyond are the redo list

@@ -904,6 +904,32 @@ TEST_F(ChangedOnDisk, EditsAreCarriedOntoTheFileAsItIsNowWhereTheirBytesStillHol
     EXPECT_EQ(editor->wordAt(0x100), getWord(original, 0x100));
 }
 
+// After the edits are carried onto the file as it is now, a patch starts from that file: it
+// holds the edits (also one made since, and one undone and redone) and none of the other
+// program's change.
+TEST_F(ChangedOnDisk, APatchAfterCarryingTheEditsStartsFromTheFileAsItIsNow)
+{
+    const std::uint16_t first[] = { 0x7FFF, 0x001F };
+    ASSERT_TRUE(editor->writeWords(0x100, first));
+    changeOnDisk(0x2000, "\xAA\xBB");
+    const Bytes changed = asBytes(*readBytes(file));
+    const files::FileIdentity::Check now = editor->checkDisk(file);
+    ASSERT_TRUE(editor->rebaseOnto(now.bytes, now.stamp).applied);
+    const std::uint16_t second[] = { 0x03E0 };
+    ASSERT_TRUE(editor->writeWords(0x2000, second));
+    editor->undo();
+    editor->redo();
+    EXPECT_EQ(editor->openedFile(), changed);
+    // The file carried onto is the one the disk check compares with.
+    EXPECT_EQ(editor->checkDisk(file).now, files::FileIdentity::Now::Unchanged);
+    ASSERT_TRUE(editor->exportPatch(folder / "after.bps").saved);
+    ASSERT_TRUE(editor->save(folder / "saved.sfc").result.saved);
+    const Bytes saved = asBytes(*readBytes(folder / "saved.sfc"));
+    EXPECT_EQ(applyBps(changed, asBytes(*readBytes(folder / "after.bps"))), saved);
+    EXPECT_EQ(getWord(saved, 0x100), 0x7FFF);
+    EXPECT_EQ(getWord(saved, 0x2000), 0x03E0);
+}
+
 TEST_F(ChangedOnDisk, EditsWhoseBytesTheOtherProgramChangedTooAreNotCarried)
 {
     const std::uint16_t words[] = { 0x7FFF };
