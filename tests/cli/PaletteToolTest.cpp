@@ -19,13 +19,11 @@
 #include <windows.h>
 #else
 #include "../support/SystemFixtures.h"
+#include "SpawnTool.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-
-extern char **environ;
 #endif
 
 using namespace romtest;
@@ -129,14 +127,8 @@ int startAndWait(const std::vector<std::string> &args, const std::string &inFile
 // them; its exit status (128 and the signal when one ended it), or -1 when it could not start.
 int spawnAndWait(const std::vector<std::string> &args, const posix_spawn_file_actions_t &actions)
 {
-    std::vector<std::string> all { QUILLO_PALETTE };
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, QUILLO_PALETTE, &actions, nullptr, argv.data(), environ) != 0)
+    const pid_t pid = spawnTool(QUILLO_PALETTE, args, actions);
+    if (pid < 0)
         return -1;
     int status = 0;
     ::waitpid(pid, &status, 0);
