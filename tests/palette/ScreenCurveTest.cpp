@@ -235,6 +235,15 @@ TEST(ScreenCurve, CurveFilesAreReadByNameAndWhatIsNoFileIsRefused)
     const CurveParse three = readCurveFile(folder / "three-channels.txt");
     ASSERT_TRUE(three.curve) << three.message;
     EXPECT_EQ(three.curve->levels()[1], builtInCurve(BuiltInCurve::BitReplication).levels()[1]);
-    EXPECT_EQ(readCurveFile(folder / "missing.txt").message, "The file does not exist or cannot be reached.");
-    EXPECT_EQ(readCurveFile(folder).message, "It is not a regular file.");
+    const CurveParse marked = readCurveFile(folder / "marked.txt");
+    ASSERT_TRUE(marked.curve) << marked.message;
+    EXPECT_EQ(*marked.curve, builtInCurve(BuiltInCurve::Gamma));
+    // The file service's fault is kept for a file that could not be read, none for one read.
+    const CurveParse missing = readCurveFile(folder / "missing.txt");
+    EXPECT_EQ(missing.message, "The file does not exist or cannot be reached.");
+    EXPECT_EQ(missing.fault, files::Fault::NotFound);
+    const CurveParse notAFile = readCurveFile(folder);
+    EXPECT_EQ(notAFile.message, "It is not a regular file.");
+    EXPECT_EQ(notAFile.fault, files::Fault::NotAFile);
+    EXPECT_EQ(gamma.fault, files::Fault::None);
 }
