@@ -126,4 +126,21 @@ std::string offsetText(std::size_t offset)
     return text;
 }
 
+std::optional<std::size_t> parseOffset(std::string_view text)
+{
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+        base = 16;
+    } else if (text.starts_with('$')) {
+        text.remove_prefix(1);
+        base = 16;
+    }
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace rom

@@ -38,5 +38,8 @@ std::string wordText(std::uint16_t word); // "$7FFF"
 std::string wordBytesText(std::uint16_t word); // "FF 7F", as the word stands in the ROM
 std::string colorText(ColorValue color); // "#RRGGBB"
 std::string offsetText(std::size_t offset); // "0x" and six hex digits (more past 16 MiB)
+// An offset typed as hex digits after "0x" or "$", or as decimal digits; nothing for any other
+// text.
+std::optional<std::size_t> parseOffset(std::string_view text);
 
 } // namespace rom

@@ -46,25 +46,46 @@ void PixelBox::add(const PixelBox &other)
     bottom = std::max(bottom, other.bottom);
 }
 
+std::vector<PlacedWord> paletteWords(rom::ByteView data, std::span<const PaletteRange> ranges)
+{
+    std::vector<PlacedWord> places;
+    for (const PaletteRange &range : ranges) {
+        for (std::size_t k = 1; k < range.window; ++k) {
+            const std::size_t at = range.offset + 2 * k;
+            if (at < range.offset || at + 1 >= data.size())
+                break;
+            places.push_back({ at, wordAt(data, at) });
+        }
+    }
+    return places;
+}
+
 PictureRecolor::PictureRecolor(const palette::PixelView &picture, const palette::ScreenCurve &curve,
     rom::ByteView scanned, std::span<const PaletteRange> ranges)
     : m_curve(curve), m_width(picture.width), m_height(picture.height)
+{
+    tie(picture, paletteWords(scanned, ranges));
+}
+
+PictureRecolor::PictureRecolor(
+    const palette::PixelView &picture, const palette::ScreenCurve &curve, std::span<const PlacedWord> places)
+    : m_curve(curve), m_width(picture.width), m_height(picture.height)
+{
+    tie(picture, places);
+}
+
+void PictureRecolor::tie(const palette::PixelView &picture, std::span<const PlacedWord> places)
 {
     // Each colour word to the first place holding it; the place list grows only with places
     // that some word reaches first (a later duplicate explains nothing).
     std::vector<std::uint16_t> placeOfWord(32768, NoPlace);
     std::vector<std::size_t> candidates;
-    for (const PaletteRange &range : ranges) {
-        for (std::size_t k = 1; k < range.window; ++k) {
-            const std::size_t at = range.offset + 2 * k;
-            if (at + 1 >= scanned.size() || at < range.offset)
-                break;
-            const std::uint16_t word = wordAt(scanned, at) & 0x7FFF;
-            if (word == 0 || placeOfWord[word] != NoPlace || candidates.size() >= NoPlace - 1)
-                continue;
-            placeOfWord[word] = static_cast<std::uint16_t>(candidates.size());
-            candidates.push_back(at);
-        }
+    for (const PlacedWord &place : places) {
+        const std::uint16_t word = place.word & 0x7FFF;
+        if (word == 0 || placeOfWord[word] != NoPlace || candidates.size() >= NoPlace - 1)
+            continue;
+        placeOfWord[word] = static_cast<std::uint16_t>(candidates.size());
+        candidates.push_back(place.offset);
     }
 
     m_original.resize(m_width * m_height);
@@ -123,44 +144,72 @@ std::optional<std::size_t> PictureRecolor::placeAt(std::size_t x, std::size_t y)
     return std::size_t { p } - 1;
 }
 
-std::uint32_t PictureRecolor::colourAt(rom::ByteView bytes, std::size_t place) const
+PictureRecolor::PlaceColours PictureRecolor::placeColours(rom::ByteView current) const
 {
-    const std::size_t at = m_places[place];
-    if (at + 1 >= bytes.size())
-        return 0; // a place the other reading does not reach: see draw()
-    return argbOf(m_curve.colorOf(wordAt(bytes, at))) & 0xFFFFFF;
+    // Place 0 (no place) keeps the whole pixel; so does a place past the end of `current`.
+    PlaceColours colours { std::vector<std::uint32_t>(m_places.size() + 1, 0xFFFFFFFFu),
+        std::vector<std::uint32_t>(m_places.size() + 1, 0) };
+    for (std::size_t p = 0; p < m_places.size(); ++p) {
+        const std::size_t at = m_places[p];
+        if (at + 1 >= current.size())
+            continue;
+        colours.keep[p + 1] = 0xFF000000u;
+        colours.add[p + 1] = argbOf(m_curve.colorOf(wordAt(current, at))) & 0xFFFFFFu;
+    }
+    return colours;
+}
+
+void PictureRecolor::draw(
+    const PlaceColours &colours, const PixelBox &box, std::uint32_t *out, std::size_t stride) const
+{
+    const std::size_t right = std::min(box.right, m_width);
+    const std::size_t bottom = std::min(box.bottom, m_height);
+    for (std::size_t y = box.top; y < bottom; ++y) {
+        const std::uint32_t *from = m_original.data() + y * m_width;
+        const std::uint16_t *place = m_placeOf.data() + y * m_width;
+        std::uint32_t *to = out + y * stride;
+        for (std::size_t x = box.left; x < right; ++x)
+            to[x] = (from[x] & colours.keep[place[x]]) | colours.add[place[x]];
+    }
 }
 
 void PictureRecolor::draw(rom::ByteView current, std::uint32_t *out, std::size_t stride) const
 {
-    // Per place: what is kept of the pixel (its alpha) and what is added (the place's colour);
-    // place 0 keeps the whole pixel. A place past the end of `current` keeps its pixels too.
-    std::vector<std::uint32_t> keep(m_places.size() + 1, 0xFFFFFFFFu);
-    std::vector<std::uint32_t> add(m_places.size() + 1, 0);
+    draw(placeColours(current), whole(), out, stride);
+}
+
+PixelBox PictureRecolor::changedBox(const PlaceColours &before, const PlaceColours &after) const
+{
+    PixelBox box;
     for (std::size_t p = 0; p < m_places.size(); ++p) {
-        if (m_places[p] + 1 >= current.size())
-            continue;
-        keep[p + 1] = 0xFF000000u;
-        add[p + 1] = colourAt(current, p);
+        if (before.keep[p + 1] != after.keep[p + 1] || before.add[p + 1] != after.add[p + 1])
+            box.add(m_boxes[p]);
     }
-    for (std::size_t y = 0; y < m_height; ++y) {
-        const std::uint32_t *from = m_original.data() + y * m_width;
-        const std::uint16_t *place = m_placeOf.data() + y * m_width;
-        std::uint32_t *to = out + y * stride;
-        for (std::size_t x = 0; x < m_width; ++x)
-            to[x] = (from[x] & keep[place[x]]) | add[place[x]];
-    }
+    return box;
 }
 
 PixelBox PictureRecolor::changedBox(rom::ByteView before, rom::ByteView after) const
 {
+    return changedBox(placeColours(before), placeColours(after));
+}
+
+PixelBox differingBox(
+    const std::uint32_t *a, const std::uint32_t *b, std::size_t width, std::size_t height, std::size_t stride)
+{
     PixelBox box;
-    for (std::size_t p = 0; p < m_places.size(); ++p) {
-        const std::size_t at = m_places[p];
-        const bool inBefore = at + 1 < before.size();
-        const bool inAfter = at + 1 < after.size();
-        if (inBefore != inAfter || (inBefore && colourAt(before, p) != colourAt(after, p)))
-            box.add(m_boxes[p]);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint32_t *ra = a + y * stride;
+        const std::uint32_t *rb = b + y * stride;
+        std::size_t x = 0;
+        while (x < width && ra[x] == rb[x])
+            ++x;
+        if (x == width)
+            continue;
+        std::size_t last = width - 1;
+        while (ra[last] == rb[last])
+            --last;
+        box.add(x, y);
+        box.add(last, y);
     }
     return box;
 }

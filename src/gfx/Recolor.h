@@ -23,6 +23,17 @@ struct PaletteRange {
     std::size_t window = 16;
 };
 
+// A place of a palette and the word it held when the palette was found.
+struct PlacedWord {
+    std::size_t offset = 0;
+    std::uint16_t word = 0;
+};
+
+// The places of `ranges` in their order with their words in `data`: a palette's words 1 to
+// window - 1, as the scan counts them (its colour 0 is transparent on screen), those past the
+// data's end left out.
+std::vector<PlacedWord> paletteWords(rom::ByteView data, std::span<const PaletteRange> ranges);
+
 // A box of a picture's pixels, right and bottom past its last column and row.
 struct PixelBox {
     std::size_t left = 0, top = 0, right = 0, bottom = 0;
@@ -40,6 +51,9 @@ public:
     // bit 15 is not looked at, and $0000 and places past the data's end never explain a pixel.
     PictureRecolor(const palette::PixelView &picture, const palette::ScreenCurve &curve, rom::ByteView scanned,
         std::span<const PaletteRange> ranges);
+    // The same from the places and their words as paletteWords read them, in their order.
+    PictureRecolor(
+        const palette::PixelView &picture, const palette::ScreenCurve &curve, std::span<const PlacedWord> places);
 
     std::size_t width() const { return m_width; }
     std::size_t height() const { return m_height; }
@@ -60,10 +74,22 @@ public:
     // The box of the pixels whose colour differs between drawing with `before` and `after`.
     PixelBox changedBox(rom::ByteView before, rom::ByteView after) const;
 
-private:
-    std::uint32_t colourAt(rom::ByteView bytes, std::size_t place) const;
+    // The same in two steps, for a view that redraws only what an edit changed: what each
+    // place gives from `current`, then the pixels inside `box` drawn with it.
+    struct PlaceColours {
+        std::vector<std::uint32_t> keep; // per place + 1: the bits of the pixel kept
+        std::vector<std::uint32_t> add; // and the colour put in
+        bool operator==(const PlaceColours &) const = default;
+    };
+    PlaceColours placeColours(rom::ByteView current) const;
+    void draw(const PlaceColours &colours, const PixelBox &box, std::uint32_t *out, std::size_t stride) const;
+    PixelBox changedBox(const PlaceColours &before, const PlaceColours &after) const;
+    PixelBox whole() const { return { 0, 0, m_width, m_height }; }
 
-    const palette::ScreenCurve &m_curve;
+private:
+    void tie(const palette::PixelView &picture, std::span<const PlacedWord> places);
+
+    palette::ScreenCurve m_curve;
     std::size_t m_width = 0;
     std::size_t m_height = 0;
     std::vector<std::uint32_t> m_original; // width * height, tightly packed
@@ -73,5 +99,10 @@ private:
     std::vector<PixelBox> m_boxes;
     std::uint64_t m_explained = 0;
 };
+
+// The box of the pixels that differ between two images of `width` x `height` (rows `stride`
+// pixels apart in both).
+PixelBox differingBox(
+    const std::uint32_t *a, const std::uint32_t *b, std::size_t width, std::size_t height, std::size_t stride);
 
 } // namespace gfx

@@ -5,6 +5,9 @@
 #include "palette/SnesLevels.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -101,3 +104,25 @@ TEST(WordText, ReadsAWordListOrSaysWhichLineIsWrong)
 }
 
 } // namespace
+
+TEST(WordText, ReadsOffsetsInHexOrDecimal)
+{
+    const std::vector<std::pair<std::string_view, std::optional<std::size_t>>> cases {
+        { "0x20000", 0x20000 },
+        { "$7FC0", 0x7FC0 },
+        { "0XffC0", 0xFFC0 },
+        { "131072", 131072 },
+        { " 16", std::nullopt },
+        { "0", 0 },
+        { "", std::nullopt },
+        { "0x", std::nullopt },
+        { "$", std::nullopt },
+        { "12a", std::nullopt },
+        { "-1", std::nullopt },
+        { "0x1 2", std::nullopt },
+        { "$04:8000", std::nullopt },
+        { "99999999999999999999999", std::nullopt },
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(rom::parseOffset(text), expected) << text;
+}

@@ -84,6 +84,19 @@ TEST_P(RecolorEditTest, OneWordEditedRecoloursExactlyThePixelsOfItsColour)
     EXPECT_EQ(told.right, box.right);
     EXPECT_EQ(told.bottom, box.bottom);
     EXPECT_EQ(told.empty(), !c.shown);
+    const gfx::PixelBox differing
+        = gfx::differingBox(before.data(), after.data(), screen.width, screen.height, screen.width);
+    EXPECT_EQ(differing.left, box.left);
+    EXPECT_EQ(differing.right, box.right);
+    EXPECT_EQ(differing.top, box.top);
+    EXPECT_EQ(differing.bottom, box.bottom);
+
+    // Redrawing only the changed box over the picture as it was gives the whole new picture.
+    const gfx::PictureRecolor::PlaceColours was = recolor.placeColours(rom.data);
+    const gfx::PictureRecolor::PlaceColours now = recolor.placeColours(edited);
+    std::vector<std::uint32_t> patched = before;
+    recolor.draw(now, recolor.changedBox(was, now), patched.data(), screen.width);
+    EXPECT_EQ(patched, after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecolorEditTest,
