@@ -5,6 +5,7 @@
 // pixels in the preview, the ROM panel's palette and Add Palette to Row.
 #include "../customcolors/TempFolder.h"
 #include "../rom/GameRom.h"
+#include "QtScreen.h"
 #include "WorkbenchFixture.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
@@ -19,15 +20,6 @@
 using namespace romtest;
 
 namespace {
-
-QImage qtPicture(const screentest::Screen &screen)
-{
-    QImage picture(static_cast<int>(screen.width), static_cast<int>(screen.height), QImage::Format_RGB32);
-    for (std::size_t y = 0; y < screen.height; ++y)
-        for (std::size_t x = 0; x < screen.width; ++x)
-            picture.setPixel(static_cast<int>(x), static_cast<int>(y), screen.pixels[y * screen.width + x]);
-    return picture;
-}
 
 class PictureScan : public WorkbenchFixture {
 protected:
