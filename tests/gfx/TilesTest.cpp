@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "gfx/Tiles.h"
 
+#include "TileEncoder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,45 +21,8 @@ void PrintTo(TileFormat format, std::ostream *os)
 namespace {
 
 using gfx::TileFormat;
-using Grid = std::array<std::uint8_t, 64>;
-
-// The test's own encoder, written from the layouts as video memory holds them, pixel by pixel:
-// bit plane b of row y stands at byte 16 * (b / 2) + 2 * y + (b % 2), the leftmost pixel in bit 7;
-// Mode 7 is a byte per pixel, interleaved with the map's bytes at the even places.
-std::vector<std::uint8_t> encode(TileFormat format, const Grid &grid)
-{
-    std::vector<std::uint8_t> bytes;
-    const auto planar = [&](int planes) {
-        bytes.assign(static_cast<std::size_t>(8 * planes), 0);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                for (int b = 0; b < planes; ++b)
-                    if ((grid[static_cast<std::size_t>(8 * y + x)] >> b) & 1)
-                        bytes[static_cast<std::size_t>(16 * (b / 2) + 2 * y + b % 2)]
-                            |= static_cast<std::uint8_t>(0x80 >> x);
-    };
-    switch (format) {
-    case TileFormat::Planar2:
-        planar(2);
-        break;
-    case TileFormat::Planar4:
-        planar(4);
-        break;
-    case TileFormat::Planar8:
-        planar(8);
-        break;
-    case TileFormat::Mode7:
-        bytes.assign(grid.begin(), grid.end());
-        break;
-    case TileFormat::Mode7Interleaved:
-        for (std::size_t k = 0; k < 64; ++k) {
-            bytes.push_back(static_cast<std::uint8_t>(0xA0 + k)); // a map byte, never a pixel
-            bytes.push_back(grid[k]);
-        }
-        break;
-    }
-    return bytes;
-}
+using tiletest::encode;
+using tiletest::Grid;
 
 Grid randomGrid(std::mt19937 &random, std::size_t colors)
 {

@@ -3,6 +3,7 @@
 // The Graphics section alone, on ROM bytes made by the test: tiles of known indices at a known
 // offset, a palette drawing them, and edits of the bytes as the workbench makes them.
 #include "workbench/GraphicsSection.h"
+#include "../gfx/TileEncoder.h"
 #include "../rom/RomMaker.h"
 #include "SectionPaints.h"
 #include "rom/WordText.h"
@@ -22,17 +23,13 @@ namespace {
 constexpr std::size_t TilesAt = 0x1000;
 constexpr std::size_t PaletteAt = 0x400;
 
-// A 4 bpp tile whose pixel (x, y) has index (x + 2 * y + tile) % 16, planes as video memory
-// holds them.
+// A 4 bpp tile whose pixel (x, y) has index (x + 2 * y + tile) % 16.
 void putTile(Bytes &rom, std::size_t at, std::size_t tile)
 {
-    for (std::size_t y = 0; y < 8; ++y)
-        for (std::size_t x = 0; x < 8; ++x) {
-            const std::size_t index = (x + 2 * y + tile) % 16;
-            for (std::size_t b = 0; b < 4; ++b)
-                if ((index >> b) & 1)
-                    rom[at + 16 * (b / 2) + 2 * y + b % 2] |= static_cast<std::uint8_t>(0x80 >> x);
-        }
+    tiletest::Grid grid {};
+    for (std::size_t k = 0; k < 64; ++k)
+        grid[k] = static_cast<std::uint8_t>((k % 8 + 2 * (k / 8) + tile) % 16);
+    tiletest::putTile(rom, at, gfx::TileFormat::Planar4, grid);
 }
 
 class GraphicsSectionTest : public ::testing::Test {
