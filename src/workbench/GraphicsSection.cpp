@@ -158,6 +158,13 @@ void GraphicsSection::setOffset(std::size_t offset)
         emit placeChanged();
 }
 
+void GraphicsSection::keepOffset(std::size_t offset)
+{
+    m_offset = offset;
+    showOffset();
+    redraw();
+}
+
 void GraphicsSection::setFormat(gfx::TileFormat format)
 {
     const bool changed = format != m_format;

@@ -43,6 +43,8 @@ public:
     std::size_t offset() const { return m_offset; }
     // Moves to an offset (kept within the ROM); told as a change of the state.
     void setOffset(std::size_t offset);
+    // The offset kept from the last run, as it was: no ROM may be open yet.
+    void keepOffset(std::size_t offset);
     gfx::TileFormat format() const { return m_format; }
     void setFormat(gfx::TileFormat format);
     int columns() const;

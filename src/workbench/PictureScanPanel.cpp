@@ -173,6 +173,7 @@ void PictureScanPanel::findPalettes()
                       : QString());
     summary->setText(found);
     emit told(found);
+    emit scanned();
     if (!m_result.hits.empty())
         hitList->setCurrentItem(hitList->topLevelItem(0));
     else
@@ -209,6 +210,7 @@ void PictureScanPanel::chooseHit(int index)
     }
     addButton->setEnabled(!m_words.empty());
     showPreview();
+    emit hitChosen(m_words.empty() ? -1 : index);
     if (!m_words.empty())
         emit hitShown();
 }

@@ -53,6 +53,8 @@ public:
     // The preview: the picture with every pixel that the chosen hit's colours do not cover
     // dimmed; the picture itself before a hit is chosen.
     const QImage &preview() const { return m_preview; }
+    // The picture scanned last, in the core's pixel format; null before the first scan.
+    const QImage &scannedPicture() const { return m_picture; }
     void addPaletteToRow();
 
     QComboBox *windowBox = nullptr;
@@ -66,6 +68,11 @@ signals:
     void told(const QString &text);
     // After a hit is chosen: the section that shows it is this one.
     void hitShown();
+    // After a scan, before its best hit is chosen: its picture and hits are there to be read,
+    // the curve they were read through is the screen colours' now.
+    void scanned();
+    // A hit of the list was chosen, by its index (-1 for none).
+    void hitChosen(int index);
 
 private:
     void showPreview();

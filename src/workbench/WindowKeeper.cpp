@@ -53,7 +53,8 @@ QString WindowKeeper::load()
             : QString::fromStdString(files::describe(file.failure, false));
     } else if (const std::optional<WindowState> state = readWindowState(*file.bytes)) {
         m_kept = *state;
-        m_showSections({ QString::fromStdString(m_kept.section), m_kept.rowShare });
+        m_showSections(
+            { QString::fromStdString(m_kept.section), m_kept.rowShare, m_kept.graphicsOffset, m_kept.graphicsFormat });
         return {};
     } else {
         reason = QStringLiteral("it is not a workbench window file");
@@ -170,6 +171,8 @@ QString WindowKeeper::save()
     const Sections sections = m_sections();
     state.section = sections.shown.toStdString();
     state.rowShare = sections.rowShare;
+    state.graphicsOffset = sections.graphicsOffset;
+    state.graphicsFormat = sections.graphicsFormat;
     if (state == m_kept && QFileInfo::exists(m_path))
         return {};
     const QString folder = QFileInfo(m_path).absolutePath();

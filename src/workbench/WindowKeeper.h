@@ -21,11 +21,14 @@ class ColorHost;
 class WindowKeeper final : public QObject {
     Q_OBJECT
 public:
-    // How the window's sections stand: the one shown, by its title (empty for none kept), and
-    // the row's share of the room when it stands beside the others.
+    // How the window's sections stand: the one shown, by its title (empty for none kept), the
+    // row's share of the room when it stands beside the others, and where the Graphics section
+    // reads its tiles.
     struct Sections {
         QString shown;
         std::optional<int> rowShare;
+        std::optional<std::size_t> graphicsOffset = std::nullopt;
+        std::optional<gfx::TileFormat> graphicsFormat = std::nullopt;
     };
     // `sections` tells how they stand now, `showSections` sets them so.
     WindowKeeper(QMainWindow &window, const ColorHost &host, QString path, std::function<Sections()> sections,

@@ -13,6 +13,8 @@ constexpr std::string_view FirstLine = "Quillo workbench window 1";
 // Far beyond any screen, small enough that sums of them stay far inside 32 bits.
 constexpr long long LargestCoordinate = 1'000'000;
 constexpr std::size_t LongestTitle = 200;
+// Beyond any ROM's size.
+constexpr std::size_t LargestOffset = 64 * 1024 * 1024;
 
 int widthOf(const WindowRect &r)
 {
@@ -51,6 +53,10 @@ std::string writeWindowState(const WindowState &state)
         text += "section " + state.section + '\n';
     if (state.rowShare)
         text += "row-share " + std::to_string(*state.rowShare) + '\n';
+    if (state.graphicsOffset)
+        text += "graphics-offset " + std::to_string(*state.graphicsOffset) + '\n';
+    if (state.graphicsFormat)
+        text += "graphics-format " + std::string(gfx::tileFormatName(*state.graphicsFormat)) + '\n';
     return text;
 }
 
@@ -95,6 +101,16 @@ std::optional<WindowState> readWindowState(std::string_view contents)
             if (!share || *share < 1 || *share > 999 || !rest.empty())
                 return std::nullopt;
             state.rowShare = static_cast<int>(*share);
+        } else if (key == "graphics-offset") {
+            std::size_t offset = 0;
+            const auto [last, error] = std::from_chars(rest.data(), rest.data() + rest.size(), offset);
+            if (rest.empty() || error != std::errc() || last != rest.data() + rest.size() || offset >= LargestOffset)
+                return std::nullopt;
+            state.graphicsOffset = offset;
+        } else if (key == "graphics-format") {
+            state.graphicsFormat = gfx::tileFormatNamed(rest);
+            if (!state.graphicsFormat)
+                return std::nullopt;
         }
     }
     if (first)

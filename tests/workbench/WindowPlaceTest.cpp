@@ -82,14 +82,16 @@ TEST(WindowStateFile, WhatIsWrittenIsReadBack)
 {
     for (const WindowState &state : {
              WindowState {},
-             WindowState { WindowRect { 880, 0, 1366, 700 }, false, "Palette", std::nullopt },
-             WindowState { WindowRect { -1200, -20, -100, 600 }, true, "Screen Colors", std::nullopt },
-             WindowState { WindowRect { 0, 0, 1366, 740 }, false, "Palette", 420 },
+             WindowState { WindowRect { 880, 0, 1366, 700 }, false, "Palette", std::nullopt, {}, {} },
+             WindowState { WindowRect { -1200, -20, -100, 600 }, true, "Screen Colors", std::nullopt, {}, {} },
+             WindowState { WindowRect { 0, 0, 1366, 740 }, false, "Palette", 420, {}, {} },
+             WindowState { std::nullopt, false, "Graphics", std::nullopt, 0x3FFFFF, gfx::TileFormat::Mode7Interleaved },
+             WindowState { std::nullopt, false, "", std::nullopt, 0, gfx::TileFormat::Planar2 },
          }) {
         const std::string text = writeWindowState(state);
         EXPECT_EQ(readWindowState(text), state) << text;
     }
-    EXPECT_EQ(writeWindowState({ WindowRect { 10, 20, 410, 620 }, false, "ROM", std::nullopt }),
+    EXPECT_EQ(writeWindowState({ WindowRect { 10, 20, 410, 620 }, false, "ROM", std::nullopt, {}, {} }),
         "Quillo workbench window 1\nplace 10 20 400 600\nmaximized 0\nsection ROM\n");
 }
 
@@ -116,6 +118,12 @@ TEST(WindowStateFile, OtherKeysAndLineEndsAreAcceptedAndAnythingElseIsRefused)
              "Quillo workbench window 1\nrow-share 0\n",
              "Quillo workbench window 1\nrow-share 1000\n",
              "Quillo workbench window 1\nrow-share 40%\n",
+             "Quillo workbench window 1\ngraphics-offset 0x100\n",
+             "Quillo workbench window 1\ngraphics-offset 67108864\n",
+             "Quillo workbench window 1\ngraphics-offset -1\n",
+             "Quillo workbench window 1\ngraphics-offset \n",
+             "Quillo workbench window 1\ngraphics-format 16\n",
+             "Quillo workbench window 1\ngraphics-format Mode7\n",
          }) {
         EXPECT_FALSE(readWindowState(bad)) << bad;
     }
