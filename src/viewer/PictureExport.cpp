@@ -45,6 +45,7 @@ PngSave savePng(const std::string &name, const QImage &image, const files::FileA
     const files::SaveOutcome outcome = files::saveFile(
         files::pathFromUtf8(name), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), access);
     if (!outcome.saved) {
+        result.fault = outcome.failure.fault;
         result.message
             = quoted + " was not saved: " + files::describe(outcome.failure, true) + ". " + files::fileLeft(outcome);
         return result;

@@ -30,6 +30,8 @@ inline std::size_t strideOf(const QImage &image)
 
 struct PngSave {
     bool saved = false;
+    // What failed: the file service's fault, None for a picture that could not be encoded.
+    files::Fault fault = files::Fault::None;
     // Why not, naming the file and what is left of it; after a save, what it could not keep.
     std::string message;
 };

@@ -38,58 +38,54 @@ GraphicsSection::GraphicsSection(CurrentBytes current, RowColors row, CurveOf cu
     : QWidget(parent), m_current(std::move(current)), m_row(std::move(row)), m_curve(std::move(curve))
 {
     auto *layout = new QVBoxLayout(this);
-    auto *options = new QHBoxLayout;
-    const auto labelled = [&](const QString &caption, QWidget *box) {
+    // Four short lines, so that the section fits the workbench's width beside the main window.
+    auto *options = new QGridLayout;
+    const auto labelled = [&](int line, int column, const QString &caption, QWidget *box) {
         auto *label = new QLabel(caption, this);
         label->setBuddy(box);
-        options->addWidget(label);
-        options->addWidget(box);
+        options->addWidget(label, line, 2 * column);
+        options->addWidget(box, line, 2 * column + 1);
     };
     m_formatBox = new QComboBox(this);
     for (const gfx::TileFormat f : gfx::TileFormats)
         m_formatBox->addItem(text(std::string(gfx::tileFormatTitle(f))), static_cast<int>(f));
     m_formatBox->setCurrentIndex(static_cast<int>(m_format));
-    labelled(QStringLiteral("&Format:"), m_formatBox);
+    labelled(0, 0, QStringLiteral("&Format:"), m_formatBox);
     m_columnsBox = new QSpinBox(this);
     m_columnsBox->setRange(8, 32);
     m_columnsBox->setValue(16);
     m_columnsBox->setToolTip(QStringLiteral("Tiles a row"));
-    labelled(QStringLiteral("Colu&mns:"), m_columnsBox);
+    labelled(0, 1, QStringLiteral("Colu&mns:"), m_columnsBox);
     m_zoomBox = new QComboBox(this);
     for (int z = 1; z <= 8; ++z)
         m_zoomBox->addItem(QStringLiteral("%1x").arg(z), z);
-    labelled(QStringLiteral("&Zoom:"), m_zoomBox);
+    labelled(1, 1, QStringLiteral("&Zoom:"), m_zoomBox);
     m_colorsBox = new QComboBox(this);
     m_colorsBox->addItem(QStringLiteral("Palette"), static_cast<int>(Colors::Palette));
     m_colorsBox->addItem(QStringLiteral("Row"), static_cast<int>(Colors::Row));
     m_colorsBox->addItem(QStringLiteral("Greys"), static_cast<int>(Colors::Greys));
     m_colorsBox->setToolTip(QStringLiteral(
         "Draw the tiles with the chosen hit's palette as the ROM holds it now, the row's colors or greys"));
-    labelled(QStringLiteral("&Colors:"), m_colorsBox);
-    options->addStretch();
-    layout->addLayout(options);
+    labelled(1, 0, QStringLiteral("&Colors:"), m_colorsBox);
 
-    auto *moves = new QHBoxLayout;
-    auto *offsetLabel = new QLabel(QStringLiteral("&Offset:"), this);
     m_offsetBox = new QLineEdit(this);
     m_offsetBox->setObjectName(QStringLiteral("graphicsOffset"));
     m_offsetBox->setToolTip(
         QStringLiteral("The ROM offset of the first tile: 0x hex, $ hex or decimal; Return goes there"));
-    offsetLabel->setBuddy(m_offsetBox);
     connect(m_offsetBox, &QLineEdit::returnPressed, this, &GraphicsSection::goToOffset);
-    auto *go = new QAction(QStringLiteral("&Go to Offset"), this);
-    go->setObjectName(QStringLiteral("actionGraphicsGoToOffset"));
-    go->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(go, &QAction::triggered, this, [this] {
-        m_offsetBox->setFocus();
-        m_offsetBox->selectAll();
-    });
-    addAction(go);
-    moves->addWidget(offsetLabel);
-    moves->addWidget(m_offsetBox);
+    labelled(2, 0, QStringLiteral("&Offset:"), m_offsetBox);
     auto *goButton = new QPushButton(QStringLiteral("Go"), this);
     connect(goButton, &QPushButton::clicked, this, &GraphicsSection::goToOffset);
-    moves->addWidget(goButton);
+    options->addWidget(goButton, 2, 2);
+    options->setColumnStretch(4, 1);
+    layout->addLayout(options);
+    m_goTo = new QAction(QStringLiteral("&Go to Offset"), this);
+    m_goTo->setObjectName(QStringLiteral("actionGraphicsGoToOffset"));
+    m_goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(m_goTo, &QAction::triggered, this, &GraphicsSection::focusOffsetBox);
+    addAction(m_goTo);
+
+    auto *moves = new QHBoxLayout;
     struct Move {
         const char *caption;
         const char *tip;
@@ -156,6 +152,12 @@ void GraphicsSection::setOffset(std::size_t offset)
     redraw();
     if (moved)
         emit placeChanged();
+}
+
+void GraphicsSection::focusOffsetBox()
+{
+    m_offsetBox->setFocus();
+    m_offsetBox->selectAll();
 }
 
 void GraphicsSection::keepOffset(std::size_t offset)

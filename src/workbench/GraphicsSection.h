@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -65,6 +66,9 @@ public:
     // Go to Offset: the offset typed in the box (as "0x", "$" or decimal); a text that is not
     // one is told.
     void goToOffset();
+    // Go to Offset (Ctrl+G): the offset box takes the keys.
+    QAction *goToAction() const { return m_goTo; }
+    void focusOffsetBox();
 
     // The ROM's words changed, or another ROM: redrawn.
     void romChanged();
@@ -108,6 +112,7 @@ private:
     QImage m_image;
     QImage m_next;
 
+    QAction *m_goTo = nullptr;
     ZoomedImage *m_view = nullptr;
     QScrollArea *m_scroll = nullptr;
     QComboBox *m_formatBox = nullptr;
