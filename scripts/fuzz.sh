@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 #
 # Builds the libFuzzer targets with clang and runs each for a while, seeded with the test
-# pictures, palettes and curve files (the settings file, ROM header, patch and tool text fuzzers
+# pictures, palettes and curve files (the settings file, ROM header, patch, tool text and gfx fuzzers
 # start from nothing).
 # Needs the Debian packages clang and libclang-rt-14-dev.
 #   scripts/fuzz.sh [SECONDS-PER-TARGET]   (default 60)
@@ -34,3 +34,4 @@ run rom_header_fuzzer
 run patch_fuzzer
 run curve_fuzzer "$root/tests/data/curves"
 run tool_text_fuzzer
+run gfx_fuzzer

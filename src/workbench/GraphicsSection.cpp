@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/GraphicsSection.h"
 
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "viewer/PictureExport.h"
 #include "workbench/ZoomedImage.h"
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/PictureSections.h"
 
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "workbench/GraphicsSection.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/PreviewSection.h"
