@@ -6,7 +6,7 @@
 #include "../gfx/TileEncoder.h"
 #include "../rom/RomMaker.h"
 #include "SectionPaints.h"
-#include "rom/WordText.h"
+#include "color/WordText.h"
 #include "workbench/ZoomedImage.h"
 
 #include <QComboBox>
