@@ -241,6 +241,7 @@ void RomPanel::showNewRom()
     showPalette();
     updateActions();
     updateTitle();
+    emit romReplaced();
 }
 
 void RomPanel::openFromDialog()

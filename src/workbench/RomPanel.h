@@ -121,6 +121,8 @@ signals:
     void titleChanged(const QString &title);
     // After the ROM's data changed: an edit, an undo or a redo.
     void edited();
+    // After another ROM was opened, or the ROM closed: everything read from the old one is stale.
+    void romReplaced();
     // A hit was activated (Return, a double click): its palette is to be shown.
     void hitActivated();
     // A new edit was made (not an undo or a redo, nor the next value of an edit going on).

@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/RomSections.h"
 
+#include "workbench/GraphicsSection.h"
 #include "workbench/PictureScanPanel.h"
+#include "workbench/PictureSections.h"
+#include "workbench/PreviewSection.h"
 #include "workbench/RomPanel.h"
 #include "workbench/ScreenColors.h"
 
@@ -56,6 +59,26 @@ RomSections::RomSections(const Window &w) : QObject(&w.window)
     connect(m_pictureScan->findAction(), &QAction::triggered, this,
         [showSection] { showSection(QStringLiteral("Picture")); });
     connect(m_pictureScan, &PictureScanPanel::told, this, w.tell);
+
+    m_pictureSections
+        = new PictureSections({ w.window, w.dialogs, *m_romPanel, *m_pictureScan, w.screenColors, w.rowColors }, this);
+    w.addSection(m_pictureSections->preview(), QStringLiteral("Preview"));
+    w.addSection(m_pictureSections->graphics(), QStringLiteral("Graphics"));
+    connect(m_pictureSections, &PictureSections::told, this, w.tell);
+    connect(m_romPanel, &RomPanel::romReplaced, m_pictureSections, &PictureSections::romReplaced);
+    // Their keys work from any section: each shows its own first.
+    QAction *beforeAfter = m_pictureSections->preview()->beforeAfterAction();
+    QAction *goTo = m_pictureSections->graphics()->goToAction();
+    m_menu->addAction(beforeAfter);
+    m_menu->addAction(goTo);
+    w.window.addAction(beforeAfter);
+    w.window.addAction(goTo);
+    connect(beforeAfter, &QAction::triggered, this, [showSection] { showSection(QStringLiteral("Preview")); });
+    GraphicsSection *graphics = m_pictureSections->graphics();
+    connect(goTo, &QAction::triggered, this, [showSection, graphics] {
+        showSection(QStringLiteral("Graphics"));
+        graphics->focusOffsetBox();
+    });
 }
 
 } // namespace workbench

@@ -22,6 +22,7 @@ namespace workbench {
 
 class ColorHost;
 class PictureScanPanel;
+class PictureSections;
 class RomPanel;
 class ScreenColors;
 
@@ -51,12 +52,15 @@ public:
 
     RomPanel *romPanel() const { return m_romPanel; }
     PictureScanPanel *pictureScan() const { return m_pictureScan; }
+    // The Preview and Graphics sections, drawn with the ROM's words.
+    PictureSections *pictureSections() const { return m_pictureSections; }
     // The ROM menu: the ROM's commands, the hits, the moves of the view and the picture's scan.
     QMenu *menu() const { return m_menu; }
 
 private:
     RomPanel *m_romPanel = nullptr;
     PictureScanPanel *m_pictureScan = nullptr;
+    PictureSections *m_pictureSections = nullptr;
     QMenu *m_menu = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include "palette/SnesLevels.h"
 #include "workbench/PaletteFileCommands.h"
 #include "workbench/PictureScanPanel.h"
+#include "workbench/PictureSections.h"
+#include "workbench/PreviewSection.h"
 #include "workbench/RomPanel.h"
 #include "workbench/RomSections.h"
 #include "workbench/ScreenColors.h"
@@ -96,12 +98,15 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
     m_keeper = new WindowKeeper(
         *this, m_host, QFileInfo(m_store.path()).absolutePath() + QStringLiteral("/workbench-window.txt"),
         [this] {
-            return WindowKeeper::Sections { shownSection(), m_rowShare };
+            WindowKeeper::Sections kept { shownSection(), m_rowShare };
+            m_pictureSections->keep(kept);
+            return kept;
         },
         [this](const WindowKeeper::Sections &kept) {
             if (!kept.shown.isEmpty())
                 showSection(kept.shown);
             m_rowShare = kept.rowShare;
+            m_pictureSections->restore(kept);
         });
 
     RowStore::Loaded loaded = m_store.load();
@@ -334,6 +339,9 @@ void WorkbenchWindow::addPaletteFilesAndRom()
         [this](const QString &title) { showSection(title); }, [this](const QString &text) { tell(text); } });
     romPanel = rom->romPanel();
     pictureScan = rom->pictureScan();
+    m_pictureSections = rom->pictureSections();
+    addFileAction(m_pictureSections->preview()->exportAction());
+    connect(this, &WorkbenchWindow::rowChanged, m_pictureSections, &PictureSections::rowChanged);
     m_romMenu = rom->menu();
     menuBar()->addMenu(m_romMenu);
     connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(EditJournal::Source::Rom); });

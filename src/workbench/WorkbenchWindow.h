@@ -32,6 +32,7 @@ class Dialogs;
 namespace workbench {
 
 class PictureScanPanel;
+class PictureSections;
 class RomPanel;
 class ScreenColors;
 class SwatchStrip;
@@ -193,6 +194,8 @@ private:
     RomPanel *romPanel = nullptr;
     // Find Palettes of Picture, in the ROM menu, and its section.
     PictureScanPanel *pictureScan = nullptr;
+    // The Preview and Graphics sections.
+    PictureSections *m_pictureSections = nullptr;
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;

@@ -68,11 +68,12 @@ TEST_F(WorkbenchRom, ARomChangedOnDiskIsToldWhenTheWindowComesToTheFront)
 TEST_F(WorkbenchRom, PaletteFilesAreInTheFileMenuAndTheRomCommandsInTheirOwn)
 {
     const QList<QAction *> file = window->fileMenu()->actions();
-    ASSERT_EQ(file.size(), 4);
+    ASSERT_EQ(file.size(), 5);
     EXPECT_EQ(file[0], parts(window).actOpenPalette());
     EXPECT_EQ(file[1], parts(window).actSavePalette());
-    EXPECT_TRUE(file[2]->isSeparator());
-    EXPECT_EQ(file[3], parts(window).actClose());
+    EXPECT_EQ(file[2], partOf<QAction>(*window, "actionExportPreview"));
+    EXPECT_TRUE(file[3]->isSeparator());
+    EXPECT_EQ(file[4], parts(window).actClose());
     const QList<QAction *> menu = window->romMenu()->actions();
     EXPECT_EQ(menu.mid(0, parts(window).romPanel()->romActions().size()), parts(window).romPanel()->romActions());
     for (QAction *a : parts(window).romPanel()->hitActions())

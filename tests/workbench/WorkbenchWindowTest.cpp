@@ -392,10 +392,10 @@ TEST_F(Workbench, OtherPartsReadAndReplaceTheRowAddPanelsMenusAndLeaveGuards)
     auto *other = new QAction(QStringLiteral("Other Command"), window.get());
     window->addFileAction(other);
     const QList<QAction *> file = window->fileMenu()->actions();
-    ASSERT_EQ(file.size(), 5); // after the palette files' two
-    EXPECT_EQ(file[2], other);
-    EXPECT_TRUE(file[3]->isSeparator());
-    EXPECT_EQ(file[4], parts(window).actClose());
+    ASSERT_EQ(file.size(), 6); // after the palette files' two and Export Preview
+    EXPECT_EQ(file[3], other);
+    EXPECT_TRUE(file[4]->isSeparator());
+    EXPECT_EQ(file[5], parts(window).actClose());
 
     // Leaving asks every guard until one says stay.
     EXPECT_TRUE(window->confirmLeave());
