@@ -48,6 +48,17 @@ keys, <b>Home</b>/<b>End</b> and <b>Page Up</b>/<b>Page Down</b>; <b>Alt+Left</b
 <p><b>Ctrl+Z</b> undoes the workbench's last change, of the row or of the ROM, as the Edit menu
 names it; in a text box it undoes the box's typing.</p>
 
+<h3>See the edit (Preview and Graphics sections)</h3>
+<p><b>Ctrl+Shift+F</b> (Find Palettes of Picture) scans the ROM for the palettes of the picture
+open in the main window. The Preview section then shows that picture drawn with the ROM's words
+as they are now, edited and not saved: the pixels of the ticked palettes (the chosen hit's until
+you tick your own) take their words' colours at every keystroke. <b>F6</b> shows Before and
+After; File &gt; Export Preview... writes it as a PNG.</p>
+<p>The Graphics section draws the ROM's bytes from an offset as 8 x 8 tiles (2, 4 or 8 bits a
+pixel, or Mode 7) with the chosen hit's palette, the row or greys. On the tiles, <b>Left</b> and
+<b>Right</b> move a tile, <b>Up</b> and <b>Down</b> a row, <b>Page Up</b> and <b>Page Down</b> a
+page, <b>Ctrl+Left</b> and <b>Ctrl+Right</b> a byte; <b>Ctrl+G</b> goes to an offset. The
+pointer tells a pixel's tile offset, colour index and word.</p>
 <h3>4. Save and share</h3>
 <p><b>Ctrl+S</b> saves the ROM with its checksum fixed (the ROM line says "will be fixed on
 save" while edits are unsaved); <b>Ctrl+Shift+S</b> saves a copy. <b>Ctrl+Shift+E</b> exports an IPS
