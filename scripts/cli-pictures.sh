@@ -6,10 +6,10 @@
 # preview and tiles: the demo ROM (scripts/make-demo-rom.py) with its sky's palette turned to a
 # sunset by `set`, the sample screen redrawn from the changed ROM by `preview`, and the ROM's
 # hill and brick tiles drawn with their palette by `tiles`.
-#   scripts/cli-pictures.sh
+#   scripts/cli-pictures.sh    (QUILLO_PALETTE=PATH uses another build of the tool)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tool=build/release/src/cli/quillo-palette
+tool=${QUILLO_PALETTE:-build/release/src/cli/quillo-palette}
 [ -x "$tool" ] || { cmake --preset release >/dev/null; cmake --build --preset release -j"$(nproc)" --target quillo-palette; }
 picture=tests/data/images/screenshot/sample-screen.png
 work=$(mktemp -d)

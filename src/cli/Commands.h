@@ -21,6 +21,11 @@ std::optional<Failure> find(Session &session, const Settings &s);
 // The ROM's palettes that a picture shows (ScanCommand.cpp).
 std::optional<Failure> scan(Session &session, const Settings &s);
 
+// Pictures drawn with the ROM's words (GraphicsCommands.cpp): a screenshot redrawn from another
+// ROM's words, and the ROM's tiles.
+std::optional<Failure> preview(Session &session, const Settings &s);
+std::optional<Failure> tiles(Session &session, const Settings &s);
+
 // Changes saved to a ROM, with patches (WriteCommands.cpp).
 std::optional<Failure> set(Session &session, const Settings &s);
 std::optional<Failure> fixChecksum(Session &session, const Settings &s);

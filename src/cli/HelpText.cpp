@@ -50,6 +50,22 @@ text, a byte-order mark allowed; bytes that are no text are refused.
       colours) is told first on standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX
       and what else the viewer reads; one it cannot read exits 2 (3 when the file cannot be
       read) with the loader's reason (and the decoder's words).
+  quillo-palette preview OLD NEW PICTURE -o OUT [--curve C] [--json]
+      What a patch does to a screen: the picture, as a PNG file OUT, with every pixel of the
+      palettes that a scan of OLD finds (every hit, the better one's where two hold a word)
+      drawn from the word NEW holds at the same place through the curve (--curve as for scan,
+      told first); every other pixel as it was. One line: palettes found, pixels they
+      explain, pixels whose colour changed, OUT. No palette found exits 1, writing nothing.
+  quillo-palette tiles ROM OFFSET --bpp 2|4|8|mode7|mode7-interleaved [--count N]
+                 [--columns C] [--palette OFFSET | --from FILE] [--curve C] -o OUT [--json]
+      N tiles of 8 x 8 pixels (1024 by default, 1 to 65536) from OFFSET as a PNG file OUT, C to
+      a row (16 by default, 1 to 256): 2, 4 or 8 bits a pixel in bit planes as video memory
+      holds them, Mode 7's bytes, or those bytes interleaved with its map (the pixel at the
+      odd byte). Colours: the ROM's words from --palette OFFSET through the curve (bit
+      replication unless --curve), a palette file's colours as they are (a .bin file's words
+      through the curve), or greys. One line: offset, tiles drawn, WIDTHxHEIGHT, OUT; a ROM that
+      ends before the tiles asked for is told. preview and tiles save atomically, and OUT may
+      not be a file they read.
   quillo-palette show ROM OFFSET [COUNT] [--json]
       COUNT words (16 by default) from OFFSET: offset, word, bytes, colour by bit replication.
   quillo-palette set ROM OFFSET WORD... (-o OUT | --in-place) [--ips PATCH] [--bps PATCH]

@@ -76,14 +76,14 @@ constexpr std::array Options {
     Option { "--help", "-h", "", EveryCommand, &Settings::help },
     Option { "--version", "", "", EveryCommand, &Settings::version },
     Option { "--json", "", "", EveryCommand, &Settings::json },
-    Option { "--from", "", "FILE", Find | Set, nullptr,
+    Option { "--from", "", "FILE", Find | Set | Tiles, nullptr,
         [](Settings &s, std::string_view v) -> std::optional<std::string> {
             if (v.empty())
                 return "--from takes a palette file's name";
             s.from.emplace_back(v);
             return std::nullopt;
         } },
-    Option { "--curve", "", "C", Find | Scan | Set, nullptr,
+    Option { "--curve", "", "C", Find | Scan | Set | Drawing, nullptr,
         [](Settings &s, std::string_view v) -> std::optional<std::string> {
             if (v.empty())
                 return "--curve takes auto, replicate, shift, scaled, gamma or a curve file";
@@ -126,8 +126,38 @@ constexpr std::array Options {
         } },
     Option { "--keep-bit15", "", "", Find | Set, &Settings::keepBit15 },
     Option { "--no-checksum", "", "", Set, &Settings::noChecksum },
-    Option { "--output", "-o", "OUT", Writing, nullptr,
+    Option { "--output", "-o", "OUT", Writing | Drawing, nullptr,
         [](Settings &s, std::string_view v) { return takeFileName(s.output, v, "-o"); } },
+    Option { "--bpp", "", "FORMAT", Tiles, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            s.tileFormat = gfx::tileFormatNamed(v);
+            if (!s.tileFormat)
+                return "--bpp takes 2, 4, 8, mode7 or mode7-interleaved";
+            return std::nullopt;
+        } },
+    Option { "--count", "", "N", Tiles, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || *n < 1 || *n > 65536)
+                return "--count takes 1 to 65536";
+            s.count = *n;
+            return std::nullopt;
+        } },
+    Option { "--columns", "", "C", Tiles, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            const std::optional<std::size_t> n = parseNumber(v);
+            if (!n || *n < 1 || *n > 256)
+                return "--columns takes 1 to 256";
+            s.columns = *n;
+            return std::nullopt;
+        } },
+    Option { "--palette", "", "OFFSET", Tiles, nullptr,
+        [](Settings &s, std::string_view v) -> std::optional<std::string> {
+            if (v.empty())
+                return "--palette takes an offset or a SNES address";
+            s.paletteOffset = std::string(v);
+            return std::nullopt;
+        } },
     Option { "--in-place", "", "", Writing, &Settings::inPlace },
     Option { "--ips", "", "PATCH", Set, nullptr,
         [](Settings &s, std::string_view v) { return takeFileName(s.ips, v, "--ips"); } },

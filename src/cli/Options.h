@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/FileAccess.h"
+#include "gfx/Tiles.h"
 #include "rom/PaletteSearch.h"
 
 #include <cstddef>
@@ -42,8 +43,12 @@ enum Command : unsigned {
     Set = 1U << 3,
     FixChecksum = 1U << 4,
     Scan = 1U << 5,
+    Preview = 1U << 6,
+    Tiles = 1U << 7,
 };
-constexpr unsigned EveryCommand = Info | Find | Show | Set | FixChecksum | Scan;
+constexpr unsigned EveryCommand = Info | Find | Show | Set | FixChecksum | Scan | Preview | Tiles;
+// The commands that write a picture with -o.
+constexpr unsigned Drawing = Preview | Tiles;
 constexpr unsigned Writing = Set | FixChecksum;
 
 // Everything the options of a command line ask for, and its plain arguments in order.
@@ -65,6 +70,11 @@ struct Settings {
     std::string output;
     std::string ips;
     std::string bps;
+    // tiles: the format, how many tiles and how many to a row, the palette's offset.
+    std::optional<gfx::TileFormat> tileFormat;
+    std::size_t count = 1024;
+    std::size_t columns = 16;
+    std::optional<std::string> paletteOffset;
     std::vector<std::string> plain;
     // The options given, by their long names.
     std::vector<std::string_view> given;

@@ -23,10 +23,12 @@ struct CommandRow {
 // The commands, one row each: a new command is one more row and its function.
 const CommandRow *commandNamed(std::string_view name)
 {
-    static constexpr std::array<CommandRow, 6> Commands { {
+    static constexpr std::array<CommandRow, 8> Commands { {
         { "info", Info, &info },
         { "find", Find, &find },
         { "scan", Scan, &scan },
+        { "preview", Preview, &preview },
+        { "tiles", Tiles, &tiles },
         { "show", Show, &show },
         { "set", Set, &set },
         { "fix-checksum", FixChecksum, &fixChecksum },

@@ -2,14 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "cli/Commands.h"
 
-#include "cli/ErrorOutputCapture.h"
 #include "cli/PaletteTool.h"
-#include "cli/WordInput.h"
+#include "cli/PictureInput.h"
 #include "color/WordText.h"
 #include "palette/PictureColors.h"
 #include "rom/PaletteScan.h"
-#include "viewer/PictureLoader.h"
-#include "viewer/PicturePixels.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,32 +23,17 @@ std::optional<Failure> scan(Session &session, const Settings &s)
     if (atLeast > s.window - 1)
         return usage("--at-least asks for more words than a window of " + std::to_string(s.window)
             + " holds beside its colour 0");
-    // What the decoder writes on standard error goes into the one line that tells why
-    // the picture cannot be used, and is dropped when it can.
-    ErrorOutputCapture decoderOutput;
-    const viewer::LoadResult loaded = viewer::loadPicture(QString::fromStdString(s.plain[1]));
-    const std::string decoderSaid = decoderOutput.finish();
-    if (!loaded.ok()) {
-        // A file that is not there or could not be read is the file's failure; the rest are
-        // pictures the loader refused.
-        const viewer::LoadError error = loaded.error();
-        const bool unread = error == viewer::LoadError::NotFound || error == viewer::LoadError::ReadError
-            || error == viewer::LoadError::PermissionDenied;
-        return Failure { unread ? ExitFileFailed : ExitBadInput,
-            "picture \"" + s.plain[1] + "\" cannot be used: " + loaded.reason().toStdString()
-                + (decoderSaid.empty() ? "" : "; " + decoderSaid) };
-    }
+    QImage picture;
+    if (auto f = loadPicture(s.plain[1], picture))
+        return f;
     if (auto f = session.open(s.plain[0]))
         return f;
-    const std::vector<palette::ColorCount> counts = viewer::countPictureColors(loaded.picture());
-    std::optional<palette::ScreenCurve> curve;
-    if (auto f = chooseCurve(session, s.curve, palette::colorsOf(counts), true, curve))
+    PictureScan scanned;
+    if (auto f
+        = scanPicture(session, s, picture, { .window = s.window, .atLeast = atLeast, .limit = s.limit }, scanned))
         return f;
-    const palette::PictureWords words = palette::wordsUnder(*curve, counts);
-    const rom::ScanResult found = session.progress().run("scanning " + session.romName(), [&] {
-        return rom::scanPalettes(
-            session.image().data, words.words, { .window = s.window, .atLeast = atLeast, .limit = s.limit });
-    });
+    const palette::PictureWords &words = scanned.words;
+    const rom::ScanResult &found = scanned.found;
     if (found.total == 0)
         return Failure { ExitNotFound,
             "not found in " + session.romName() + ": no window of " + countText(s.window, "word") + " holds "

@@ -2,13 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // quillo-palette run as a script runs it: its lines, its one-line messages and its exit codes.
 #include "../customcolors/TempFolder.h"
+#include "../gfx/TileEncoder.h"
 #include "../rom/GameRom.h"
 #include "../rom/PatchAppliers.h"
 #include "../rom/RomMaker.h"
 #include "color/WordText.h"
+#include "gfx/Tiles.h"
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -657,14 +660,17 @@ TEST_F(PaletteTool, VersionAndHelpSayWhatAScriptNeeds)
     for (const char *phrase : { "first matched word of the tightest run", "one to one", "--curve",
              "the loader's reason", "end in .ips or .bps", "copier header included", "--version", "--limit", "--from",
              "--json", "--keep-bit15", "--no-checksum", "$BB:AAAA", "standard input", "on standard input or from",
-             "file that could not be read or written", "quietly with 3", "byte-order mark", "given once" }) {
+             "file that could not be read or written", "quietly with 3", "byte-order mark", "given once",
+             "quillo-palette preview", "quillo-palette tiles", "mode7-interleaved", "--bpp", "--palette", "--columns",
+             "--count", "odd byte" }) {
         EXPECT_NE(helpOnOneLine.find(phrase), std::string::npos) << "--help: " << phrase;
         EXPECT_NE(man.find(phrase), std::string::npos) << "man page: " << phrase;
     }
     // The man page names every key of the JSON objects.
     for (const char *key : { "offset", "address", "matched", "span", "word", "bytes", "color", "old", "new", "title",
              "mapping", "fast_rom", "size", "copier_header", "checksum_stored", "complement_stored",
-             "checksum_computed", "checksum_ok", "checksum", "distinct", "window", "pixels", "share" })
+             "checksum_computed", "checksum_ok", "checksum", "distinct", "window", "pixels", "share", "palettes",
+             "explained", "changed", "format", "tiles", "width", "height", "output" })
         EXPECT_NE(man.find(std::string("\"") + key + "\""), std::string::npos) << key;
 }
 
@@ -1266,4 +1272,183 @@ TEST_F(PaletteTool, ColoursBecomeWordsThroughOneCurveWhereverTheyAreGiven)
     const Bytes out = bytesOf(folder / "out.sfc");
     for (std::size_t k = 0; k < picked.size(); ++k)
         EXPECT_EQ(getWord(out, 0x100 + 2 * k), background[picked[k]]) << k;
+}
+
+// The tiles a test puts into a ROM and the words of a palette of 256 at 0x400 that draw them.
+class ToolGraphics : public PaletteTool {
+protected:
+    static constexpr std::size_t WordsAt = 0x400;
+    ToolGraphics()
+    {
+        made = makeRom({ Map::Lo, 0x10000, "TILES" });
+        for (std::size_t k = 0; k < 256; ++k)
+            putWord(made, WordsAt + 2 * k, static_cast<std::uint16_t>((k * 0x0BAD + 1) & 0x7FFF));
+        std::uint32_t seed = 5;
+        for (const gfx::TileFormat format : gfx::TileFormats) {
+            grids.emplace_back();
+            for (int t = 0; t < 5; ++t) {
+                tiletest::Grid grid {};
+                for (std::uint8_t &v : grid) {
+                    seed = seed * 1664525u + 1013904223u;
+                    v = static_cast<std::uint8_t>((seed >> 24) % gfx::tileColors(format));
+                }
+                tiletest::putTile(
+                    made, offsetOf(format) + gfx::tileBytes(format) * static_cast<std::size_t>(t), format, grid);
+                grids.back().push_back(grid);
+            }
+        }
+        storeChecksum(made, 0x7FC0);
+        writeBytes(folder / "tiles.sfc", std::string(made.begin(), made.end()));
+    }
+    static std::size_t offsetOf(gfx::TileFormat format) { return 0x8000 + 0x1000 * static_cast<std::size_t>(format); }
+    std::uint16_t wordOf(std::size_t index) const { return getWord(made, WordsAt + 2 * index); }
+    static QImage png(const std::string &file) { return QImage(QString::fromStdString(file)); }
+
+    Bytes made;
+    std::vector<std::vector<tiletest::Grid>> grids; // by format
+};
+
+TEST_F(ToolGraphics, TilesDrawsEveryFormatWithTheRomsPaletteAFileOrGreys)
+{
+    const NoDisplay none;
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    for (const gfx::TileFormat format : gfx::TileFormats) {
+        SCOPED_TRACE(std::string(gfx::tileFormatName(format)));
+        const ToolRun run = runTool(folder,
+            { "tiles", path("tiles.sfc"), rom::offsetText(offsetOf(format)), "--bpp",
+                std::string(gfx::tileFormatName(format)), "--count", "5", "--columns=4", "--palette", "0x400", "-o",
+                path("sheet.png") });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, rom::offsetText(offsetOf(format)) + " 5 tiles 32x16 " + path("sheet.png") + "\n");
+        const QImage sheet = png(path("sheet.png"));
+        ASSERT_EQ(sheet.size(), QSize(32, 16));
+        const std::vector<tiletest::Grid> &tiles = grids[static_cast<std::size_t>(format)];
+        for (std::size_t t = 0; t < 5; ++t)
+            for (std::size_t k = 0; k < 64; ++k) {
+                const int x = static_cast<int>((t % 4) * 8 + k % 8), y = static_cast<int>((t / 4) * 8 + k / 8);
+                ASSERT_EQ(sheet.pixel(x, y), gfx::argbOf(replicate.colorOf(wordOf(tiles[t][k])))) << t << " " << k;
+            }
+        EXPECT_EQ(qAlpha(sheet.pixel(8, 8)), 0) << "the cells after the last tile are empty";
+    }
+
+    // Greys without a palette; a palette file's colours as they are; the words through a curve.
+    const gfx::TileFormat four = gfx::TileFormat::Planar4;
+    const tiletest::Grid &first = grids[static_cast<std::size_t>(four)][0];
+    const std::vector<std::string> base { "tiles", path("tiles.sfc"), "0x9000", "--bpp", "4", "--count", "1", "-o",
+        path("one.png") };
+    ASSERT_EQ(runTool(folder, base).status, 0);
+    EXPECT_EQ(qRed(png(path("one.png")).pixel(0, 0)), first[0] * 255 / 15);
+    writeBytes(folder / "row.gpl", "GIMP Palette\nName: row\n#\n");
+    std::string gpl = "GIMP Palette\nName: row\n#\n";
+    for (int k = 0; k < 16; ++k)
+        gpl += std::to_string(k * 16) + " 1 2 k\n";
+    writeBytes(folder / "row.gpl", gpl);
+    std::vector<std::string> fromFile = base;
+    fromFile.insert(fromFile.end(), { "--from", path("row.gpl") });
+    ASSERT_EQ(runTool(folder, fromFile).status, 0);
+    EXPECT_EQ(png(path("one.png")).pixel(0, 0), qRgb(first[0] * 16, 1, 2));
+    std::vector<std::string> gamma = base;
+    gamma.insert(gamma.end(), { "--palette", "0x400", "--curve", "gamma" });
+    ASSERT_EQ(runTool(folder, gamma).status, 0);
+    EXPECT_EQ(png(path("one.png")).pixel(0, 0),
+        gfx::argbOf(palette::builtInCurve(palette::BuiltInCurve::Gamma).colorOf(wordOf(first[0]))));
+
+    // Fewer tiles before the ROM's end than asked for: the sheet holds those there are, and says so.
+    const ToolRun end = runTool(
+        folder, { "tiles", path("tiles.sfc"), "0xFFE0", "--bpp", "2", "--count=10", "-o", path("end.png"), "--json" });
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_EQ(end.err, "quillo-palette: the ROM ends after 2 of the 10 tiles asked for\n");
+    EXPECT_EQ(end.out,
+        "{\"offset\":65504,\"format\":\"2\",\"tiles\":2,\"width\":128,\"height\":8,\"output\":\"" + path("end.png")
+            + "\"}\n");
+}
+
+TEST_F(ToolGraphics, TilesAndPreviewRefuseWhatTheyCannotDoAndWriteNothing)
+{
+    const NoDisplay none;
+    writeBytes(folder / "screen.bmp",
+        bitmapOf(screentest::GameScreen::draw(palette::builtInCurve(palette::BuiltInCurve::BitReplication))));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const std::string out = path("out.png");
+    const std::string rom = path("tiles.sfc");
+    const std::vector<Case> cases {
+        { { "tiles", rom, "0x8000", "-o", out }, 2, "give --bpp 2, 4, 8, mode7 or mode7-interleaved" },
+        { { "tiles", rom, "0x8000", "--bpp", "3", "-o", out }, 2, "--bpp takes 2, 4, 8, mode7 or mode7-interleaved" },
+        { { "tiles", rom, "0x8000", "--bpp", "4" }, 2, "give -o OUT, the PNG file to write" },
+        { { "tiles", rom, "0x8000", "--bpp", "4", "-o", rom }, 2, "-o and the ROM name the same file" },
+        { { "tiles", rom, "--bpp", "4", "-o", out }, 2, "tiles takes a ROM and an OFFSET" },
+        { { "tiles", rom, "0x10000", "--bpp", "8", "-o", out }, 2,
+            "no whole tile of 8 bpp from 0x010000 before the end of the ROM (65536 bytes)" },
+        { { "tiles", rom, "0x8000", "--bpp", "4", "--palette", "0x400", "--from", path("row.gpl"), "-o", out }, 2,
+            "give either --palette OFFSET or --from FILE" },
+        { { "tiles", rom, "0x8000", "--bpp", "8", "--palette", "0xFF00", "-o", out }, 2,
+            "the palette's 256 words from 0x00FF00 run past the end of the ROM (65536 bytes)" },
+        { { "tiles", rom, "0x8000", "--bpp", "4", "--columns", "0", "-o", out }, 2, "--columns takes 1 to 256" },
+        { { "tiles", rom, "0x8000", "--bpp", "4", "--count", "65537", "-o", out }, 2, "--count takes 1 to 65536" },
+        { { "tiles", rom, "0x8000", "--bpp", "4", "--ips", path("a.ips"), "-o", out }, 2,
+            "--ips is not an option of tiles" },
+        { { "tiles", rom, "0x8000", "--bpp", "4", "-o", path("missing/out.png") }, 3,
+            "\"" + path("missing/out.png") + "\" was not saved: its folder does not exist" },
+        { { "preview", rom, rom, "-o", out }, 2, "preview takes the OLD ROM, the NEW ROM and a PICTURE" },
+        { { "preview", rom, path("none.sfc"), path("screen.bmp"), "-o", out }, 3, "\"" + path("none.sfc") + "\"" },
+        { { "preview", rom, rom, path("missing.png"), "-o", out }, 3,
+            "picture \"" + path("missing.png") + "\" cannot be used: " },
+        { { "preview", rom, rom, path("screen.bmp"), "-o", path("screen.bmp") }, 2,
+            "-o and the PICTURE name the same file" },
+        { { "preview", path("blank.bin"), rom, path("screen.bmp"), "-o", out }, 1,
+            "not found: no palette of the picture is in the OLD ROM" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun run = runTool(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::vector<std::string> told = lines(run.err);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back().rfind("quillo-palette: " + c.err, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.png"));
+    }
+}
+
+// What a patch does to a screen: the screenshot's pixels of the edited word redrawn from the NEW
+// ROM, every other pixel as it was.
+TEST_F(ToolGraphics, PreviewRedrawsTheScreenshotWithTheNewRomsWords)
+{
+    const NoDisplay none;
+    const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+    const romtest::GameRom game;
+    writeBytes(folder / "old.sfc", std::string(game.data.begin(), game.data.end()));
+    Bytes changed = game.data;
+    putWord(changed, romtest::GameRom::BackgroundAt + 8, 0x7C1F);
+    writeBytes(folder / "new.sfc", std::string(changed.begin(), changed.end()));
+    const screentest::Screen screen = screentest::GameScreen::draw(gamma);
+    writeBytes(folder / "screen.bmp", bitmapOf(screen));
+
+    const ToolRun run
+        = runTool(folder, { "preview", path("old.sfc"), path("new.sfc"), path("screen.bmp"), "-o", path("after.png") });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "quillo-palette: curve: gamma (auto: 26 of 26 colours exact, 100.0%)\n");
+    EXPECT_EQ(run.out, "5 palettes 57344 pixels 3840 changed " + path("after.png") + "\n");
+    const QImage after = png(path("after.png"));
+    ASSERT_EQ(after.size(), QSize(256, 224));
+    const std::uint32_t was = gfx::argbOf(gamma.colorOf(romtest::GameScreen::background()[4]));
+    for (int y = 0; y < 224; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const std::uint32_t pixel = screen.pixels[static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)];
+            ASSERT_EQ(after.pixel(x, y), pixel == was ? gfx::argbOf(gamma.colorOf(0x7C1F)) : pixel) << x << "," << y;
+        }
+
+    // The same ROM twice: the picture as it was; JSON.
+    const ToolRun same = runTool(folder,
+        { "preview", path("old.sfc"), path("old.sfc"), path("screen.bmp"), "-o", path("same.png"), "--curve=gamma",
+            "--json" });
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out,
+        "{\"palettes\":5,\"explained\":57344,\"changed\":0,\"pixels\":57344,\"output\":\"" + path("same.png")
+            + "\"}\n");
 }
