@@ -1303,6 +1303,13 @@ protected:
     static std::size_t offsetOf(gfx::TileFormat format) { return 0x8000 + 0x1000 * static_cast<std::size_t>(format); }
     std::uint16_t wordOf(std::size_t index) const { return getWord(made, WordsAt + 2 * index); }
     static QImage png(const std::string &file) { return QImage(QString::fromStdString(file)); }
+    // A file name as a JSON string holds it: Windows' backslashes escaped.
+    static std::string inJson(std::string name)
+    {
+        for (std::size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 2))
+            name.insert(at, 1, '\\');
+        return name;
+    }
 
     Bytes made;
     std::vector<std::vector<tiletest::Grid>> grids; // by format
@@ -1360,7 +1367,7 @@ TEST_F(ToolGraphics, TilesDrawsEveryFormatWithTheRomsPaletteAFileOrGreys)
     EXPECT_EQ(end.status, 0) << end.err;
     EXPECT_EQ(end.err, "quillo-palette: the ROM ends after 2 of the 10 tiles asked for\n");
     EXPECT_EQ(end.out,
-        "{\"offset\":65504,\"format\":\"2\",\"tiles\":2,\"width\":128,\"height\":8,\"output\":\"" + path("end.png")
+        "{\"offset\":65504,\"format\":\"2\",\"tiles\":2,\"width\":128,\"height\":8,\"output\":\"" + inJson(path("end.png"))
             + "\"}\n");
 }
 
@@ -1449,6 +1456,6 @@ TEST_F(ToolGraphics, PreviewRedrawsTheScreenshotWithTheNewRomsWords)
             "--json" });
     ASSERT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out,
-        "{\"palettes\":5,\"explained\":57344,\"changed\":0,\"pixels\":57344,\"output\":\"" + path("same.png")
+        "{\"palettes\":5,\"explained\":57344,\"changed\":0,\"pixels\":57344,\"output\":\"" + inJson(path("same.png"))
             + "\"}\n");
 }
