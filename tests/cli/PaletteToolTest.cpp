@@ -1367,8 +1367,8 @@ TEST_F(ToolGraphics, TilesDrawsEveryFormatWithTheRomsPaletteAFileOrGreys)
     EXPECT_EQ(end.status, 0) << end.err;
     EXPECT_EQ(end.err, "quillo-palette: the ROM ends after 2 of the 10 tiles asked for\n");
     EXPECT_EQ(end.out,
-        "{\"offset\":65504,\"format\":\"2\",\"tiles\":2,\"width\":128,\"height\":8,\"output\":\"" + inJson(path("end.png"))
-            + "\"}\n");
+        "{\"offset\":65504,\"format\":\"2\",\"tiles\":2,\"width\":128,\"height\":8,\"output\":\""
+            + inJson(path("end.png")) + "\"}\n");
 }
 
 TEST_F(ToolGraphics, TilesAndPreviewRefuseWhatTheyCannotDoAndWriteNothing)
