@@ -3,8 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 #
 # Builds the libFuzzer targets with clang and runs each for a while, seeded with the test
-# pictures, palettes and curve files (the settings file, ROM header, patch, tool text and gfx fuzzers
-# start from nothing).
+# pictures, palettes, curve files and small hand-made states (the settings file, ROM header,
+# patch, tool text and gfx fuzzers start from nothing).
 # Needs the Debian packages clang and libclang-rt-14-dev.
 #   scripts/fuzz.sh [SECONDS-PER-TARGET]   (default 60)
 set -euo pipefail
@@ -35,3 +35,4 @@ run patch_fuzzer
 run curve_fuzzer "$root/tests/data/curves"
 run tool_text_fuzzer
 run gfx_fuzzer
+run state_fuzzer "$root/tests/data/savestates/seeds"
