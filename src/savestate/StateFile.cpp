@@ -76,6 +76,19 @@ ColorMemoryRead readColorMemoryFile(const std::filesystem::path &file, const Sta
     return read;
 }
 
+std::optional<ColorMemoryRead> readSavedStateFile(const std::filesystem::path &file, const StateContext &context)
+{
+    std::vector<std::uint8_t> bytes;
+    files::BufferSink sink(bytes);
+    files::FileStamp stamp;
+    if (files::platformFiles().read(file, MaxStateBytes, sink, stamp))
+        return std::nullopt;
+    const StateFormat *format = recogniseState(bytes);
+    if (!format || format == &colorDumpFormat)
+        return std::nullopt;
+    return format->read(bytes, context);
+}
+
 StateContext contextOf(const rom::RomImage &image)
 {
     StateContext context;

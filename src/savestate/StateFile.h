@@ -5,6 +5,7 @@
 #include "savestate/ColorMemory.h"
 
 #include <filesystem>
+#include <optional>
 #include <span>
 
 namespace rom {
@@ -29,6 +30,11 @@ ColorMemoryRead readColorMemory(Bytes bytes, const StateContext &context);
 // readColorMemory of a file's bytes, refusing what is not a regular file or is larger than
 // MaxStateBytes before reading it.
 ColorMemoryRead readColorMemoryFile(const std::filesystem::path &file, const StateContext &context);
+
+// A file that carries a state's signature (not a dump's size alone) read as that state;
+// nothing for any other file or one that cannot be read, which the caller's other readers
+// (palette files, pictures) then take and tell about.
+std::optional<ColorMemoryRead> readSavedStateFile(const std::filesystem::path &file, const StateContext &context);
 
 // What a ROM tells the readers: the cartridge RAM that its header declares (RAM-size byte n:
 // 1 KiB << n for n from 1 to 7, none for 0); nothing without a header or for another byte.

@@ -5,6 +5,8 @@
 #include "files/AtomicSave.h"
 #include "forms/OnScreen.h"
 #include "forms/SystemColors.h"
+#include "palette/SnesLevels.h"
+#include "savestate/StateFile.h"
 #include "workbench/LocalPath.h"
 #include "workbench/Teller.h"
 
@@ -168,7 +170,8 @@ QString paletteOpenFilter()
 {
     return QStringLiteral("All Palette Files (*.gpl;*.pal;*.act;*.bin)|*.gpl;*.pal;*.act;*.bin|"
                           "GIMP Palette (*.gpl)|*.gpl|JASC or Raw RGB Palette (*.pal)|*.pal|"
-                          "Adobe Color Table (*.act)|*.act|SNES Palette Words (*.bin)|*.bin|All Files (*)|*");
+                          "Adobe Color Table (*.act)|*.act|SNES Palette Words (*.bin)|*.bin|"
+                          "Emulator Save States (*.mc?;*.state*;*.bst)|*.mc?;*.state*;*.bst|All Files (*)|*");
 }
 
 QString paletteSaveFilter()
@@ -177,19 +180,32 @@ QString paletteSaveFilter()
                           "Adobe Color Table (*.act)|*.act|SNES Palette Words (*.bin)|*.bin");
 }
 
-std::optional<std::vector<ColorValue>> openPaletteRow(QWidget *parent, forms::Dialogs &dialogs)
+std::optional<std::vector<ColorValue>> openPaletteRow(
+    QWidget *parent, forms::Dialogs &dialogs, const savestate::StateContext &state)
 {
     QtPaletteFileQuestions questions;
-    return openPaletteRow(parent, dialogs, questions);
+    return openPaletteRow(parent, dialogs, questions, state);
 }
 
 std::optional<std::vector<ColorValue>> openPaletteRow(
-    QWidget *parent, forms::Dialogs &dialogs, PaletteFileQuestions &questions)
+    QWidget *parent, forms::Dialogs &dialogs, PaletteFileQuestions &questions, const savestate::StateContext &state)
 {
     const std::optional<QString> path = dialogs.showOpen(parent, OpenTitle, paletteOpenFilter());
     if (!path)
         return std::nullopt;
-    const palette::PaletteReadResult read = palette::readPaletteFile(localPath(*path));
+    palette::PaletteReadResult read;
+    // A saved state by its signature: its colour memory's 256 words, as a dump gives them.
+    if (const std::optional<savestate::ColorMemoryRead> fromState
+        = savestate::readSavedStateFile(localPath(*path), state)) {
+        if (*fromState) {
+            for (const std::uint16_t word : *fromState->words)
+                read.colors.push_back(palette::colorOf(static_cast<palette::SnesWord>(word & 0x7FFFu)));
+        } else {
+            read.message = fromState->message;
+        }
+    } else {
+        read = palette::readPaletteFile(localPath(*path));
+    }
     if (!read) {
         Teller(dialogs, parent, OpenTitle)
             .warning(QStringLiteral("Quillo cannot open the palette file ") + shown(*path) + QStringLiteral(".\n\n")

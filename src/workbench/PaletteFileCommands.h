@@ -5,6 +5,7 @@
 #include "color/ColorCodes.h"
 #include "forms/Dialogs.h"
 #include "palette/PaletteFiles.h"
+#include "savestate/ColorMemory.h"
 
 #include <QString>
 #include <cstddef>
@@ -43,11 +44,14 @@ public:
 };
 
 /// The Open dialog, then the chosen palette file read: its colours when they fit one row, else
-/// the row of 16 the user chooses. Nothing when the user cancels or the file cannot be used;
-/// then a message box has named the file and said why.
-std::optional<std::vector<ColorValue>> openPaletteRow(QWidget *parent, forms::Dialogs &dialogs);
+/// the row of 16 the user chooses. An emulator's saved state is read as its colour memory, like
+/// a dump of it (`state` tells the readers what the ROM open beside it declares). Nothing when
+/// the user cancels or the file cannot be used; then a message box has named the file and said
+/// why.
 std::optional<std::vector<ColorValue>> openPaletteRow(
-    QWidget *parent, forms::Dialogs &dialogs, PaletteFileQuestions &questions);
+    QWidget *parent, forms::Dialogs &dialogs, const savestate::StateContext &state = {});
+std::optional<std::vector<ColorValue>> openPaletteRow(QWidget *parent, forms::Dialogs &dialogs,
+    PaletteFileQuestions &questions, const savestate::StateContext &state = {});
 
 /// The Save dialog, then `colors` written atomically as the kind the chosen name's suffix
 /// says (.pal asks: JASC or raw RGB). Returns the path written, or nothing when the user

@@ -5,6 +5,8 @@
 #include "../customcolors/TempFolder.h"
 #include "FakeDialogs.h"
 #include "TestSupport.h"
+#include "palette/SnesLevels.h"
+#include "savestate/StateFile.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -106,6 +108,17 @@ TEST_P(OpenCases, GiveTheRowOrTellWhyNotNamingTheFile)
 
 const std::vector<ColorValue> Cgram = colorsOf(Palettes + QStringLiteral("cgram.bin"));
 
+// Row `row` of a state's colour memory, read by the core's reader.
+std::vector<ColorValue> stateRow(const char *state, std::size_t row)
+{
+    const savestate::ColorMemoryRead read
+        = savestate::readColorMemoryFile(std::string(QUILLO_TEST_DATA "/savestates/") + state, {});
+    std::vector<ColorValue> out;
+    for (std::size_t i = 16 * row; read && i < 16 * row + 16; ++i)
+        out.push_back(palette::colorOf((*read.words)[i]));
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(PaletteFileCommands, OpenCases,
     ::testing::Values(OpenCase { "ARowOfEightOpensWithoutAQuestion", QStringLiteral("row.gpl"), {}, std::nullopt,
                           colorsOf(Palettes + QStringLiteral("row.gpl")), false, {} },
@@ -119,7 +132,13 @@ INSTANTIATE_TEST_SUITE_P(PaletteFileCommands, OpenCases,
         OpenCase { "ABrokenFileIsToldWhatIsWrong", QStringLiteral("cut.pal"), "JASC-PAL\r\n0100\r\n16\r\n1 2 3\r\n",
             std::nullopt, std::nullopt, false, QStringLiteral("says it holds 16 colors, but it ends after 1") },
         OpenCase { "AMissingFile", QStringLiteral("missing.gpl"), {}, std::nullopt, std::nullopt, false,
-            QStringLiteral("does not exist") }),
+            QStringLiteral("does not exist") },
+        OpenCase { "AnEmulatorsStateOffersTheRowsOfItsColorMemory", QStringLiteral("../savestates/mednafen-faust.mc0"),
+            {}, 3, stateRow("mednafen-faust.mc0", 3), true, {} },
+        OpenCase { "AStateWhoseLayoutNeedsItsRomIsToldSo", QStringLiteral("../savestates/retroarch-mercury-sram.state"),
+            {}, 3, std::nullopt, false, QStringLiteral("read it together with its ROM") },
+        OpenCase { "ADamagedStateIsToldWhatIsWrong", QStringLiteral("cut.mc0"), std::string("MDFNSVST", 8) + "12345678",
+            std::nullopt, std::nullopt, false, QStringLiteral("cut short inside its header") }),
     [](const auto &param) { return std::string(param.param.name); });
 
 TEST(PaletteFileCommands, OpenOffersEveryRowOfALongPaletteAndTakesThePartialLastOne)
