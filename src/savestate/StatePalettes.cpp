@@ -119,8 +119,8 @@ StatePaletteResult findStatePalettes(rom::ByteView data, const ColorMemory &memo
     }
 
     // Anchors: pairs of neighbouring words of a pattern, of two different words (a run of one
-    // word, such as a ROM's padding, then starts no candidate). A 16-word block has one at each
-    // even place, so that one of them still stands when up to a quarter of its words changed; a
+    // word, such as a ROM's padding, then starts no candidate). A 16-word block has one at about
+    // each even place, so that some still stand when up to a quarter of its words changed; a
     // 4-word block, found only whole, needs one.
     std::unordered_map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>> anchors;
     std::vector<std::uint64_t> filter(65536 / 64, 0);
@@ -135,14 +135,14 @@ StatePaletteResult findStatePalettes(rom::ByteView data, const ColorMemory &memo
     for (std::size_t b = 0; b < Blocks16; ++b) {
         if (!sought16[b])
             continue;
+        // Each even place's pair, or where its two words are one the next place's: disjoint
+        // enough that a changed word spoils at most two anchors.
+        const std::array<std::uint16_t, 16> &w = patterns[b].words;
         for (std::size_t k = 0; k + 1 < 16; k += 2) {
-            if (patterns[b].words[k] != patterns[b].words[k + 1])
+            if (w[k] != w[k + 1])
                 addAnchor(b, k);
-        }
-        // Pairs of one word only (a block such as 0, 0, A, A, ...): the odd places too.
-        for (std::size_t k = 1; k + 1 < 16; k += 2) {
-            if (patterns[b].words[k] != patterns[b].words[k + 1])
-                addAnchor(b, k);
+            else if (k + 2 < 16 && w[k + 1] != w[k + 2])
+                addAnchor(b, k + 1);
         }
     }
     for (std::size_t q = 0; q < Blocks4; ++q) {
@@ -174,8 +174,11 @@ StatePaletteResult findStatePalettes(rom::ByteView data, const ColorMemory &memo
         for (std::size_t o = from; o < to; ++o) {
             if ((o - from) % Run == 0 && to - o >= Run) {
                 unsigned any = 0;
-                for (std::size_t i = 0; i < Run; ++i)
-                    any |= first[(bytes[o + i] | bytes[o + i + 1] << 8) & ColourBits];
+                for (std::size_t i = 0; i < Run; ++i) {
+                    std::uint16_t word;
+                    std::memcpy(&word, bytes + o + i, 2);
+                    any |= first[word & ColourBits];
+                }
                 if (!any) {
                     o += Run - 1;
                     continue;
