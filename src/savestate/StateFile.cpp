@@ -76,13 +76,31 @@ ColorMemoryRead readColorMemoryFile(const std::filesystem::path &file, const Sta
     return read;
 }
 
-std::optional<ColorMemoryRead> readSavedStateFile(const std::filesystem::path &file, const StateContext &context)
+namespace {
+// The file's bytes, or nothing when it cannot be read whole within MaxStateBytes.
+std::optional<std::vector<std::uint8_t>> stateBytes(const std::filesystem::path &file)
 {
     std::vector<std::uint8_t> bytes;
     files::BufferSink sink(bytes);
     files::FileStamp stamp;
     if (files::platformFiles().read(file, MaxStateBytes, sink, stamp))
         return std::nullopt;
+    return bytes;
+}
+} // namespace
+
+const StateFormat *stateFormatOfFile(const std::filesystem::path &file)
+{
+    const std::optional<std::vector<std::uint8_t>> bytes = stateBytes(file);
+    return bytes ? recogniseState(*bytes) : nullptr;
+}
+
+std::optional<ColorMemoryRead> readSavedStateFile(const std::filesystem::path &file, const StateContext &context)
+{
+    const std::optional<std::vector<std::uint8_t>> read = stateBytes(file);
+    if (!read)
+        return std::nullopt;
+    const std::vector<std::uint8_t> &bytes = *read;
     const StateFormat *format = recogniseState(bytes);
     if (!format || format == &colorDumpFormat)
         return std::nullopt;

@@ -31,6 +31,10 @@ ColorMemoryRead readColorMemory(Bytes bytes, const StateContext &context);
 // MaxStateBytes before reading it.
 ColorMemoryRead readColorMemoryFile(const std::filesystem::path &file, const StateContext &context);
 
+// The format whose signature the file's bytes carry (a dump by its size); nullptr for none, or
+// for a file that cannot be read or is larger than MaxStateBytes.
+const StateFormat *stateFormatOfFile(const std::filesystem::path &file);
+
 // A file that carries a state's signature (not a dump's size alone) read as that state;
 // nothing for any other file or one that cannot be read, which the caller's other readers
 // (palette files, pictures) then take and tell about.

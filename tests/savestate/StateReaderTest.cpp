@@ -6,7 +6,10 @@
 #include "../fuzz/StateChecks.h"
 #include "StateTestRom.h"
 #include "rom/RomFile.h"
+#include "savestate/ColorDump.h"
+#include "savestate/MednafenState.h"
 #include "savestate/MercuryState.h"
+#include "savestate/RetroArchState.h"
 #include "savestate/StateFile.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +363,19 @@ TEST(ColorMemoryReading, AFileThatIsNotThereOrIsAFolderIsRefused)
     EXPECT_EQ(
         readColorMemoryFile(statePath("no-such.state"), {}).message, "The file does not exist or cannot be reached.");
     EXPECT_EQ(readColorMemoryFile(QUILLO_TEST_DATA, {}).message, "It is not a regular file.");
+}
+
+TEST(ColorMemoryReading, FilesAreToldApartByTheirContentNotTheirName)
+{
+    EXPECT_EQ(stateFormatOfFile(statePath("seeds/mednafen-plain")), &mednafenFormat);
+    EXPECT_EQ(stateFormatOfFile(statePath("seeds/retroarch-rzip")), &retroArchFormat);
+    EXPECT_EQ(stateFormatOfFile(statePath("retroarch-mercury-plain.state")), &retroArchFormat);
+    EXPECT_EQ(stateFormatOfFile(statePath("seeds/dump.bin")), &colorDumpFormat);
+    EXPECT_EQ(stateFormatOfFile(statePath("state-test.sfc")), nullptr);
+    EXPECT_EQ(stateFormatOfFile(statePath("no-such.state")), nullptr);
+    // A dump is read as a palette file elsewhere: only a state's signature makes a saved state.
+    EXPECT_FALSE(readSavedStateFile(statePath("seeds/dump.bin"), {}));
+    EXPECT_TRUE(readSavedStateFile(statePath("mednafen-snes.mc0"), {}).value());
 }
 
 TEST(StateFuzz, ReadingHoldsForDamagedStatesAndSeeds)
