@@ -8,6 +8,7 @@
 #include "workbench/PreviewSection.h"
 #include "workbench/RomPanel.h"
 #include "workbench/ScreenColors.h"
+#include "workbench/StateScanPanel.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -59,6 +60,16 @@ RomSections::RomSections(const Window &w) : QObject(&w.window)
     connect(m_pictureScan->findAction(), &QAction::triggered, this,
         [showSection] { showSection(QStringLiteral("Picture")); });
     connect(m_pictureScan, &PictureScanPanel::told, this, w.tell);
+
+    m_stateScan = new StateScanPanel(w.dialogs, *m_romPanel, w.screenColors, w.replaceRow);
+    m_stateScan->setObjectName(QStringLiteral("stateScan"));
+    w.addSection(m_stateScan, QStringLiteral("State"));
+    w.window.addAction(m_stateScan->findAction());
+    m_menu->addAction(m_stateScan->findAction());
+    // Shown before the state is asked for, so that the list comes up where the question went.
+    connect(
+        m_stateScan->findAction(), &QAction::triggered, this, [showSection] { showSection(QStringLiteral("State")); });
+    connect(m_stateScan, &StateScanPanel::told, this, w.tell);
 
     m_pictureSections
         = new PictureSections({ w.window, w.dialogs, *m_romPanel, *m_pictureScan, w.screenColors, w.rowColors }, this);

@@ -23,12 +23,13 @@ namespace workbench {
 class ColorHost;
 class PictureScanPanel;
 class PictureSections;
+class StateScanPanel;
 class RomPanel;
 class ScreenColors;
 
-// The ROM's part of the workbench: the ROM panel's find and palette pages and Find Palettes of
-// Picture, made for a window and put in its sections, their commands in a ROM menu of their own,
-// and which section each command shows. The window keeps its Undo, its title and its leaving.
+// The ROM's part of the workbench: the ROM panel's find and palette pages, Find Palettes of
+// Picture and Find Palettes of State, made for a window and put in its sections, their commands in a ROM menu of their
+// own, and which section each command shows. The window keeps its Undo, its title and its leaving.
 class RomSections final : public QObject {
     Q_OBJECT
 public:
@@ -54,13 +55,16 @@ public:
     PictureScanPanel *pictureScan() const { return m_pictureScan; }
     // The Preview and Graphics sections, drawn with the ROM's words.
     PictureSections *pictureSections() const { return m_pictureSections; }
-    // The ROM menu: the ROM's commands, the hits, the moves of the view and the picture's scan.
+    StateScanPanel *stateScan() const { return m_stateScan; }
+    // The ROM menu: the ROM's commands, the hits, the moves of the view and the scans of a
+    // picture and of a saved state.
     QMenu *menu() const { return m_menu; }
 
 private:
     RomPanel *m_romPanel = nullptr;
     PictureScanPanel *m_pictureScan = nullptr;
     PictureSections *m_pictureSections = nullptr;
+    StateScanPanel *m_stateScan = nullptr;
     QMenu *m_menu = nullptr;
 };
 

@@ -34,6 +34,10 @@ the console's levels. <b>Delete</b> removes the chosen colour; drag a swatch to 
 window and tolerance (a screenshot taken through a colour filter may need a level or two), and
 press <b>Ctrl+F</b>. The hits are listed best first; <b>F3</b> and <b>Shift+F3</b> step through
 them. Matched says how many of the checked colours stand at a hit now.</p>
+<p>Or save a state in the emulator at the scene you want to change and press
+<b>Ctrl+Shift+T</b> (Find Palettes of State): every palette of the state's colour memory is
+listed where it stands in the ROM, with its place in colour memory; "partial" marks one the
+game changed while it ran.</p>
 
 <h3>3. Edit the palette (Palette section)</h3>
 <p>The palette at the chosen hit is shown with the palettes around it, 16 words a line, the

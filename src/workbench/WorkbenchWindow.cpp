@@ -6,6 +6,7 @@
 #include "forms/Dialogs.h"
 #include "palette/RowText.h"
 #include "palette/SnesLevels.h"
+#include "savestate/StateFile.h"
 #include "workbench/PaletteFileCommands.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/PictureSections.h"
@@ -324,7 +325,10 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     actOpenPalette = new QAction(QStringLiteral("&Open Palette..."), this);
     actOpenPalette->setObjectName(QStringLiteral("actionOpenPalette"));
     connect(actOpenPalette, &QAction::triggered, this, [this] {
-        if (const std::optional<std::vector<ColorValue>> colors = openPaletteRow(this, m_dialogs))
+        // A saved state's layout may follow the open ROM's cartridge RAM.
+        const rom::RomImage *image = romPanel->romImage();
+        if (const std::optional<std::vector<ColorValue>> colors
+            = openPaletteRow(this, m_dialogs, image ? savestate::contextOf(*image) : savestate::StateContext {}))
             replaceRow(*colors);
     });
     actSavePalette = new QAction(QStringLiteral("Save Palette &As..."), this);

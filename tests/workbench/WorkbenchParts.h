@@ -6,6 +6,7 @@
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
 #include "workbench/ScreenColors.h"
+#include "workbench/StateScanPanel.h"
 #include "workbench/SwatchStrip.h"
 #include "workbench/WorkbenchWindow.h"
 
@@ -64,6 +65,7 @@ struct WorkbenchParts {
     {
         return partOf<workbench::PictureScanPanel>(owner, "pictureScan");
     }
+    workbench::StateScanPanel *stateScan() const { return partOf<workbench::StateScanPanel>(owner, "stateScan"); }
 };
 
 inline WorkbenchParts parts(const QObject &window)
