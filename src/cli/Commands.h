@@ -18,8 +18,11 @@ std::optional<Failure> show(Session &session, const Settings &s);
 // Where words stand in the ROM (FindCommand.cpp).
 std::optional<Failure> find(Session &session, const Settings &s);
 
-// The ROM's palettes that a picture shows (ScanCommand.cpp).
+// The ROM's palettes that a picture shows (ScanCommand.cpp); given a saved state or a dump of
+// the colour memory instead, each of its palettes where it stands in the ROM
+// (StateScanCommand.cpp).
 std::optional<Failure> scan(Session &session, const Settings &s);
+std::optional<Failure> scanState(Session &session, const Settings &s);
 
 // Pictures drawn with the ROM's words (GraphicsCommands.cpp): a screenshot redrawn from another
 // ROM's words, and the ROM's tiles.

@@ -50,6 +50,14 @@ text, a byte-order mark allowed; bytes that are no text are refused.
       colours) is told first on standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX
       and what else the viewer reads; one it cannot read exits 2 (3 when the file cannot be
       read) with the loader's reason (and the decoder's words).
+  quillo-palette scan ROM STATE [--limit N] [--json]
+      Each palette of an emulator's saved state (mednafen 1.29, bsnes-mercury v094 bare or in
+      retroarch 1.14's file) or of a 512-byte colour-memory dump, told apart from a picture by
+      its content: each 16-word block found by its exact words, blocks standing together in the
+      ROM as one group, one changed at run time by its other words (marked partial), else its
+      4-word blocks; zeros and one-colour blocks left out. One line per hit in colour-memory
+      order: colour-memory word index, offset, SNES address, words, matched [partial]. The
+      format read is told first on standard error, the 16-word blocks found nowhere last.
   quillo-palette preview OLD NEW PICTURE -o OUT [--curve C] [--json]
       What a patch does to a screen: the picture, as a PNG file OUT, with every pixel of the
       palettes that a scan of OLD finds (every hit, the better one's where two hold a word)

@@ -5,8 +5,11 @@
 #include "cli/PaletteTool.h"
 #include "cli/PictureInput.h"
 #include "color/WordText.h"
+#include "files/FileAccess.h"
 #include "palette/PictureColors.h"
 #include "rom/PaletteScan.h"
+#include "savestate/ColorDump.h"
+#include "savestate/StateFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +19,12 @@ namespace cli {
 std::optional<Failure> scan(Session &session, const Settings &s)
 {
     if (s.plain.size() != 2)
-        return usage("scan takes a ROM and a PICTURE");
+        return usage("scan takes a ROM and a PICTURE (or a saved STATE)");
+    // The second file by its content, not its name: a saved state by its signature; a dump of
+    // the colour memory by its size, where the viewer reads no picture in it.
+    const savestate::StateFormat *state = savestate::stateFormatOfFile(files::pathFromUtf8(s.plain[1]));
+    if (state && state != &savestate::colorDumpFormat)
+        return scanState(session, s);
     if (s.window != 4 && s.window != 8 && s.window != 16)
         return usage("scan's --window takes 4, 8 or 16");
     const std::size_t atLeast = s.atLeast == 0 ? 3 : s.atLeast;
@@ -25,7 +33,7 @@ std::optional<Failure> scan(Session &session, const Settings &s)
             + " holds beside its colour 0");
     QImage picture;
     if (auto f = loadPicture(s.plain[1], picture))
-        return f;
+        return state ? scanState(session, s) : f;
     if (auto f = session.open(s.plain[0]))
         return f;
     PictureScan scanned;

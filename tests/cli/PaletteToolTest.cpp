@@ -1459,3 +1459,83 @@ TEST_F(ToolGraphics, PreviewRedrawsTheScreenshotWithTheNewRomsWords)
         "{\"palettes\":5,\"explained\":57344,\"changed\":0,\"pixels\":57344,\"output\":\"" + inJson(path("same.png"))
             + "\"}\n");
 }
+
+// The states of tests/data/savestates, made by the emulators of the test ROM there, under names
+// that say nothing of what they are.
+class StateScan : public PaletteTool {
+protected:
+    StateScan()
+    {
+        const std::string data = QUILLO_TEST_DATA "/savestates/";
+        for (const auto &[from, to] :
+            std::vector<std::pair<std::string, std::string>> { { "state-test.sfc", "game.sfc" },
+                { "state-test-sram.sfc", "saving.sfc" }, { "mednafen-faust.mc0", "scene.png" },
+                { "retroarch-mercury-sram.state", "scene" }, { "retroarch-mercury-sram-plain.state", "plain.state" } })
+            writeBytes(folder / to, readBytes(data + from).value_or(""));
+        // A dump of the colour memory the ROM leaves, as a debugger exports it.
+        const std::optional<std::string> faust = readBytes(data + "mednafen-faust-plain.mc0");
+        const std::size_t cgram = faust->find(std::string("\x05"
+                                                          "CGRAM",
+                                      6))
+            + 10;
+        writeBytes(folder / "cgram.dat", faust->substr(cgram, 512));
+    }
+    const std::vector<std::string> hits { "0 0x001000 $00:9000 16 16", "16 0x001100 $00:9100 32 32",
+        "48 0x001201 $00:9201 16 15 partial", "80 0x001400 $00:9400 4 4", "84 0x001441 $00:9441 4 4",
+        "88 0x001480 $00:9480 4 4", "92 0x0014C0 $00:94C0 4 4" };
+};
+
+TEST_F(StateScan, EachPaletteOfAStateStandsAtItsColorMemoryPlaceAndOffset)
+{
+    const ToolRun faust = runTool(folder, { "scan", path("game.sfc"), path("scene.png") });
+    EXPECT_EQ(faust.status, 0) << faust.err;
+    EXPECT_EQ(faust.err,
+        "quillo-palette: state: mednafen 1.29 state, module snes_faust\n"
+        "quillo-palette: not found: colour memory 64-79\n");
+    EXPECT_EQ(lines(faust.out), hits);
+    // The dump: the same words, the same hits.
+    const ToolRun dump = runTool(folder, { "scan", path("game.sfc"), path("cgram.dat") });
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(lines(dump.err).at(0), "quillo-palette: state: colour-memory dump");
+    EXPECT_EQ(lines(dump.out), hits);
+    // Of a cartridge with RAM, compressed as retroarch writes it, its place from the ROM's header.
+    const ToolRun json = runTool(folder, { "scan", path("saving.sfc"), path("scene"), "--json", "--limit=3" });
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(lines(json.err).at(1), "quillo-palette: 7 hits; the best 3 are listed");
+    EXPECT_EQ(lines(json.out),
+        (std::vector<std::string> {
+            "{\"cgram\":0,\"offset\":4096,\"address\":\"$00:9000\",\"words\":16,\"matched\":16,\"distinct\":16,"
+            "\"partial\":false}",
+            "{\"cgram\":16,\"offset\":4352,\"address\":\"$00:9100\",\"words\":32,\"matched\":32,\"distinct\":32,"
+            "\"partial\":false}",
+            "{\"cgram\":48,\"offset\":4609,\"address\":\"$00:9201\",\"words\":16,\"matched\":15,\"distinct\":16,"
+            "\"partial\":true}" }));
+}
+
+TEST_F(StateScan, AStateThatCannotBeUsedIsToldWithTheReason)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err; // the start of the one line told
+    };
+    const std::vector<Case> cases {
+        // The state of the cartridge with RAM given the ROM without: its length does not fit.
+        { { "scan", path("game.sfc"), path("plain.state") }, 2,
+            "quillo-palette: state \"" + path("plain.state")
+                + "\" cannot be used: This bsnes-mercury state cannot be read: it has 384040 bytes" },
+        { { "scan", path("game.sfc"), path("scene.png"), "--window", "4" }, 2,
+            "quillo-palette: --window is for a picture; \"" + path("scene.png") + "\" is a saved state" },
+        { { "scan", path("game.sfc"), path("scene.png"), "--curve=gamma" }, 2,
+            "quillo-palette: --curve is for a picture" },
+        // A ROM that holds none of the palettes.
+        { { "scan", path("lo.smc"), path("scene.png") }, 1, "quillo-palette: state: mednafen 1.29 state" },
+    };
+    for (const Case &c : cases) {
+        const ToolRun run = runTool(folder, c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[2] << ": " << run.err;
+        EXPECT_EQ(lines(run.err).size(), c.status == 1 ? 2u : 1u) << run.err;
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
