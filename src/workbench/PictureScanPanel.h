@@ -7,8 +7,8 @@
 
 #include <QImage>
 #include <QWidget>
-#include <array>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +26,7 @@ class Dialogs;
 namespace workbench {
 
 class ColorHost;
+class HitSwatches;
 class RomPanel;
 class ScreenColors;
 
@@ -41,6 +42,7 @@ public:
     using PutRow = std::function<bool(const std::vector<ColorValue> &)>;
     PictureScanPanel(ColorHost &host, forms::Dialogs &dialogs, RomPanel &rom, ScreenColors &screenColors, PutRow putRow,
         QWidget *parent = nullptr);
+    ~PictureScanPanel() override;
 
     QAction *findAction() const { return m_findAction; }
     // Scans the ROM for the picture's palettes; tells why when there is no ROM or no picture.
@@ -88,7 +90,7 @@ private:
     std::uint64_t m_picturePixels = 0;
     std::vector<std::uint16_t> m_words;
     QImage m_preview;
-    std::array<QLabel *, 16> m_swatches {};
+    std::unique_ptr<HitSwatches> m_swatches;
 };
 
 } // namespace workbench

@@ -6,6 +6,7 @@
 #include "forms/Dialogs.h"
 #include "rom/RomHeader.h"
 #include "savestate/StateFile.h"
+#include "workbench/HitSwatches.h"
 #include "workbench/LocalPath.h"
 #include "workbench/RomPanel.h"
 #include "workbench/ScreenColors.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -84,16 +84,8 @@ StateScanPanel::StateScanPanel(
     layout->addWidget(hitList, 1);
 
     auto *colors = new QHBoxLayout;
-    auto *swatches = new QGridLayout;
-    swatches->setSpacing(2);
-    for (int i = 0; i < 16; ++i) {
-        auto *swatch = new QLabel(this);
-        swatch->setFixedSize(20, 20);
-        swatch->setFrameShape(QFrame::Box);
-        swatches->addWidget(swatch, i / 8, i % 8);
-        m_swatches[static_cast<std::size_t>(i)] = swatch;
-    }
-    colors->addLayout(swatches);
+    m_swatches = std::make_unique<HitSwatches>(this);
+    colors->addLayout(m_swatches->grid());
     addButton = new QPushButton(QStringLiteral("Add Palette to &Row"), this);
     addButton->setEnabled(false);
     connect(addButton, &QPushButton::clicked, this, &StateScanPanel::addPaletteToRow);
@@ -101,6 +93,8 @@ StateScanPanel::StateScanPanel(
     colors->addStretch();
     layout->addLayout(colors);
 }
+
+StateScanPanel::~StateScanPanel() = default;
 
 void StateScanPanel::tell(const QString &message)
 {
@@ -177,28 +171,12 @@ void StateScanPanel::chooseHit(int index)
     const rom::RomImage *image = m_rom.romImage();
     if (image && index >= 0 && static_cast<std::size_t>(index) < m_result.hits.size()) {
         const savestate::StatePaletteHit &hit = m_result.hits[static_cast<std::size_t>(index)];
-        for (std::size_t k = 0; k < hit.words && hit.offset + 2 * k + 1 < image->data.size(); ++k)
-            m_words.push_back(static_cast<std::uint16_t>(
-                image->data[hit.offset + 2 * k] | (image->data[hit.offset + 2 * k + 1] << 8)));
+        m_words = romWordsAt(*image, hit.offset, hit.words);
         // The ROM panel shows this palette, its colour 0 chosen: Set ROM Color from Current and
         // Write Row to ROM work on it as after a Find.
         m_rom.showPlace(hit.offset);
     }
-    const palette::ScreenCurve &curve = m_screenColors.curve();
-    for (std::size_t k = 0; k < m_swatches.size(); ++k) {
-        QLabel *swatch = m_swatches[k];
-        if (k < m_words.size()) {
-            const ColorValue c = curve.colorOf(m_words[k]);
-            swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                      .arg(c & 0xFF)
-                                      .arg((c >> 8) & 0xFF)
-                                      .arg((c >> 16) & 0xFF));
-            swatch->setToolTip(text(rom::wordText(m_words[k]) + "  " + rom::wordBytesText(m_words[k])));
-        } else {
-            swatch->setStyleSheet(QString());
-            swatch->setToolTip(QString());
-        }
-    }
+    m_swatches->show(m_words, m_screenColors.curve());
     addButton->setEnabled(!m_words.empty());
     if (!m_words.empty())
         emit hitShown();
@@ -210,9 +188,7 @@ void StateScanPanel::addPaletteToRow()
         m_dialogs.beep();
         return;
     }
-    std::vector<ColorValue> colors;
-    for (const std::uint16_t w : m_words)
-        colors.push_back(m_screenColors.curve().colorOf(w));
+    const std::vector<ColorValue> colors = colorsOf(m_words, m_screenColors.curve());
     if (m_putRow(colors))
         emit told(QStringLiteral("The row holds the %1 colors of the palette; Undo takes it back.").arg(colors.size()));
     else

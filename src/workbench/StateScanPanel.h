@@ -7,8 +7,8 @@
 
 #include <QString>
 #include <QWidget>
-#include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -22,6 +22,7 @@ class Dialogs;
 
 namespace workbench {
 
+class HitSwatches;
 class RomPanel;
 class ScreenColors;
 
@@ -37,6 +38,7 @@ public:
     using PutRow = std::function<bool(const std::vector<ColorValue> &)>;
     StateScanPanel(
         forms::Dialogs &dialogs, RomPanel &rom, ScreenColors &screenColors, PutRow putRow, QWidget *parent = nullptr);
+    ~StateScanPanel() override;
 
     QAction *findAction() const { return m_findAction; }
     // Asks for a state file, then finds its palettes; tells why when there is no ROM.
@@ -69,7 +71,7 @@ private:
     QAction *m_findAction = nullptr;
     savestate::StatePaletteResult m_result;
     std::vector<std::uint16_t> m_words;
-    std::array<QLabel *, 16> m_swatches {};
+    std::unique_ptr<HitSwatches> m_swatches;
 };
 
 } // namespace workbench
