@@ -35,4 +35,9 @@ run patch_fuzzer
 run curve_fuzzer "$root/tests/data/curves"
 run tool_text_fuzzer
 run gfx_fuzzer
-run state_fuzzer "$root/tests/data/savestates/seeds"
+states=$root/tests/data/savestates/seeds
+run state_fuzzer "$states"
+run mednafen_state_fuzzer "$states"
+run retroarch_state_fuzzer "$states"
+run mercury_state_fuzzer "$states"
+run dump_fuzzer "$states"

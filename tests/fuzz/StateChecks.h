@@ -103,4 +103,22 @@ inline bool stateReadingHolds(std::span<const std::uint8_t> input)
     return true;
 }
 
+// One format's reader on any bytes, as its fuzz target gives them: every read well formed, and
+// only the format's own signature read. `padTo` lays the input over zeros of that size first,
+// so that a reader that takes only one length (a bsnes-mercury state) reaches past its header.
+inline bool formatReadingHolds(
+    const savestate::StateFormat &format, std::span<const std::uint8_t> input, std::size_t padTo = 0)
+{
+    ByteVector bytes(input.begin(), input.end());
+    if (bytes.size() < padTo)
+        bytes.resize(padTo, 0);
+    for (const std::optional<std::size_t> ram :
+        { std::optional<std::size_t> {}, std::optional<std::size_t> { 0 }, std::optional<std::size_t> { 8192 } }) {
+        const savestate::ColorMemoryRead read = format.read(bytes, savestate::StateContext { ram });
+        if (!wellFormed(read) || (read.words && !format.recognises(bytes)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace statetest

@@ -392,6 +392,16 @@ TEST(StateFuzz, ReadingHoldsForDamagedStatesAndSeeds)
             ASSERT_TRUE(stateReadingHolds(ExactCopy(input).bytes())) << seed << " mutation " << i;
         }
     }
+    // The core state's header over zeros, as its fuzz target reads it: past the length check.
+    const ByteVector core = bareCoreState("retroarch-mercury-plain.state");
+    const ByteVector header(core.begin(), core.begin() + 600);
+    ByteVector padded = header;
+    padded.resize(MercuryBytesWithoutRam);
+    ASSERT_TRUE(readColorMemory(padded, StateContext { 0 })) << "the padded header reads";
+    for (int i = 0; i < 200; ++i) {
+        const ByteVector input = mutate(header, random);
+        ASSERT_TRUE(formatReadingHolds(mercuryFormat, input, MercuryBytesWithoutRam)) << "header mutation " << i;
+    }
     for (const char *state : { "mednafen-faust-plain.mc0", "mednafen-snes.mc0", "retroarch-mercury.state",
              "retroarch-mercury-sram-plain.state" }) {
         const ByteVector bytes = readData(state);
