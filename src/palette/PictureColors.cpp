@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdlib>
 
 namespace palette {
 
@@ -70,14 +72,12 @@ private:
     std::size_t m_used = 0;
 };
 
-} // namespace
-
-std::vector<ColorCount> countColors(const PixelView &picture)
+// Calls `take(rgb, length)` for each run of shown pixels of one colour in a row (0xRRGGBB):
+// neighbouring pixels mostly share their colour, so a run is counted before it is looked up.
+template <typename Take> void forEachRun(const PixelView &picture, Take take)
 {
-    ColorTable table;
     for (std::size_t y = 0; y < picture.height; ++y) {
         const std::uint32_t *row = picture.pixels + y * picture.stride;
-        // Neighbouring pixels mostly share their colour: count a run before asking the table.
         std::uint32_t run = 0;
         std::uint64_t length = 0;
         for (std::size_t x = 0; x < picture.width; ++x) {
@@ -90,13 +90,21 @@ std::vector<ColorCount> countColors(const PixelView &picture)
                 continue;
             }
             if (length != 0)
-                table.add(run, length);
+                take(run, length);
             run = rgb;
             length = 1;
         }
         if (length != 0)
-            table.add(run, length);
+            take(run, length);
     }
+}
+
+} // namespace
+
+std::vector<ColorCount> countColors(const PixelView &picture)
+{
+    ColorTable table;
+    forEachRun(picture, [&](std::uint32_t rgb, std::uint64_t length) { table.add(rgb, length); });
     return table.counts();
 }
 
@@ -120,6 +128,291 @@ PictureWords wordsUnder(const ScreenCurve &curve, std::span<const ColorCount> co
     for (std::size_t w = 0; w < perWord.size(); ++w) {
         if (perWord[w] != 0)
             out.words.push_back({ static_cast<SnesWord>(w), perWord[w] });
+    }
+    return out;
+}
+
+} // namespace palette
+
+namespace palette {
+
+namespace {
+
+constexpr std::size_t ColorBits = std::size_t { 1 } << 24;
+
+// Whether `p` is the mean of `left` and `right` in each channel (to the rounding of one
+// value), the two being different colours and neither of them `p`.
+bool isBetween(std::uint32_t p, std::uint32_t left, std::uint32_t right)
+{
+    if (p == left || p == right || left == right)
+        return false;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int twice = 2 * static_cast<int>((p >> shift) & 0xFF);
+        const int sum = static_cast<int>((left >> shift) & 0xFF) + static_cast<int>((right >> shift) & 0xFF);
+        if (twice - sum > 1 || sum - twice > 1)
+            return false;
+    }
+    return true;
+}
+
+void setBit(std::vector<std::uint64_t> &bits, std::uint32_t rgb)
+{
+    bits[rgb >> 6] |= std::uint64_t { 1 } << (rgb & 63);
+}
+
+std::size_t popcountOf(const std::vector<std::uint64_t> &bits)
+{
+    std::size_t n = 0;
+    for (const std::uint64_t b : bits)
+        n += static_cast<std::size_t>(std::popcount(b));
+    return n;
+}
+
+// Per channel and 8-bit value, the levels a colour with that value counts for: a bit per level.
+using LevelMasks = std::array<std::array<std::uint32_t, 256>, 3>;
+
+std::uint32_t levelRange(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, 31);
+    std::uint32_t mask = 0;
+    for (int l = from; l <= to; ++l)
+        mask |= 1u << l;
+    return mask;
+}
+
+LevelMasks levelMasks(const ScreenCurve &curve, int tolerance, bool exactOnes)
+{
+    LevelMasks masks {};
+    const int widen = std::max(tolerance - 1, 0);
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+        const auto channel = static_cast<ScreenCurve::Channel>(ch);
+        for (int v = 0; v < 256; ++v) {
+            const auto at = static_cast<std::size_t>(v);
+            if (curve.isExact(channel, v)) {
+                const int l = curve.nearestLevel(channel, v);
+                masks[ch][at] = exactOnes ? 1u << l : levelRange(l - widen, l + widen);
+                continue;
+            }
+            if (tolerance == 0 || exactOnes)
+                continue;
+            // The levels whose shown values lie either side of v (one of them past an end).
+            int below = -1;
+            int above = 32;
+            for (int l = 0; l < 32; ++l) {
+                if (curve.shown(channel, l) < v)
+                    below = l;
+                else if (above == 32)
+                    above = l;
+            }
+            const int from = below >= 0 ? below : above;
+            const int to = above < 32 ? above : below;
+            masks[ch][at] = levelRange(from - widen, to + widen);
+        }
+    }
+    return masks;
+}
+
+} // namespace
+
+PictureSurvey::PictureSurvey(const PixelView &picture) : m_seen(ColorBits / 64, 0), m_kept(ColorBits / 64, 0)
+{
+    for (std::size_t y = 0; y < picture.height; ++y) {
+        const std::uint32_t *row = picture.pixels + y * picture.stride;
+        bool run = false; // the pixel before was shown, of the colour `last`
+        std::uint32_t last = 0;
+        for (std::size_t x = 0; x < picture.width; ++x) {
+            const std::uint32_t p = row[x];
+            if ((p >> 24) == 0) {
+                run = false;
+                continue;
+            }
+            ++m_pixels;
+            const std::uint32_t rgb = p & 0xFFFFFF;
+            // A pixel of the colour before it is no mean of its neighbours: its bits are set.
+            if (run && rgb == last)
+                continue;
+            run = true;
+            last = rgb;
+            setBit(m_seen, rgb);
+            if (x > 0 && x + 1 < picture.width && (row[x - 1] >> 24) != 0 && (row[x + 1] >> 24) != 0
+                && isBetween(rgb, row[x - 1] & 0xFFFFFF, row[x + 1] & 0xFFFFFF)) {
+                ++m_betweenPixels;
+                continue;
+            }
+            setBit(m_kept, rgb);
+        }
+    }
+    m_colors = popcountOf(m_seen);
+    m_keptColors = popcountOf(m_kept);
+}
+
+std::size_t exactColors(const PictureSurvey &survey, const ScreenCurve &curve)
+{
+    const std::vector<std::uint64_t> &kept = survey.kept();
+    // A colour's bit is (red << 16 | green << 8 | blue): the 256 blues of a red and green are
+    // four words, masked by the blues the curve shows.
+    std::array<std::uint64_t, 4> blues {};
+    for (int b = 0; b < 256; ++b)
+        if (curve.isExact(ScreenCurve::Blue, b))
+            blues[static_cast<std::size_t>(b) / 64] |= std::uint64_t { 1 } << (b % 64);
+    std::size_t exact = 0;
+    for (int r = 0; r < 256; ++r) {
+        if (!curve.isExact(ScreenCurve::Red, r))
+            continue;
+        for (int g = 0; g < 256; ++g) {
+            if (!curve.isExact(ScreenCurve::Green, g))
+                continue;
+            const std::size_t at = (static_cast<std::size_t>(r) << 10) | (static_cast<std::size_t>(g) << 2);
+            for (std::size_t k = 0; k < 4; ++k)
+                exact += static_cast<std::size_t>(std::popcount(kept[at + k] & blues[k]));
+        }
+    }
+    return exact;
+}
+
+CurveGuess guessCurve(const PictureSurvey &survey)
+{
+    CurveGuess best;
+    best.colors = survey.keptColors();
+    bool first = true;
+    for (const BuiltInCurve which : BuiltInCurves) {
+        const std::size_t exact = exactColors(survey, builtInCurve(which));
+        // Strictly more: on a tie the earlier curve, bit replication first, stays.
+        if (first || exact > best.exact) {
+            best.curve = which;
+            best.exact = exact;
+            first = false;
+        }
+    }
+    if (2 * best.exact >= best.colors)
+        return best;
+    // Mostly inexact (a lossy copy): the curve whose values lie within 2 of the most colours in
+    // every channel, bit replication kept unless another is clearly nearer (a sixteenth more
+    // colours), as the curves that differ by a value or two cannot be told apart that way.
+    std::array<std::size_t, BuiltInCurves.size()> near {};
+    for (std::size_t c = 0; c < BuiltInCurves.size(); ++c) {
+        const ScreenCurve &curve = builtInCurve(BuiltInCurves[c]);
+        std::array<std::array<bool, 256>, 3> close {};
+        for (std::size_t ch = 0; ch < 3; ++ch)
+            for (int v = 0; v < 256; ++v) {
+                const int l = curve.nearestLevel(static_cast<ScreenCurve::Channel>(ch), v);
+                close[ch][static_cast<std::size_t>(v)]
+                    = std::abs(curve.shown(static_cast<ScreenCurve::Channel>(ch), l) - v) <= 2;
+            }
+        std::array<std::uint64_t, 4> blues {};
+        for (std::size_t b = 0; b < 256; ++b)
+            if (close[2][b])
+                blues[b / 64] |= std::uint64_t { 1 } << (b % 64);
+        const std::vector<std::uint64_t> &kept = survey.kept();
+        for (std::size_t r = 0; r < 256; ++r) {
+            if (!close[0][r])
+                continue;
+            for (std::size_t g = 0; g < 256; ++g) {
+                if (!close[1][g])
+                    continue;
+                const std::size_t at = (r << 10) | (g << 2);
+                for (std::size_t k = 0; k < 4; ++k)
+                    near[c] += static_cast<std::size_t>(std::popcount(kept[at + k] & blues[k]));
+            }
+        }
+    }
+    std::size_t chosen = 0;
+    for (std::size_t c = 1; c < near.size(); ++c)
+        if (near[c] > near[chosen] + near[0] / 16)
+            chosen = c;
+    best.curve = BuiltInCurves[chosen];
+    best.exact = exactColors(survey, builtInCurve(best.curve));
+    return best;
+}
+
+int toleranceFor(const CurveGuess &guess)
+{
+    return 2 * guess.exact >= guess.colors ? 0 : 1;
+}
+
+SurveyWords wordsUnder(const ScreenCurve &curve, const PixelView &picture, const PictureSurvey &survey, int tolerance)
+{
+    tolerance = std::clamp(tolerance, 0, MaxPictureTolerance);
+    // The words shown: a mask of blue levels per red and green level.
+    std::array<std::uint32_t, 32 * 32> shown {};
+    const LevelMasks exactLevels = levelMasks(curve, tolerance, true);
+    const LevelMasks levels = levelMasks(curve, tolerance, false);
+    const std::vector<std::uint64_t> &kept = survey.kept();
+    const auto addProduct = [&](std::uint32_t reds, std::uint32_t greens, std::uint32_t blues) {
+        if (blues == 0)
+            return;
+        for (; reds != 0; reds &= reds - 1)
+            for (std::uint32_t g = greens; g != 0; g &= g - 1)
+                shown[static_cast<std::size_t>(std::countr_zero(reds)) * 32
+                    + static_cast<std::size_t>(std::countr_zero(g))]
+                    |= blues;
+    };
+    for (std::size_t r = 0; r < 256; ++r) {
+        for (std::size_t g = 0; g < 256; ++g) {
+            const std::size_t at = (r << 10) | (g << 2);
+            if ((kept[at] | kept[at + 1] | kept[at + 2] | kept[at + 3]) == 0)
+                continue;
+            const bool exactRedGreen = curve.isExact(ScreenCurve::Red, static_cast<int>(r))
+                && curve.isExact(ScreenCurve::Green, static_cast<int>(g));
+            // The colours of this red and green, the exact ones (their own word alone) apart.
+            std::uint32_t exactBlues = 0;
+            std::uint32_t offBlues = 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                for (std::uint64_t bits = kept[at + k]; bits != 0; bits &= bits - 1) {
+                    const std::size_t b = 64 * k + static_cast<std::size_t>(std::countr_zero(bits));
+                    if (exactRedGreen && curve.isExact(ScreenCurve::Blue, static_cast<int>(b)))
+                        exactBlues |= exactLevels[2][b];
+                    else
+                        offBlues |= levels[2][b];
+                }
+            }
+            addProduct(exactLevels[0][r], exactLevels[1][g], exactBlues);
+            if (tolerance > 0)
+                addProduct(levels[0][r], levels[1][g], offBlues);
+        }
+    }
+
+    SurveyWords out;
+    std::vector<std::uint64_t> perWord(32768, 0);
+    std::vector<std::uint64_t> support(32768, 0);
+    const auto wordOf = [&](std::uint32_t rgb) {
+        return curve.nearestLevel(ScreenCurve::Red, static_cast<int>(rgb >> 16))
+            | (curve.nearestLevel(ScreenCurve::Green, static_cast<int>((rgb >> 8) & 0xFF)) << 5)
+            | (curve.nearestLevel(ScreenCurve::Blue, static_cast<int>(rgb & 0xFF)) << 10);
+    };
+    const auto isExact = [&](std::uint32_t rgb) {
+        return curve.isExact(ScreenCurve::Red, static_cast<int>(rgb >> 16))
+            && curve.isExact(ScreenCurve::Green, static_cast<int>((rgb >> 8) & 0xFF))
+            && curve.isExact(ScreenCurve::Blue, static_cast<int>(rgb & 0xFF));
+    };
+    const auto take = [&](std::uint32_t rgb, std::uint64_t pixels) {
+        const bool exact = isExact(rgb);
+        if (!survey.counts(rgb) || (!exact && tolerance == 0)) {
+            out.droppedPixels += pixels;
+            return;
+        }
+        const auto nearest = static_cast<std::size_t>(wordOf(rgb));
+        perWord[nearest] += pixels;
+        if (exact) {
+            out.exactPixels += pixels;
+            support[nearest] += pixels;
+            return;
+        }
+        for (std::uint32_t reds = levels[0][rgb >> 16]; reds != 0; reds &= reds - 1)
+            for (std::uint32_t greens = levels[1][(rgb >> 8) & 0xFF]; greens != 0; greens &= greens - 1)
+                for (std::uint32_t blues = levels[2][rgb & 0xFF]; blues != 0; blues &= blues - 1)
+                    support[static_cast<std::size_t>(std::countr_zero(reds))
+                        | (static_cast<std::size_t>(std::countr_zero(greens)) << 5)
+                        | (static_cast<std::size_t>(std::countr_zero(blues)) << 10)]
+                        += pixels;
+    };
+    forEachRun(picture, take);
+    out.words.pixels = survey.pixels();
+    for (std::size_t w = 0; w < perWord.size(); ++w) {
+        const bool isShown = (shown[(w & 31) * 32 + ((w >> 5) & 31)] >> (w >> 10)) & 1;
+        if (isShown || perWord[w] != 0)
+            out.words.words.push_back({ static_cast<SnesWord>(w), perWord[w], support[w] });
     }
     return out;
 }

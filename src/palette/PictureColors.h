@@ -35,6 +35,9 @@ std::vector<ColorValue> colorsOf(std::span<const ColorCount> counts);
 struct WordCount {
     SnesWord word = 0;
     std::uint64_t pixels = 0;
+    // The pixels of every colour that counts for the word (a colour off the curve counts for
+    // several); 0 when not counted apart from `pixels`.
+    std::uint64_t support = 0;
     bool operator==(const WordCount &) const = default;
 };
 struct PictureWords {
@@ -44,5 +47,65 @@ struct PictureWords {
     std::uint64_t pixels = 0;
 };
 PictureWords wordsUnder(const ScreenCurve &curve, std::span<const ColorCount> counts);
+
+// The colours of a picture in bounded memory, whatever their number: a bit for each of the
+// 2^24 colours (2 MiB) for those shown, and another for those that count as a palette's. A
+// colour counts unless every pixel of it is the mean of its left and right neighbours (two
+// different colours, neither of them its own): the mixed colour a filter or a blend of
+// neighbouring pixels ("colour bleed") puts between two colours of the screen, which no
+// palette holds.
+class PictureSurvey {
+public:
+    explicit PictureSurvey(const PixelView &picture);
+
+    // `rgb`: 0xRRGGBB, as in a pixel.
+    bool shows(std::uint32_t rgb) const { return test(m_seen, rgb); }
+    bool counts(std::uint32_t rgb) const { return test(m_kept, rgb); }
+    std::uint64_t pixels() const { return m_pixels; }
+    std::size_t colors() const { return m_colors; }
+    // The colours that count, and the pixels that are the mean of their neighbours.
+    std::size_t keptColors() const { return m_keptColors; }
+    std::uint64_t betweenPixels() const { return m_betweenPixels; }
+    // A bit per colour that counts, 0xRRGGBB the bit's number (64 to a word, the lowest first).
+    const std::vector<std::uint64_t> &kept() const { return m_kept; }
+
+private:
+    static bool test(const std::vector<std::uint64_t> &bits, std::uint32_t rgb)
+    {
+        return (bits[(rgb & 0xFFFFFF) >> 6] >> (rgb & 63)) & 1;
+    }
+    std::vector<std::uint64_t> m_seen;
+    std::vector<std::uint64_t> m_kept;
+    std::uint64_t m_pixels = 0;
+    std::size_t m_colors = 0;
+    std::size_t m_keptColors = 0;
+    std::uint64_t m_betweenPixels = 0;
+};
+
+// How many of the colours of a picture that count are exact under `curve`.
+std::size_t exactColors(const PictureSurvey &survey, const ScreenCurve &curve);
+// guessCurve over the colours of a picture that count.
+CurveGuess guessCurve(const PictureSurvey &survey);
+
+// How far a colour that no level of the curve gives exactly (a lossy copy, JPEG) may lie from
+// the words it counts for, in levels per channel: 0 counts exact colours alone; 1 counts a
+// colour off the curve for the levels either side of each channel's value (the channels that
+// are exact for their own level); 2 for one more level each way.
+inline constexpr int MaxPictureTolerance = 2;
+// The tolerance a picture needs: 0 when at least half of its colours that count are exact
+// under the curve, 1 otherwise.
+int toleranceFor(const CurveGuess &guess);
+
+struct SurveyWords {
+    // Every word a colour that counts stands for; the pixels of each colour go to its nearest
+    // word (a word the tolerance reaches alone has none).
+    PictureWords words;
+    // Of the picture's pixels: those of exact colours, and those counted for no word (a colour
+    // that does not count, or off the curve by more than the tolerance).
+    std::uint64_t exactPixels = 0;
+    std::uint64_t droppedPixels = 0;
+};
+// `survey` must be of `picture`.
+SurveyWords wordsUnder(const ScreenCurve &curve, const PixelView &picture, const PictureSurvey &survey, int tolerance);
 
 } // namespace palette

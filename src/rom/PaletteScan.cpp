@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
-#include <map>
 
 namespace rom {
 
@@ -14,77 +14,84 @@ namespace {
 
 constexpr std::size_t MaxWindow = 16;
 
-// The colour word at `i`, low byte first, bit 15 dropped, in one load.
-inline std::uint16_t colourAt(const std::uint8_t *bytes, std::size_t i)
+// The word at `i`, low byte first, all 16 bits, in one load.
+inline std::uint16_t wordAt(const std::uint8_t *bytes, std::size_t i)
 {
     std::uint16_t w;
     std::memcpy(&w, bytes + i, sizeof w);
     if constexpr (std::endian::native == std::endian::big)
         w = static_cast<std::uint16_t>((w >> 8) | (w << 8));
-    return static_cast<std::uint16_t>(w & 0x7FFF);
+    return w;
 }
 
-// The picture's words: a byte per colour for the pass over every offset (32 KiB, in the
-// first-level cache; a bit per colour, 4 KiB, took twice as long for its shift and mask per
-// offset), and the pixels per word for the windows that pass.
+// The picture's words: a byte per 16-bit word for the pass over every offset (64 KiB; a word
+// with bit 15 set and $0000 are 0), and the pixels per colour for the palettes that pass. A
+// word is strong evidence when the pixels that count for it (its support, else its pixels) are at
+// least a 4096th of the picture's (14 pixels of 256 x 224); a word with fewer (a lossy copy's
+// stray colours) is weak.
 struct PictureTable {
-    explicit PictureTable(std::span<const palette::WordCount> words) : bytes(32768, 0), pixels(32768, 0)
+    explicit PictureTable(std::span<const palette::WordCount> words)
+        : bytes(65536, 0), strong(65536, 0), pixels(32768, 0)
     {
+        std::uint64_t total = 0;
+        std::vector<std::uint64_t> support(32768, 0);
         for (const palette::WordCount &w : words) {
-            const std::uint16_t colour = w.word & 0x7FFF;
-            if (colour == 0)
+            total += w.pixels;
+            if (w.word == 0 || (w.word & 0x8000) != 0)
                 continue;
-            bytes[colour] = 1;
-            pixels[colour] += w.pixels;
+            bytes[w.word] = 1;
+            pixels[w.word] += w.pixels;
+            support[w.word] += std::max(w.support, w.pixels);
         }
+        for (std::size_t w = 1; w < pixels.size(); ++w)
+            strong[w] = support[w] != 0 && support[w] * 4096 >= total;
     }
-    // 0 or 1: whether the picture shows the colour of the word `w` (any 16 bits).
-    std::uint64_t shown(std::uint64_t w) const { return bytes[w & 0x7FFF]; }
-    std::vector<std::uint8_t> bytes; // 32 KiB
+    // 0 or 1: whether the picture shows the word `w` as a colour.
+    unsigned shown(std::uint16_t w) const { return bytes[w]; }
+    std::vector<std::uint8_t> bytes; // 64 KiB
+    std::vector<std::uint8_t> strong;
     std::vector<std::uint64_t> pixels;
 };
 
-ScanHit measure(const std::uint8_t *bytes, std::size_t start, std::size_t window, const PictureTable &table)
-{
-    ScanHit hit;
-    hit.offset = start;
-    hit.window = window;
-    hit.zeroFirst = colourAt(bytes, start) == 0;
-    std::array<std::uint16_t, MaxWindow> seen {};
-    std::size_t seenCount = 0;
-    for (std::size_t k = 1; k < window; ++k) {
-        const std::uint16_t w = colourAt(bytes, start + 2 * k);
-        if (w == 0)
-            continue;
-        const bool shown = table.shown(w) != 0;
-        if (shown)
-            hit.matchedMask |= 1u << k;
-        if (std::find(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(seenCount), w)
-            != seen.begin() + static_cast<std::ptrdiff_t>(seenCount))
-            continue;
-        seen[seenCount++] = w;
-        ++hit.distinct;
-        if (shown) {
-            ++hit.matched;
-            hit.pixels += table.pixels[w];
+// Distinct words counted without a search: a word is seen in the current count when its stamp
+// is the count's.
+class DistinctWords {
+public:
+    DistinctWords() : m_stamps(65536, 0) { }
+    void next()
+    {
+        if (++m_stamp == 0) {
+            std::fill(m_stamps.begin(), m_stamps.end(), 0);
+            m_stamp = 1;
         }
     }
-    return hit;
-}
+    // True the first time `w` is seen since next().
+    bool first(std::uint16_t w)
+    {
+        if (m_stamps[w] == m_stamp)
+            return false;
+        m_stamps[w] = m_stamp;
+        return true;
+    }
+
+private:
+    std::vector<std::uint32_t> m_stamps;
+    std::uint32_t m_stamp = 0;
+};
 
 // The shown words at the 16 offsets from `p` (the 17 bytes from there read): sixteen
 // independent loads and a tree of sums, no chain through the bytes.
 inline unsigned shownInBlock(const std::uint8_t *p, const std::uint8_t *shown)
 {
     const auto four = [&](std::size_t k) {
-        return unsigned { shown[colourAt(p, k)] } + shown[colourAt(p, k + 1)] + shown[colourAt(p, k + 2)]
-            + shown[colourAt(p, k + 3)];
+        return unsigned { shown[wordAt(p, k)] } + shown[wordAt(p, k + 1)] + shown[wordAt(p, k + 2)]
+            + shown[wordAt(p, k + 3)];
     };
     return four(0) + four(4) + four(8) + four(12);
 }
 
 // Calls `take` with the start of every window, in order, whose places 1 to window - 1 hold at
-// least `atLeast` shown words (`shown`: a byte per 15-bit colour, 0 or 1), each place counted.
+// least `atLeast` shown words (`shown`: a byte per 16-bit word, 0 or 1), each place counted.
 // Shown words are rare in a ROM, so the offsets are first counted a block of 16 at a time, both
 // alignments together: a window's places lie in its own block and the two after it, so only
 // the windows of a block whose three blocks hold `atLeast` shown words are counted one by one.
@@ -99,7 +106,7 @@ void forEachWindowHolding(ByteView data, const std::uint8_t *shown, std::size_t 
     const std::uint8_t *const bytes = data.data();
     const std::size_t lastStart = data.size() - 2 * window;
     const std::size_t lastWord = data.size() - 2; // the offset of the ROM's last whole word
-    const auto shownAt = [&](std::size_t at) -> unsigned { return shown[colourAt(bytes, at)]; };
+    const auto shownAt = [&](std::size_t at) -> unsigned { return shown[wordAt(bytes, at)]; };
     // Each chunk's blocks and the two after them, and room for reading eight at once.
     std::array<std::uint8_t, Blocks + 2 + 8> counts {};
     std::array<std::uint8_t, Block> held {};
@@ -158,90 +165,221 @@ void forEachWindowHolding(ByteView data, const std::uint8_t *shown, std::size_t 
     }
 }
 
+constexpr std::size_t RankPrior = 2;
+
 // The ranking but for the offset: below 0 when `hit` ranks first, above 0 when `other` does.
 int compareRank(const ScanHit &hit, const ScanHit &other)
 {
-    // Shares compared without division: matched / distinct.
-    const std::uint64_t left = std::uint64_t { hit.matched } * other.distinct;
-    const std::uint64_t right = std::uint64_t { other.matched } * hit.distinct;
+    // Shares compared without division: matched / (distinct + 2), so that a few words all shown
+    // (a small palette, or a few words of data that happen to be the picture's) rank beside a
+    // large palette shown nearly whole, not above it.
+    const std::uint64_t left = std::uint64_t { hit.matched } * (other.distinct + RankPrior);
+    const std::uint64_t right = std::uint64_t { other.matched } * (hit.distinct + RankPrior);
     if (left != right)
         return left > right ? -1 : 1;
-    if (hit.pixels != other.pixels)
-        return hit.pixels > other.pixels ? -1 : 1;
     if (hit.matched != other.matched)
         return hit.matched > other.matched ? -1 : 1;
+    if (hit.pixels != other.pixels)
+        return hit.pixels > other.pixels ? -1 : 1;
     if (hit.zeroFirst != other.zeroFirst)
         return hit.zeroFirst ? -1 : 1;
     return 0;
 }
 
-// Of two windows that explain the same words at the same places, the one the hit stands at: a
-// colour 0 of $0000 first (a partly shown palette slides back over the data before it
-// otherwise, trading its unshown colours for fewer words there), then the better ranked, then
-// the one nearer its words (the last $0000 of a run of them before a palette).
-bool betterStart(const ScanHit &hit, const ScanHit &other)
-{
-    if (hit.zeroFirst != other.zeroFirst)
-        return hit.zeroFirst;
-    if (const int order = compareRank(hit, other))
-        return order < 0;
-    return hit.offset > other.offset;
-}
+// What a palette at an offset is worth. Its words at places 1 on, in runs between words of
+// $0000: each run counts its distinct shown words (4 for a strong one, 1 for a weak one) and
+// adds the square of that, so that a palette shown whole is worth more than the pieces of it
+// that two windows moved from it hold, even with a few stray words of the data beside it; and
+// a window straddling two palettes (the second one's colour 0 of $0000 in its middle) is worth
+// only its two pieces, no more than the two palettes. Then, for ties: 700 for a colour 0 the
+// picture shows (the backdrop), 500 for a colour 0 of $0000 (the transparent colour as
+// palettes commonly store it), 10 less for each place before its first shown word (a partly
+// shown palette stands nearest its words). No palette starts at a word with bit 15 set, which
+// is no colour.
+constexpr std::int64_t RunScale = 10;
+constexpr std::int64_t StrongWord = 4;
+constexpr std::int64_t WeakWord = 1;
+constexpr std::int64_t BackdropWorth = 700;
+constexpr std::int64_t ZeroWorth = 500;
+constexpr std::int64_t PlaceCost = 10;
+constexpr std::int64_t NoPalette = -1;
 
-// The distinct words at the places of `mask` in the window of `hit`.
-std::size_t newWords(const std::uint8_t *bytes, const ScanHit &hit, std::uint32_t mask)
-{
-    std::array<std::uint16_t, MaxWindow> seen {};
-    std::size_t count = 0;
-    for (std::size_t k = 0; k < hit.window; ++k) {
-        if (!((mask >> k) & 1))
-            continue;
-        const std::uint16_t w = colourAt(bytes, hit.offset + 2 * k);
-        if (std::find(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(count), w)
-            == seen.begin() + static_cast<std::ptrdiff_t>(count))
-            seen[count++] = w;
-    }
-    return count;
-}
+// The hits of the offsets of one alignment (in order, each `window` words or fewer from the one
+// before, the windows that forEachWindowHolding took) and the scan's state.
+class Resolver {
+public:
+    Resolver(const std::uint8_t *bytes, std::size_t window, std::size_t atLeast, const PictureTable &table,
+        std::vector<ScanHit> &hits)
+        : m_bytes(bytes), m_window(window), m_atLeast(atLeast), m_table(table), m_hits(hits)
+    { }
 
-// The windows of one run of overlapping candidates (one alignment), made hits best first: the
-// windows whose shown words stand at the same places are one, at its best start, and a window
-// that overlaps better hits is one only with the fewest words asked beyond theirs.
-void resolve(const std::uint8_t *bytes, std::size_t atLeast, std::vector<ScanHit> &cluster, std::vector<ScanHit> &hits)
-{
-    // The places of a window's shown words: the first one's offset and the mask from there.
-    std::map<std::pair<std::size_t, std::uint32_t>, std::size_t> groups;
-    std::vector<ScanHit> starts;
-    for (const ScanHit &c : cluster) {
-        const int first = std::countr_zero(c.matchedMask);
-        const auto key = std::make_pair(c.offset + 2 * static_cast<std::size_t>(first), c.matchedMask >> first);
-        const auto [it, added] = groups.emplace(key, starts.size());
-        if (added)
-            starts.push_back(c);
-        else if (betterStart(c, starts[it->second]))
-            starts[it->second] = c;
-    }
-    cluster.clear();
-    std::sort(starts.begin(), starts.end(), scanRanksBefore);
-    std::map<std::size_t, std::uint32_t> taken; // start -> matched mask
-    for (const ScanHit &c : starts) {
-        const std::size_t reach = 2 * (c.window - 1);
-        const std::uint32_t all = (std::uint32_t { 1 } << c.window) - 1;
-        std::uint32_t covered = 0;
-        for (auto it = taken.lower_bound(c.offset >= reach ? c.offset - reach : 0);
-             it != taken.end() && it->first <= c.offset + reach; ++it) {
-            if (it->first >= c.offset)
-                covered |= (it->second << ((it->first - c.offset) / 2)) & all;
-            else
-                covered |= it->second >> ((c.offset - it->first) / 2);
+    // The palettes among the windows from `starts`: of every set of them that do not overlap, the
+    // one worth the most (a palette moved from its place gives up its colour 0, or one of its
+    // words, or both; a window straddling two palettes gives up the words of both that it cannot
+    // hold), found in one pass over the offsets.
+    void resolve(std::vector<std::size_t> &starts)
+    {
+        if (starts.empty())
+            return;
+        const std::size_t first = starts.front();
+        const std::size_t n = (starts.back() - first) / 2 + 1;
+        m_worth.assign(n, NoPalette);
+        for (const std::size_t s : starts)
+            m_worth[(s - first) / 2] = worth(s);
+        starts.clear();
+        // best[j]: the most the palettes ending at place j or before are worth.
+        const std::size_t places = n + m_window;
+        m_best.assign(places, 0);
+        m_took.assign(places, 0);
+        for (std::size_t j = 1; j < places; ++j) {
+            m_best[j] = m_best[j - 1];
+            if (j < m_window)
+                continue;
+            const std::size_t i = j - m_window;
+            if (i < n && m_worth[i] != NoPalette && m_best[i] + m_worth[i] > m_best[j]) {
+                m_best[j] = m_best[i] + m_worth[i];
+                m_took[j] = 1;
+            }
         }
-        // A hit holds at least the fewest words asked of its own, beyond those of better hits.
-        if (covered != 0 && newWords(bytes, c, c.matchedMask & ~covered) < atLeast)
-            continue;
-        taken.emplace(c.offset, c.matchedMask);
-        hits.push_back(c);
+        m_chosen.clear();
+        for (std::size_t j = places - 1; j > 0;) {
+            if (m_took[j]) {
+                j -= m_window;
+                m_chosen.push_back(first + 2 * j);
+            } else {
+                --j;
+            }
+        }
+        std::reverse(m_chosen.begin(), m_chosen.end());
+        // Palettes one after another, each showing at least half of its words by strong ones, are one
+        // hit (a palette that shows less, a neighbour sharing a few colours, stands alone).
+        const std::size_t step = 2 * m_window;
+        const auto strong = [&](std::size_t at) {
+            const Measured one = measure(at, m_window, 1);
+            return 2 * one.strongMatched >= one.distinct;
+        };
+        for (std::size_t k = 0; k < m_chosen.size();) {
+            const std::size_t at = m_chosen[k];
+            std::size_t next = k + 1;
+            if (strong(at)) {
+                while (next < m_chosen.size() && m_chosen[next] == m_chosen[next - 1] + step
+                    && m_chosen[next] + step - at <= 2 * MaxHitWords && strong(m_chosen[next]))
+                    ++next;
+            }
+            addHit(at, next - k);
+            k = next;
+        }
     }
-}
+
+private:
+    std::uint16_t word(std::size_t at) const { return wordAt(m_bytes, at); }
+
+    std::int64_t worth(std::size_t start)
+    {
+        const std::uint16_t zero = word(start);
+        if (zero & 0x8000)
+            return NoPalette;
+        m_distinct.next();
+        std::size_t shown = 0;
+        std::int64_t runs = 0;
+        std::int64_t run = 0;
+        std::size_t firstShown = 0;
+        for (std::size_t k = 1; k < m_window; ++k) {
+            const std::uint16_t w = word(start + 2 * k);
+            if (w == 0) {
+                runs += run * run;
+                run = 0;
+            } else if (m_table.shown(w) && m_distinct.first(w)) {
+                ++shown;
+                run += m_table.strong[w] ? StrongWord : WeakWord;
+                if (firstShown == 0)
+                    firstShown = k;
+            }
+        }
+        runs += run * run;
+        if (shown < m_atLeast)
+            return NoPalette;
+        const std::int64_t colour0 = m_table.shown(zero) ? BackdropWorth : zero == 0 ? ZeroWorth : 0;
+        return RunScale * runs + colour0 - PlaceCost * static_cast<std::int64_t>(firstShown - 1);
+    }
+
+    struct Measured : ScanHit {
+        std::size_t strongMatched = 0; // the words matched that are strong evidence
+    };
+
+    Measured measure(std::size_t start, std::size_t palette, std::size_t palettes)
+    {
+        Measured hit;
+        hit.offset = start;
+        hit.palette = palette;
+        hit.window = palette * palettes;
+        hit.zeroFirst = word(start) == 0;
+        hit.shown.assign(palettes, 0);
+        m_distinct.next();
+        for (std::size_t p = 0; p < palettes; ++p) {
+            for (std::size_t k = 0; k < palette; ++k) {
+                const std::uint16_t w = word(start + 2 * (p * palette + k));
+                const bool shown = m_table.shown(w) != 0;
+                // A colour 0 the picture does not show is the transparent colour: not counted.
+                if (w == 0 || (k == 0 && !shown))
+                    continue;
+                if (shown)
+                    hit.shown[p] |= 1u << k;
+                if (!m_distinct.first(w))
+                    continue;
+                ++hit.distinct;
+                if (shown) {
+                    ++hit.matched;
+                    hit.strongMatched += m_table.strong[w];
+                    hit.pixels += m_table.pixels[w];
+                }
+            }
+        }
+        hit.matchedMask = hit.shown.front();
+        return hit;
+    }
+
+    // A lone palette whose shown words all stand in its first `small` places, and whose rest is
+    // no part of it: the word after them $0000 or its colour 0 again (the next small palette's).
+    bool endsEarly(const ScanHit &hit, std::size_t small) const
+    {
+        if (small >= hit.palette || (hit.matchedMask >> small) != 0)
+            return false;
+        bool restHolds = false;
+        for (std::size_t k = small; k < hit.palette; ++k)
+            restHolds = restHolds || word(hit.offset + 2 * k) != 0;
+        if (!restHolds)
+            return false;
+        const std::uint16_t after = word(hit.offset + 2 * small);
+        return after == 0 || after == word(hit.offset);
+    }
+
+    void addHit(std::size_t start, std::size_t palettes)
+    {
+        ScanHit hit = measure(start, m_window, palettes);
+        if (palettes == 1) {
+            for (const std::size_t small : { std::size_t { 4 }, std::size_t { 8 } }) {
+                if (endsEarly(hit, small)) {
+                    hit = measure(start, small, 1);
+                    break;
+                }
+            }
+        }
+        if (hit.matched >= m_atLeast)
+            m_hits.push_back(std::move(hit));
+    }
+
+    const std::uint8_t *m_bytes;
+    std::size_t m_window;
+    std::size_t m_atLeast;
+    const PictureTable &m_table;
+    std::vector<ScanHit> &m_hits;
+    DistinctWords m_distinct;
+    std::vector<std::int64_t> m_worth;
+    std::vector<std::int64_t> m_best;
+    std::vector<std::uint8_t> m_took;
+    std::vector<std::size_t> m_chosen;
+};
 
 } // namespace
 
@@ -267,25 +405,24 @@ ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words
     ScanResult result;
     const std::size_t window = std::clamp<std::size_t>(options.window, 2, MaxWindow);
     const std::size_t atLeast = std::max<std::size_t>(1, options.atLeast);
-    const std::size_t span = 2 * (window - 1); // bytes from a window's colour 0 to its last word
     if (data.size() < 2 * window || atLeast > window - 1)
         return result;
     const PictureTable table(words);
-    const std::uint8_t *bytes = data.data();
-
     std::vector<ScanHit> hits;
-    std::array<std::vector<ScanHit>, 2> clusters;
+    Resolver resolver(data.data(), window, atLeast, table, hits);
+    // The windows of each alignment in runs that overlap; a run is cut after this many windows
+    // (a picture of every colour makes the whole ROM one run), where its palettes are resolved
+    // apart from the next run's.
+    constexpr std::size_t MaxRun = std::size_t { 1 } << 16;
+    std::array<std::vector<std::size_t>, 2> runs;
     forEachWindowHolding(data, table.bytes.data(), window, atLeast, [&](std::size_t start) {
-        const ScanHit hit = measure(bytes, start, window, table);
-        if (hit.matched < atLeast)
-            return;
-        std::vector<ScanHit> &cluster = clusters[start & 1];
-        if (!cluster.empty() && start - cluster.back().offset > span)
-            resolve(bytes, atLeast, cluster, hits);
-        cluster.push_back(hit);
+        std::vector<std::size_t> &run = runs[start & 1];
+        if (!run.empty() && (start - run.back() >= 2 * window || run.size() >= MaxRun))
+            resolver.resolve(run);
+        run.push_back(start);
     });
-    for (std::vector<ScanHit> &cluster : clusters)
-        resolve(bytes, atLeast, cluster, hits);
+    for (std::vector<std::size_t> &run : runs)
+        resolver.resolve(run);
 
     result.total = hits.size();
     const std::size_t keep = std::min(hits.size(), options.limit);
@@ -293,6 +430,31 @@ ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words
     hits.resize(keep);
     result.hits = std::move(hits);
     return result;
+}
+
+PictureScan scanPicture(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options)
+{
+    PictureScan scan;
+    const palette::PictureSurvey survey(picture);
+    scan.colors = survey.colors();
+    scan.betweenColors = survey.colors() - survey.keptColors();
+    scan.pixels = survey.pixels();
+    const palette::ScreenCurve *curve = options.curve;
+    if (curve) {
+        scan.guess.colors = survey.keptColors();
+        scan.guess.exact = palette::exactColors(survey, *curve);
+    } else {
+        scan.guess = palette::guessCurve(survey);
+        scan.curveGuessed = true;
+        curve = &palette::builtInCurve(scan.guess.curve);
+    }
+    scan.tolerance = options.tolerance ? std::clamp(*options.tolerance, 0, palette::MaxPictureTolerance)
+                                       : palette::toleranceFor(scan.guess);
+    const palette::SurveyWords words = palette::wordsUnder(*curve, picture, survey, scan.tolerance);
+    scan.exactPixels = words.exactPixels;
+    scan.droppedPixels = words.droppedPixels;
+    scan.result = scanPalettes(data, words.words.words, options.scan);
+    return scan;
 }
 
 } // namespace rom

@@ -119,40 +119,26 @@ TEST(PaletteScan, ACorrectedScreenshotReadWithoutItsCurveFindsLittle)
     EXPECT_LT(hits.hits[0].offset, GameRom::BackgroundAt + 32);
 }
 
-TEST(PaletteScan, SmallWindowsAndTheLeastWordsAsked)
+TEST(PaletteScan, SmallPalettesAndTheLeastWordsAsked)
 {
     const palette::ScreenCurve &curve = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
     const Screen screen = GameScreen::draw(curve);
-    // Windows of 4 for 2-bit graphics: the score's palette is one (words 0 to 3), all of it
-    // shown; the background's 15 colours fill windows of three, no word in two of them (the
-    // best first, so two words between them may be left);
-    // the sprite's 8 shown ones two (with the unshown colour 9 beside 7 and 8, a third holds too
-    // few); the decoys none.
+    // Palettes of 4 for 2-bit graphics: the background's 15 colours are four such palettes one
+    // after another, one hit of 16 words (the colour 0 of the three after the first shown); the
+    // sprite's colours 1 to 8 two palettes, read as 4-colour ones (from its colour 1, which
+    // holds all eight); the score's one; the decoys none.
     rom::ScanOptions four;
     four.window = 4;
     const rom::ScanResult small = scanScreen(screen, curve, four);
-    std::size_t background = 0;
-    std::uint32_t backgroundWords = 0;
-    std::size_t sprite = 0;
-    std::size_t score = 0;
-    for (const rom::ScanHit &hit : small.hits) {
-        EXPECT_EQ(hit.matched, 3u) << hit.offset;
-        if (hit.offset >= GameRom::BackgroundAt && hit.offset < GameRom::BackgroundAt + 32) {
-            ++background;
-            const std::uint32_t words = hit.matchedMask << ((hit.offset - GameRom::BackgroundAt) / 2);
-            EXPECT_EQ(backgroundWords & words, 0u) << hit.offset;
-            backgroundWords |= words;
-        } else if (hit.offset >= GameRom::SpriteAt && hit.offset < GameRom::SpriteAt + 32) {
-            ++sprite;
-        } else {
-            EXPECT_EQ(hit.offset, GameRom::ScoreAt);
-            ++score;
-        }
-    }
-    EXPECT_GE(background, 4u);
-    EXPECT_GE(std::popcount(backgroundWords), 12);
-    EXPECT_EQ(sprite, 2u);
-    EXPECT_EQ(score, 1u);
+    ASSERT_EQ(small.total, 3u);
+    EXPECT_EQ(small.hits[0].offset, GameRom::BackgroundAt);
+    EXPECT_EQ(small.hits[0].window, 16u);
+    EXPECT_EQ(small.hits[0].palette, 4u);
+    EXPECT_EQ(small.hits[0].shown, (std::vector<std::uint32_t> { 0xE, 0xF, 0xF, 0xF }));
+    EXPECT_EQ(small.hits[1].offset, GameRom::SpriteAt + 2);
+    EXPECT_EQ(small.hits[1].window, 8u);
+    EXPECT_EQ(small.hits[2].offset, GameRom::ScoreAt);
+    EXPECT_EQ(small.hits[2].window, 4u);
     // Asking for 9 words leaves the background alone; the limit shortens the list, not the count.
     rom::ScanOptions many;
     many.atLeast = 9;
@@ -169,27 +155,62 @@ TEST(PaletteScan, SmallWindowsAndTheLeastWordsAsked)
     EXPECT_EQ(rom::scanPalettes(Bytes(31, 0x11), std::vector<palette::WordCount> { { 0x1111, 1 } }, {}).total, 0u);
 }
 
-TEST(PaletteScan, WindowsOfAPaletteOverAPaddedRunAreOneHitAtItsStart)
+TEST(PaletteScan, PalettesOverPaddingWithBit15WordsAndBesideEachOther)
 {
-    // A palette of three colours among zeros and again, after 64 bytes, in the same words with
-    // bit 15 set; and two neighbouring palettes that share no word.
+    // Three colours among zeros, and again, after 64 bytes, with bit 15 set (no colours); two
+    // palettes one after the other, 16 words apart, that share no word; and a 4-colour palette
+    // of 2-bit graphics followed by data, with a $0000 after it.
     Bytes data(0x400, 0x00);
     putWords(data, 0x40, { 0x0000, 0x1111, 0x2222, 0x3333 });
     putWords(data, 0x80, { 0x0000, 0x9111, 0xA222, 0xB333 });
     putWords(data, 0x200,
         { 0x0000, 0x0101, 0x0202, 0x0303, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
             0x0000, 0x0000, 0x0000, 0x0000, 0x0404, 0x0505, 0x0606 });
+    putWords(data, 0x300,
+        { 0x0000, 0x0707, 0x0808, 0x0909, 0x0000, 0x1234, 0x2345, 0x3456, 0x4567, 0x5678, 0x6789, 0x789A, 0x0ABC,
+            0x0BCD, 0x0CDE, 0x0DEF });
     const std::vector<palette::WordCount> words { { 0x1111, 10 }, { 0x2222, 20 }, { 0x3333, 30 }, { 0x0101, 1 },
-        { 0x0202, 1 }, { 0x0303, 1 }, { 0x0404, 5 }, { 0x0505, 5 }, { 0x0606, 5 }, { 0x0000, 1000 } };
+        { 0x0202, 1 }, { 0x0303, 1 }, { 0x0404, 5 }, { 0x0505, 5 }, { 0x0606, 5 }, { 0x0707, 2 }, { 0x0808, 2 },
+        { 0x0909, 2 }, { 0x0000, 1000 } };
     const rom::ScanResult found = rom::scanPalettes(data, words, {});
-    ASSERT_EQ(found.total, 4u);
-    EXPECT_EQ(found.hits[0].offset, 0x40u);
-    EXPECT_EQ(found.hits[0].pixels, 60u);
-    EXPECT_EQ(found.hits[1].offset, 0x80u);
-    EXPECT_EQ(found.hits[2].offset, 0x220u); // the second palette's colour 0 is the $0000 before it
-    EXPECT_EQ(found.hits[2].pixels, 15u);
-    EXPECT_EQ(found.hits[3].offset, 0x200u);
-    EXPECT_EQ(found.hits[3].pixels, 3u);
+    ASSERT_EQ(found.total, 3u);
+    // The two palettes as one hit of 32 words, at the first one's colour 0.
+    EXPECT_EQ(found.hits[0].offset, 0x200u);
+    EXPECT_EQ(found.hits[0].window, 32u);
+    EXPECT_EQ(found.hits[0].shown, (std::vector<std::uint32_t> { 0xE, 0xE }));
+    EXPECT_EQ(found.hits[0].pixels, 18u);
+    EXPECT_EQ(found.hits[1].offset, 0x40u);
+    EXPECT_EQ(found.hits[1].window, 16u); // the rest of it $0000: a 16-colour palette
+    EXPECT_EQ(found.hits[1].pixels, 60u);
+    EXPECT_TRUE(found.hits[1].zeroFirst);
+    EXPECT_EQ(found.hits[2].offset, 0x300u);
+    EXPECT_EQ(found.hits[2].window, 4u);
+    EXPECT_EQ(found.hits[2].distinct, 3u);
+}
+
+TEST(PaletteScan, AWindowStraddlingTwoPartlyShownPalettesLosesToThem)
+{
+    // Two palettes side by side, colour 0 $0000 each: the screen shows colours 9 to 15 of the
+    // first and 1 to 7 of the second, all 14 in the window between their starts.
+    Bytes data(0x200, 0x00);
+    Words first { 0x0000 };
+    Words second { 0x0000 };
+    std::vector<palette::WordCount> words;
+    for (std::uint16_t k = 1; k < 16; ++k) {
+        first.push_back(static_cast<std::uint16_t>(0x1000 + k));
+        second.push_back(static_cast<std::uint16_t>(0x2000 + k));
+        if (k >= 9)
+            words.push_back({ first.back(), 50 });
+        if (k <= 7)
+            words.push_back({ second.back(), 50 });
+    }
+    putWords(data, 0x80, first);
+    putWords(data, 0xA0, second);
+    const rom::ScanResult found = rom::scanPalettes(data, words, {});
+    ASSERT_GE(found.total, 1u);
+    for (const rom::ScanHit &hit : found.hits)
+        EXPECT_EQ((hit.offset - 0x80) % 32, 0u) << hit.offset;
+    EXPECT_EQ(found.hits[0].offset, 0x80u);
 }
 
 TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWords)
@@ -224,7 +245,11 @@ TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWord
         // byte in half of the ROMs, so that the odd alignment gets the crowded stretches.
         if (random() % 2 && size > 1)
             std::rotate(data.begin(), data.begin() + 1, data.end());
-        const auto shownAt = [&](std::size_t at) { return shown[(data[at] | (data[at + 1] << 8)) & 0x7FFF] != 0; };
+        // A word with bit 15 set is no colour.
+        const auto shownAt = [&](std::size_t at) {
+            const unsigned w = data[at] | (data[at + 1] << 8);
+            return w < 0x8000 && shown[w] != 0;
+        };
         for (const std::size_t window : { 2u, 3u, 4u, 8u, 15u, 16u }) {
             for (std::size_t atLeast = 1; atLeast <= window; ++atLeast) {
                 SCOPED_TRACE(testing::Message() << size << " bytes, window " << window << ", at least " << atLeast);
@@ -239,20 +264,25 @@ TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWord
                 ASSERT_EQ(rom::windowsHolding(data, words, window, atLeast), expected);
                 if (window != 4 && window != 8 && window != 16)
                     continue;
-                // Each hit's words counted again at its own window.
+                // Each hit's words counted again over its palettes; the hits of one alignment
+                // never overlap, and each starts where a window holding enough words does.
                 const rom::ScanResult found = rom::scanPalettes(data, words, { window, atLeast, 1000 });
+                std::vector<std::pair<std::size_t, std::size_t>> spans;
                 for (const rom::ScanHit &hit : found.hits) {
+                    ASSERT_EQ(hit.window, hit.palette * hit.shown.size()) << hit.offset;
+                    ASSERT_LE(hit.offset + 2 * hit.window, size) << hit.offset;
+                    spans.emplace_back(hit.offset, hit.offset + 2 * hit.window);
                     std::vector<std::uint16_t> distinct;
-                    std::uint32_t mask = 0;
+                    std::vector<std::uint32_t> masks(hit.shown.size(), 0);
                     std::uint64_t pixels = 0;
                     std::size_t matched = 0;
-                    for (std::size_t k = 1; k < window; ++k) {
+                    for (std::size_t k = 0; k < hit.window; ++k) {
                         const std::size_t at = hit.offset + 2 * k;
-                        const auto w = static_cast<std::uint16_t>((data[at] | (data[at + 1] << 8)) & 0x7FFF);
-                        if (w == 0)
+                        const auto w = static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
+                        if (w == 0 || (k % hit.palette == 0 && !shownAt(at)))
                             continue;
                         if (shownAt(at))
-                            mask |= 1u << k;
+                            masks[k / hit.palette] |= 1u << (k % hit.palette);
                         if (std::find(distinct.begin(), distinct.end(), w) != distinct.end())
                             continue;
                         distinct.push_back(w);
@@ -262,12 +292,18 @@ TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWord
                                 pixels += c.word == w ? c.pixels : 0;
                         }
                     }
-                    EXPECT_EQ(hit.matchedMask, mask) << hit.offset;
+                    EXPECT_EQ(hit.shown, masks) << hit.offset;
+                    EXPECT_EQ(hit.matchedMask, masks.front()) << hit.offset;
                     EXPECT_EQ(hit.distinct, distinct.size()) << hit.offset;
                     EXPECT_EQ(hit.matched, matched) << hit.offset;
                     EXPECT_GE(hit.matched, atLeast) << hit.offset;
                     EXPECT_EQ(hit.pixels, pixels) << hit.offset;
                     EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), hit.offset)) << hit.offset;
+                }
+                std::sort(spans.begin(), spans.end());
+                for (std::size_t k = 1; k < spans.size(); ++k) {
+                    for (std::size_t j = k; j-- > 0 && spans[j].second > spans[k].first;)
+                        EXPECT_NE((spans[j].first - spans[k].first) % 2, 0u) << spans[j].first << " " << spans[k].first;
                 }
             }
         }

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+// The scan from a picture to the palettes at their first words: a game's screen and a picture
+// of 8-bit graphics drawn from a ROM's palettes, and the copies a user may have of them (scaled,
+// with neighbouring pixels blended, JPEG), each palette found whole at its first word.
+#include "ScanScreens.h"
+#include "rom/PaletteScan.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace scantest;
+
+namespace {
+
+const ScanRom &scanRom()
+{
+    static const ScanRom rom;
+    return rom;
+}
+
+// The picture as a JPEG file holds it: written by Qt's JPEG writer at `quality`, read back.
+Screen jpeg(const Screen &screen, int quality)
+{
+    QImage image(reinterpret_cast<const uchar *>(screen.pixels.data()), static_cast<int>(screen.width),
+        static_cast<int>(screen.height), static_cast<qsizetype>(screen.width * 4), QImage::Format_ARGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPG", quality));
+    QImage read;
+    EXPECT_TRUE(read.loadFromData(bytes, "JPG"));
+    read = read.convertToFormat(QImage::Format_ARGB32);
+    Screen out;
+    out.width = static_cast<std::size_t>(read.width());
+    out.height = static_cast<std::size_t>(read.height());
+    out.pixels.resize(out.width * out.height);
+    for (std::size_t y = 0; y < out.height; ++y)
+        std::memcpy(out.pixels.data() + y * out.width, read.constScanLine(static_cast<int>(y)), out.width * 4);
+    return out;
+}
+
+struct Copy {
+    const char *name;
+    std::function<Screen(const Screen &)> make;
+    bool lossy;
+};
+
+const std::vector<Copy> &copies()
+{
+    static const std::vector<Copy> all {
+        { "plain", [](const Screen &s) { return s; }, false },
+        { "2x", [](const Screen &s) { return scaled(s, 2); }, false },
+        { "3x", [](const Screen &s) { return scaled(s, 3); }, false },
+        { "2x with colour bleed", [](const Screen &s) { return bled(scaled(s, 2)); }, false },
+        { "colour bleed", [](const Screen &s) { return bled(s); }, false },
+        { "JPEG 90", [](const Screen &s) { return jpeg(s, 90); }, true },
+        { "2x JPEG 90", [](const Screen &s) { return jpeg(scaled(s, 2), 90); }, true },
+        { "2x with colour bleed, JPEG 90", [](const Screen &s) { return jpeg(bled(scaled(s, 2)), 90); }, true },
+    };
+    return all;
+}
+
+std::string describe(const rom::ScanResult &found, std::size_t first)
+{
+    std::string text;
+    for (std::size_t k = 0; k < std::min(first, found.hits.size()); ++k) {
+        const rom::ScanHit &h = found.hits[k];
+        text += "\n  " + std::to_string(h.offset) + " window " + std::to_string(h.window) + " "
+            + std::to_string(h.matched) + "/" + std::to_string(h.distinct);
+    }
+    return text;
+}
+
+class ScanPictures : public testing::TestWithParam<std::size_t> { };
+
+} // namespace
+
+TEST_P(ScanPictures, EachShownPaletteIsAHitAtItsFirstWordWithItsLengthAndTheyRankFirst)
+{
+    const Copy &copy = copies()[GetParam()];
+    const ScanRom &rom = scanRom();
+    for (const palette::BuiltInCurve which : { palette::BuiltInCurve::BitReplication, palette::BuiltInCurve::Gamma }) {
+        SCOPED_TRACE(std::string(copy.name) + ", " + std::string(palette::builtInCurveName(which)));
+        const palette::ScreenCurve &curve = palette::builtInCurve(which);
+        const Screen game = copy.make(rom.gameScreen(curve));
+        const rom::PictureScan scan = rom::scanPicture(rom.data, game.view(), {});
+        EXPECT_EQ(scan.guess.curve, which);
+        // A lossy copy is told as such and its colours matched within a level; the others hold
+        // their colours exactly (the blends of neighbours left out).
+        EXPECT_EQ(scan.fewExact(), copy.lossy);
+        EXPECT_EQ(scan.tolerance, copy.lossy ? 1 : 0);
+        const std::vector<Expected> expected = ScanRom::gameHits();
+        const std::string listed = describe(scan.result, 12);
+        // Every shown palette (a run of the group's palettes as one) among the first hits, at its
+        // first word with its length; the first hit one of them.
+        ASSERT_GE(scan.result.hits.size(), expected.size()) << listed;
+        for (const Expected &e : expected) {
+            const auto at = std::find_if(scan.result.hits.begin(), scan.result.hits.end(),
+                [&](const rom::ScanHit &h) { return h.offset == e.offset && h.window == e.window; });
+            ASSERT_NE(at, scan.result.hits.end()) << e.offset << listed;
+            EXPECT_LT(at - scan.result.hits.begin(), copy.lossy ? 10 : 6) << e.offset << listed;
+        }
+        const rom::ScanHit &top = scan.result.hits.front();
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const Expected &e) {
+            return e.offset == top.offset && e.window == top.window;
+        })) << listed;
+
+        // No hit that takes words of the group's shown palettes stands off its 16-word steps.
+        for (const rom::ScanHit &h : scan.result.hits) {
+            for (std::size_t p = 0; p < 8; ++p) {
+                const std::size_t at = ScanRom::GroupAt + 32 * p;
+                if (ScanRom::GroupShown[p] && h.offset < at + 32 && h.offset + 2 * h.window > at
+                    && (h.offset - at) % 2 == 0) {
+                    EXPECT_EQ((h.offset - ScanRom::GroupAt) % 32, 0u) << h.offset << listed;
+                }
+            }
+        }
+
+        const Screen wide = copy.make(rom.wideScreen(curve));
+        const rom::PictureScan wideScan = rom::scanPicture(rom.data, wide.view(), {});
+        ASSERT_FALSE(wideScan.result.hits.empty());
+        EXPECT_EQ(wideScan.result.hits[0].offset, ScanRom::WideAt) << describe(wideScan.result, 5);
+        EXPECT_EQ(wideScan.result.hits[0].window, 256u) << describe(wideScan.result, 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, ScanPictures, testing::Range<std::size_t>(0, copies().size()),
+    [](const testing::TestParamInfo<std::size_t> &param) {
+        std::string name = copies()[param.param].name;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST(ScanPicture, TheBackdropCountsAsColour0AndTheGroupsPalettesAreTold)
+{
+    const ScanRom &rom = scanRom();
+    const palette::ScreenCurve &curve = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const rom::PictureScan scan = rom::scanPicture(rom.data, rom.gameScreen(curve).view(), {});
+    const auto find = [&](std::size_t offset) {
+        return *std::find_if(scan.result.hits.begin(), scan.result.hits.end(),
+            [&](const rom::ScanHit &h) { return h.offset == offset; });
+    };
+    // The backdrop is the first palette's colour 0: all 16 words shown, the word with bit 15
+    // before it not taken in.
+    const rom::ScanHit backdrop = find(ScanRom::BackdropAt);
+    EXPECT_EQ(backdrop.matched, 16u);
+    EXPECT_EQ(backdrop.distinct, 16u);
+    EXPECT_EQ(backdrop.matchedMask, 0xFFFFu);
+    EXPECT_FALSE(backdrop.zeroFirst);
+    // The group's run of four shown palettes, each told whole; colour 0 ($0000) of each not shown.
+    const rom::ScanHit group = find(ScanRom::GroupAt + 32);
+    EXPECT_EQ(group.palette, 16u);
+    EXPECT_EQ(group.palettes(), 4u);
+    EXPECT_EQ(group.shown, std::vector<std::uint32_t>(4, 0xFFFEu));
+    EXPECT_EQ(group.matched, 60u);
+    EXPECT_TRUE(group.zeroFirst);
+    // The palette beside one that shares three of its words stays one palette; the sharing one
+    // is a hit of its own, far below.
+    EXPECT_EQ(find(ScanRom::NextAt).window, 16u);
+    const auto sharing = std::find_if(scan.result.hits.begin(), scan.result.hits.end(),
+        [&](const rom::ScanHit &h) { return h.offset == ScanRom::SharingAt; });
+    ASSERT_NE(sharing, scan.result.hits.end());
+    EXPECT_EQ(sharing->matched, 3u);
+    EXPECT_GE(sharing - scan.result.hits.begin(), 6);
+}
+
+TEST(ScanPicture, AToleranceOrCurveGivenIsUsedAndTold)
+{
+    const ScanRom &rom = scanRom();
+    const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+    const Screen game = rom.gameScreen(gamma);
+    rom::PictureScanOptions options;
+    options.curve = &gamma;
+    options.tolerance = 2;
+    const rom::PictureScan scan = rom::scanPicture(rom.data, game.view(), options);
+    EXPECT_FALSE(scan.curveGuessed);
+    EXPECT_EQ(scan.tolerance, 2);
+    EXPECT_EQ(scan.guess.exact, scan.guess.colors);
+    EXPECT_EQ(scan.result.hits.front().offset, ScanRom::GroupAt + 32);
+    // Exact colours count for their own word alone, whatever the tolerance: the same hits.
+    const rom::PictureScan exact = rom::scanPicture(rom.data, game.view(), { {}, &gamma, 0 });
+    ASSERT_EQ(exact.result.hits.size(), scan.result.hits.size());
+    EXPECT_EQ(exact.droppedPixels, 0u);
+    EXPECT_EQ(exact.exactPixels, exact.pixels);
+}
