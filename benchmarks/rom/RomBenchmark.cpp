@@ -7,7 +7,9 @@
 // reading the file into memory; the scan for every
 // palette of a picture of 256 distinct words against opening the ROM; and finding the screen
 // curve of a 512 x 448 picture (counting its colours, trying each curve) against one plain pass
-// over its pixels, with the time it takes.
+// over its pixels, with the time it takes; and the picture of every colour (4096 x 4096, each of
+// the 16.7 million colours once) scanned on the 8 MiB ROM and its curve found, with the time and
+// the peak of memory each takes.
 #include "TimeCollector.h"
 #include "files/FileIdentity.h"
 #include "palette/PictureColors.h"
@@ -226,6 +228,93 @@ void SumPixels512x448(benchmark::State &state)
 }
 BENCHMARK(SumPixels512x448)->Unit(benchmark::kMillisecond);
 
+// Every 24-bit colour once, scrambled (an invertible mixing of the 24 bits, so that no pixel is
+// the mean of its neighbours and every colour counts): 4096 x 4096 pixels, 64 MiB.
+const std::vector<std::uint32_t> &everyColour()
+{
+    static const std::vector<std::uint32_t> pixels = [] {
+        std::vector<std::uint32_t> p(std::size_t { 1 } << 24);
+        for (std::uint32_t k = 0; k < p.size(); ++k) {
+            std::uint32_t x = k;
+            x ^= x >> 12;
+            x = (x * 0x9E3779u) & 0xFFFFFF;
+            x ^= x >> 11;
+            x = (x * 0x6B43A9u) & 0xFFFFFF;
+            p[k] = 0xFF000000u | x;
+        }
+        return p;
+    }();
+    return pixels;
+}
+
+// The peak of this process's resident memory in KiB since the last reset (Linux), and its reset.
+long peakKiB()
+{
+    long peak = 0;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld", &peak) == 1)
+                break;
+        std::fclose(f);
+    }
+    return peak;
+}
+void resetPeak()
+{
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+long processPeakKiB = 0;
+
+void ScanPictureOfEveryColour(benchmark::State &state)
+{
+    const rom::Bytes &data = romBytes();
+    const std::vector<std::uint32_t> &pixels = everyColour();
+    const palette::PixelView view { pixels.data(), 4096, 4096, 4096 };
+    resetPeak();
+    for (auto _ : state) {
+        rom::PictureScan scan = rom::scanPicture(data, view, {});
+        benchmark::DoNotOptimize(scan);
+        if (scan.colors != pixels.size())
+            state.SkipWithError("the colours were not all counted");
+        state.counters["kept"] = static_cast<double>(scan.colors - scan.betweenColors);
+        state.counters["hits"] = static_cast<double>(scan.result.total);
+    }
+    processPeakKiB = std::max(processPeakKiB, peakKiB());
+    state.counters["peak MiB"] = static_cast<double>(peakKiB()) / 1024.0;
+}
+BENCHMARK(ScanPictureOfEveryColour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void CurveOfEveryColour(benchmark::State &state)
+{
+    const std::vector<std::uint32_t> &pixels = everyColour();
+    const palette::PixelView view { pixels.data(), 4096, 4096, 4096 };
+    resetPeak();
+    for (auto _ : state) {
+        const palette::PictureSurvey survey(view);
+        const palette::CurveGuess guess = palette::guessCurve(survey);
+        benchmark::DoNotOptimize(guess);
+    }
+    processPeakKiB = std::max(processPeakKiB, peakKiB());
+    state.counters["peak MiB"] = static_cast<double>(peakKiB()) / 1024.0;
+}
+BENCHMARK(CurveOfEveryColour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SumPixelsOfEveryColour(benchmark::State &state)
+{
+    const std::vector<std::uint32_t> &pixels = everyColour();
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (const std::uint32_t p : pixels)
+            sum += p & 0xFFFFFF;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(SumPixelsOfEveryColour)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -238,7 +327,8 @@ int main(int argc, char **argv)
     if (collector.errors)
         return 1;
     const char *names[] = { "AnyOrderSearchFourWordsToleranceOne", "MemmemOfOneWord", "OpenRom", "ReadFileIntoMemory",
-        "HashOfTheFile", "ScanAgainst256Words", "DetectCurve512x448", "SumPixels512x448" };
+        "HashOfTheFile", "ScanAgainst256Words", "DetectCurve512x448", "SumPixels512x448", "ScanPictureOfEveryColour",
+        "CurveOfEveryColour", "SumPixelsOfEveryColour" };
     for (const char *name : names) {
         if (!collector.has(name))
             return 0; // a filtered run: nothing to compare
@@ -255,5 +345,14 @@ int main(int argc, char **argv)
     std::printf("curve of a 512 x 448 picture / one pass over its pixels:        %.2f\n", detect);
     std::printf("curve of a 512 x 448 picture:                                   %.3f ms (goal < 5 ms)\n",
         collector.real["DetectCurve512x448"]);
-    return search <= 10.0 && open <= 3.0 && scan <= 5.0 ? 0 : 1;
+    const double every = collector.real["ScanPictureOfEveryColour"] / collector.real["SumPixelsOfEveryColour"];
+    std::printf("scan of the 4096 x 4096 picture of every colour, 8 MiB ROM:   %.0f ms (goal about 2000 ms)\n",
+        collector.real["ScanPictureOfEveryColour"]);
+    std::printf("its curve alone:                                              %.0f ms\n",
+        collector.real["CurveOfEveryColour"]);
+    std::printf("the scan / one pass over its pixels:                          %.1f\n", every);
+    std::printf("peak of the process's memory (ROM, picture and scan):         %.0f MiB (goal <= 300 MB)\n",
+        static_cast<double>(processPeakKiB) / 1024.0);
+    const bool memory = processPeakKiB * 1024L <= 300000000L;
+    return search <= 10.0 && open <= 3.0 && scan <= 5.0 && memory ? 0 : 1;
 }
