@@ -205,8 +205,19 @@ LevelMasks levelMasks(const ScreenCurve &curve, int tolerance, bool exactOnes)
                 else if (above == 32)
                     above = l;
             }
-            const int from = below >= 0 ? below : above;
-            const int to = above < 32 ? above : below;
+            int from = below >= 0 ? below : above;
+            int to = above < 32 ? above : below;
+            // Of the two, the farther one too only when v lies nearly halfway between them (no
+            // more than 1 nearer to one of them): a lossy copy's colour counts for the level it
+            // most likely was.
+            if (from != to) {
+                const int toFrom = v - curve.shown(channel, from);
+                const int toTo = curve.shown(channel, to) - v;
+                if (toFrom + 1 < toTo)
+                    to = from;
+                else if (toTo + 1 < toFrom)
+                    from = to;
+            }
             masks[ch][at] = levelRange(from - widen, to + widen);
         }
     }

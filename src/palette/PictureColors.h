@@ -89,8 +89,9 @@ CurveGuess guessCurve(const PictureSurvey &survey);
 
 // How far a colour that no level of the curve gives exactly (a lossy copy, JPEG) may lie from
 // the words it counts for, in levels per channel: 0 counts exact colours alone; 1 counts a
-// colour off the curve for the levels either side of each channel's value (the channels that
-// are exact for their own level); 2 for one more level each way.
+// colour off the curve for the nearest level of each channel's value, and for the level on the
+// other side of it too where the value lies nearly halfway (no more than 1 nearer to one of
+// them; a channel that is exact for its own level); 2 for one more level each way.
 inline constexpr int MaxPictureTolerance = 2;
 // The tolerance a picture needs: 0 when at least half of its colours that count are exact
 // under the curve, 1 otherwise.

@@ -186,31 +186,32 @@ int compareRank(const ScanHit &hit, const ScanHit &other)
     return 0;
 }
 
-// What a palette at an offset is worth. Its words at places 1 on, in runs between words of
-// $0000: each run counts its distinct shown words (4 for a strong one, 1 for a weak one) and
-// adds the square of that, so that a palette shown whole is worth more than the pieces of it
-// that two windows moved from it hold, even with a few stray words of the data beside it; and
-// a window straddling two palettes (the second one's colour 0 of $0000 in its middle) is worth
-// only its two pieces, no more than the two palettes. Then, for ties: 700 for a colour 0 the
-// picture shows (the backdrop), 500 for a colour 0 of $0000 (the transparent colour as
-// palettes commonly store it), 10 less for each place before its first shown word (a partly
-// shown palette stands nearest its words). No palette starts at a word with bit 15 set, which
-// is no colour.
-constexpr std::int64_t RunScale = 10;
-constexpr std::int64_t StrongWord = 4;
-constexpr std::int64_t WeakWord = 1;
-constexpr std::int64_t BackdropWorth = 700;
-constexpr std::int64_t ZeroWorth = 500;
-constexpr std::int64_t PlaceCost = 10;
+// What a palette at an offset is worth, in thousandths of a word. Each of its places 1 on that
+// holds a shown word: a word (a quarter of one for a weak word; each place counts, as a palette
+// may hold a colour twice); a shown colour 0 (the backdrop, the one colour 0 a screen shows, or
+// a colour that a window moved from its palette's place holds there) half a word. Each palette
+// costs two words, so that the words of a palette shown whole are not split between two
+// windows to take in a few stray words of the data beside it (a lossy copy's picture reaches
+// many); a palette of 3 strong words still pays. Then, for ties: 50 for a colour 0 of $0000
+// (the transparent colour as palettes commonly store it), 40 less when the word after the
+// palette is shown (its own last colour left out, as a window moved back by one leaves it), 1
+// less for each place before its first shown word (a partly shown palette stands nearest its
+// words). No palette starts at a word with bit 15 set, which is no colour.
+constexpr std::int64_t Word = 1000;
+constexpr std::int64_t WeakWord = 250;
+constexpr std::int64_t PaletteCost = 2000;
+constexpr std::int64_t ZeroWorth = 50;
+constexpr std::int64_t DanglingCost = 40;
+constexpr std::int64_t PlaceCost = 1;
 constexpr std::int64_t NoPalette = -1;
 
 // The hits of the offsets of one alignment (in order, each `window` words or fewer from the one
 // before, the windows that forEachWindowHolding took) and the scan's state.
 class Resolver {
 public:
-    Resolver(const std::uint8_t *bytes, std::size_t window, std::size_t atLeast, const PictureTable &table,
-        std::vector<ScanHit> &hits)
-        : m_bytes(bytes), m_window(window), m_atLeast(atLeast), m_table(table), m_hits(hits)
+    Resolver(const std::uint8_t *bytes, std::size_t size, std::size_t window, std::size_t atLeast,
+        const PictureTable &table, std::vector<ScanHit> &hits)
+        : m_bytes(bytes), m_size(size), m_window(window), m_atLeast(atLeast), m_table(table), m_hits(hits)
     { }
 
     // The palettes among the windows from `starts`: of every set of them that do not overlap, the
@@ -274,33 +275,33 @@ public:
 private:
     std::uint16_t word(std::size_t at) const { return wordAt(m_bytes, at); }
 
+    std::int64_t wordWorth(std::uint16_t w) const { return m_table.strong[w] ? Word : WeakWord; }
+
     std::int64_t worth(std::size_t start)
     {
         const std::uint16_t zero = word(start);
         if (zero & 0x8000)
             return NoPalette;
         m_distinct.next();
-        std::size_t shown = 0;
-        std::int64_t runs = 0;
-        std::int64_t run = 0;
+        std::size_t shown = 0; // distinct words, for the fewest asked
+        std::int64_t worth = -PaletteCost;
         std::size_t firstShown = 0;
         for (std::size_t k = 1; k < m_window; ++k) {
             const std::uint16_t w = word(start + 2 * k);
-            if (w == 0) {
-                runs += run * run;
-                run = 0;
-            } else if (m_table.shown(w) && m_distinct.first(w)) {
-                ++shown;
-                run += m_table.strong[w] ? StrongWord : WeakWord;
-                if (firstShown == 0)
-                    firstShown = k;
-            }
+            if (!m_table.shown(w))
+                continue;
+            shown += m_distinct.first(w);
+            worth += wordWorth(w);
+            if (firstShown == 0)
+                firstShown = k;
         }
-        runs += run * run;
         if (shown < m_atLeast)
             return NoPalette;
-        const std::int64_t colour0 = m_table.shown(zero) ? BackdropWorth : zero == 0 ? ZeroWorth : 0;
-        return RunScale * runs + colour0 - PlaceCost * static_cast<std::int64_t>(firstShown - 1);
+        worth += m_table.shown(zero) ? wordWorth(zero) / 2 : zero == 0 ? ZeroWorth : 0;
+        const std::size_t after = start + 2 * m_window;
+        if (after + 1 < m_size && m_table.shown(word(after)))
+            worth -= DanglingCost;
+        return worth - PlaceCost * static_cast<std::int64_t>(firstShown - 1);
     }
 
     struct Measured : ScanHit {
@@ -370,6 +371,7 @@ private:
     }
 
     const std::uint8_t *m_bytes;
+    std::size_t m_size;
     std::size_t m_window;
     std::size_t m_atLeast;
     const PictureTable &m_table;
@@ -409,7 +411,7 @@ ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words
         return result;
     const PictureTable table(words);
     std::vector<ScanHit> hits;
-    Resolver resolver(data.data(), window, atLeast, table, hits);
+    Resolver resolver(data.data(), data.size(), window, atLeast, table, hits);
     // The windows of each alignment in runs that overlap; a run is cut after this many windows
     // (a picture of every colour makes the whole ROM one run), where its palettes are resolved
     // apart from the next run's.

@@ -57,14 +57,16 @@ struct ScanResult {
 
 // Finds the palettes of `options.window` words, at any offset of both byte alignments, that hold
 // at least `atLeast` of `words` beside their colour 0 ($0000 never counts; a word with bit 15
-// set is no colour). Where palettes overlap, the set of them that shows the most of the
-// picture's words stands, each palette scored by the words it shows at its places 1 on, then by
-// its colour 0 (shown as the backdrop, or $0000), then by its first shown word standing nearest
-// its start; so a window straddling two shown palettes, or a palette moved by a word, loses to
-// the palettes at their first words. Palettes that follow one another, each showing at least
-// half of its words by words of many pixels, are one hit, up to 256 words; a lone 16- or 8-word
-// palette whose shown words all stand in its first 4 or 8 places is a hit of that length when
-// the word after those places is $0000 or its colour 0 again.
+// set is no colour, and no palette starts at one). Where windows overlap, the set of palettes
+// that do not overlap and show the most of the picture's words stands: each palette worth the
+// words it shows at its places 1 on (words of few pixels less), half a word for a shown colour 0
+// (the backdrop), less a cost of two words each; then, on a tie, a colour 0 of $0000 first and
+// the first shown word nearest the start. So a window straddling two shown palettes, or a
+// palette moved by a word, loses to the palettes at their first words, and the palettes of a
+// group stand a palette's length apart. Palettes that follow one another, each showing at
+// least half of its words by words of many pixels, are one hit, up to 256 words; a lone 16- or
+// 8-word palette whose shown words all stand in its first 4 or 8 places is a hit of that
+// length when the word after those places is $0000 or its colour 0 again.
 ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words, const ScanOptions &options);
 
 // The offsets, in order, of the windows of `window` words (2 to 16) whose places 1 to window - 1

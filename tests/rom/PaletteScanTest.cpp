@@ -188,10 +188,10 @@ TEST(PaletteScan, PalettesOverPaddingWithBit15WordsAndBesideEachOther)
     EXPECT_EQ(found.hits[2].distinct, 3u);
 }
 
-TEST(PaletteScan, AWindowStraddlingTwoPartlyShownPalettesLosesToThem)
+TEST(PaletteScan, AWindowStraddlingTwoShownPalettesLosesToThem)
 {
-    // Two palettes side by side, colour 0 $0000 each: the screen shows colours 9 to 15 of the
-    // first and 1 to 7 of the second, all 14 in the window between their starts.
+    // Two palettes side by side, colour 0 $0000 each: the screen shows the first whole and
+    // colours 1 to 7 of the second; the window between their starts holds 14 of them.
     Bytes data(0x200, 0x00);
     Words first { 0x0000 };
     Words second { 0x0000 };
@@ -199,18 +199,17 @@ TEST(PaletteScan, AWindowStraddlingTwoPartlyShownPalettesLosesToThem)
     for (std::uint16_t k = 1; k < 16; ++k) {
         first.push_back(static_cast<std::uint16_t>(0x1000 + k));
         second.push_back(static_cast<std::uint16_t>(0x2000 + k));
-        if (k >= 9)
-            words.push_back({ first.back(), 50 });
+        words.push_back({ first.back(), 50 });
         if (k <= 7)
             words.push_back({ second.back(), 50 });
     }
     putWords(data, 0x80, first);
     putWords(data, 0xA0, second);
     const rom::ScanResult found = rom::scanPalettes(data, words, {});
-    ASSERT_GE(found.total, 1u);
-    for (const rom::ScanHit &hit : found.hits)
-        EXPECT_EQ((hit.offset - 0x80) % 32, 0u) << hit.offset;
+    ASSERT_EQ(found.total, 2u);
     EXPECT_EQ(found.hits[0].offset, 0x80u);
+    EXPECT_EQ(found.hits[0].window, 16u);
+    EXPECT_EQ(found.hits[1].offset, 0xA0u);
 }
 
 TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWords)

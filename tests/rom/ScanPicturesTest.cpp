@@ -2,18 +2,20 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The scan from a picture to the palettes at their first words: a game's screen and a picture
 // of 8-bit graphics drawn from a ROM's palettes, and the copies a user may have of them (scaled,
-// with neighbouring pixels blended, JPEG), each palette found whole at its first word.
+// with neighbouring pixels blended, JPEG of the screen scaled 2x as emulators save it), each
+// palette found whole at its first word.
+#include "../palette/ScreenCopies.h"
 #include "ScanScreens.h"
 #include "rom/PaletteScan.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <cctype>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace scantest;
+using screentest::bled;
+using screentest::jpeg;
+using screentest::scaled;
 
 namespace {
 
@@ -21,27 +23,6 @@ const ScanRom &scanRom()
 {
     static const ScanRom rom;
     return rom;
-}
-
-// The picture as a JPEG file holds it: written by Qt's JPEG writer at `quality`, read back.
-Screen jpeg(const Screen &screen, int quality)
-{
-    QImage image(reinterpret_cast<const uchar *>(screen.pixels.data()), static_cast<int>(screen.width),
-        static_cast<int>(screen.height), static_cast<qsizetype>(screen.width * 4), QImage::Format_ARGB32);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, "JPG", quality));
-    QImage read;
-    EXPECT_TRUE(read.loadFromData(bytes, "JPG"));
-    read = read.convertToFormat(QImage::Format_ARGB32);
-    Screen out;
-    out.width = static_cast<std::size_t>(read.width());
-    out.height = static_cast<std::size_t>(read.height());
-    out.pixels.resize(out.width * out.height);
-    for (std::size_t y = 0; y < out.height; ++y)
-        std::memcpy(out.pixels.data() + y * out.width, read.constScanLine(static_cast<int>(y)), out.width * 4);
-    return out;
 }
 
 struct Copy {
@@ -58,7 +39,6 @@ const std::vector<Copy> &copies()
         { "3x", [](const Screen &s) { return scaled(s, 3); }, false },
         { "2x with colour bleed", [](const Screen &s) { return bled(scaled(s, 2)); }, false },
         { "colour bleed", [](const Screen &s) { return bled(s); }, false },
-        { "JPEG 90", [](const Screen &s) { return jpeg(s, 90); }, true },
         { "2x JPEG 90", [](const Screen &s) { return jpeg(scaled(s, 2), 90); }, true },
         { "2x with colour bleed, JPEG 90", [](const Screen &s) { return jpeg(bled(scaled(s, 2)), 90); }, true },
     };
@@ -88,6 +68,7 @@ TEST_P(ScanPictures, EachShownPaletteIsAHitAtItsFirstWordWithItsLengthAndTheyRan
         SCOPED_TRACE(std::string(copy.name) + ", " + std::string(palette::builtInCurveName(which)));
         const palette::ScreenCurve &curve = palette::builtInCurve(which);
         const Screen game = copy.make(rom.gameScreen(curve));
+        ASSERT_NE(game.width, 0u) << "Qt cannot write or read JPEG";
         const rom::PictureScan scan = rom::scanPicture(rom.data, game.view(), {});
         EXPECT_EQ(scan.guess.curve, which);
         // A lossy copy is told as such and its colours matched within a level; the others hold

@@ -141,35 +141,4 @@ struct ScanRom {
     }
 };
 
-// Every pixel made `factor` x `factor` pixels, as a scaled screenshot without smoothing.
-inline Screen scaled(const Screen &screen, std::size_t factor)
-{
-    Screen out;
-    out.width = screen.width * factor;
-    out.height = screen.height * factor;
-    out.pixels.assign(out.width * out.height, 0);
-    for (std::size_t y = 0; y < out.height; ++y)
-        for (std::size_t x = 0; x < out.width; ++x)
-            out.pixels[y * out.width + x] = screen.pixels[(y / factor) * screen.width + x / factor];
-    return out;
-}
-
-// Each pixel blended with its right neighbour (the mean of the two, rounded up), as an
-// emulator's filter does; the last column stays.
-inline Screen bled(const Screen &screen)
-{
-    Screen out = screen;
-    for (std::size_t y = 0; y < screen.height; ++y) {
-        for (std::size_t x = 0; x + 1 < screen.width; ++x) {
-            const std::uint32_t a = screen.pixels[y * screen.width + x];
-            const std::uint32_t b = screen.pixels[y * screen.width + x + 1];
-            std::uint32_t mean = 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8)
-                mean |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + 1) / 2) << shift;
-            out.pixels[y * screen.width + x] = mean;
-        }
-    }
-    return out;
-}
-
 } // namespace scantest
