@@ -141,8 +141,8 @@ void ScreenColors::followPicture(const QImage &picture)
     m_pictureKey = key;
     if (key == 0)
         m_guess.reset();
-    else
-        m_guess = palette::guessCurve(palette::colorsOf(viewer::countPictureColors(picture)));
+    else // the colours surveyed in bounded memory, whatever their number
+        m_guess = palette::guessCurve(palette::PictureSurvey(viewer::pixelView(viewer::corePixels(picture))));
     if (m_auto)
         emit changed();
 }

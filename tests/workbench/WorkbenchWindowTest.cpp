@@ -123,10 +123,12 @@ TEST_F(Workbench, ScreenColorsFollowThePictureAndOfferTheRowsCurve)
 
     // A plain screenshot opened in the main window: Auto follows it, and the row's picks tell of
     // the gamma ramp, with an offer to switch to it.
+    // (In an order where no pixel is the mean of its neighbours, the blend a filter makes.)
     QImage plain(4, 2, QImage::Format_RGB32);
     const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    constexpr std::array<int, 8> Order { 0, 5, 2, 7, 4, 1, 6, 3 };
     for (int k = 0; k < 8; ++k) {
-        const ColorValue c = replicate.colorOf(static_cast<std::uint16_t>(k * 0x0C63));
+        const ColorValue c = replicate.colorOf(static_cast<std::uint16_t>(Order[static_cast<std::size_t>(k)] * 0x0C63));
         plain.setPixel(k % 4, k / 4, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     }
     host.shownPicture = plain;
