@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "rom/PaletteView.h"
 
+#include <algorithm>
+
 namespace rom {
 
 void PaletteView::reset(std::size_t dataSize)
@@ -86,6 +88,16 @@ PaletteView::Outcome PaletteView::showPlace(std::size_t offset)
         return Outcome::Ignored;
     const std::size_t line = lineStartOf(offset);
     m_start = line >= LinesAboveShown * LineBytes ? line - LinesAboveShown * LineBytes : line % LineBytes;
+    select(offset);
+    return Outcome::Moved;
+}
+
+PaletteView::Outcome PaletteView::showPaletteAt(std::size_t offset)
+{
+    if (!hasWord(offset))
+        return Outcome::Ignored;
+    const std::size_t above = std::min(offset / LineBytes, LinesAboveShown);
+    m_start = offset - above * LineBytes;
     select(offset);
     return Outcome::Moved;
 }

@@ -55,6 +55,9 @@ public:
     Outcome moveSelection(long long words);
     // The line that holds `offset` with the lines around it, `offset` selected (a hit shown).
     Outcome showPlace(std::size_t offset);
+    // A palette from its first word: `offset` at the start of a line (lines from there on, a
+    // palette's length apart), with the lines above it that the ROM has, `offset` selected.
+    Outcome showPaletteAt(std::size_t offset);
 
     // The start of the line that holds `offset`: lines of a palette each, at offsets of the
     // same parity as `offset`.

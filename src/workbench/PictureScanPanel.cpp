@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <bit>
 
 namespace workbench {
 
@@ -91,7 +92,7 @@ PictureScanPanel::PictureScanPanel(
     hitList->setObjectName(QStringLiteral("pictureHits"));
     hitList->setRootIsDecorated(false);
     hitList->setHeaderLabels({ QStringLiteral("Offset"), QStringLiteral("SNES address"), QStringLiteral("Words"),
-        QStringLiteral("Pixels") });
+        QStringLiteral("Palettes"), QStringLiteral("Pixels") });
     hitList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     hitList->setMinimumWidth(0);
     connect(hitList, &QTreeWidget::currentItemChanged, this,
@@ -99,6 +100,18 @@ PictureScanPanel::PictureScanPanel(
     body->addWidget(hitList, 1);
 
     auto *side = new QVBoxLayout;
+    auto *paletteLine = new QHBoxLayout;
+    auto *paletteLabel = new QLabel(QStringLiteral("Pa&lette:"), this);
+    paletteBox = new QComboBox(this);
+    paletteBox->setObjectName(QStringLiteral("pictureHitPalette"));
+    paletteBox->setToolTip(QStringLiteral("The palette of the hit that the colors, the preview, the ROM section "
+                                          "and Add Palette to Row take"));
+    paletteBox->setEnabled(false);
+    paletteLabel->setBuddy(paletteBox);
+    connect(paletteBox, &QComboBox::activated, this, &PictureScanPanel::choosePalette);
+    paletteLine->addWidget(paletteLabel);
+    paletteLine->addWidget(paletteBox, 1);
+    side->addLayout(paletteLine);
     auto *colors = new QHBoxLayout;
     m_swatches = std::make_unique<HitSwatches>(this);
     colors->addLayout(m_swatches->grid());
@@ -130,18 +143,26 @@ void PictureScanPanel::findPalettes()
         return;
     }
     m_screenColors.followPicture(picture);
-    const palette::ScreenCurve &curve = m_screenColors.curve();
-    m_picture = viewer::corePixels(picture);
-    const std::vector<palette::ColorCount> counts = palette::countColors(viewer::pixelView(m_picture));
-    const palette::PictureWords words = palette::wordsUnder(curve, counts);
-    m_picturePixels = words.pixels;
-    rom::ScanOptions options;
-    options.window = static_cast<std::size_t>(windowBox->currentData().toInt());
-    options.atLeast = static_cast<std::size_t>(atLeastBox->value());
-    m_result = rom::scanPalettes(image->data, words.words, options);
+    const palette::ScreenCurve curve = m_screenColors.curve();
+    rom::PictureScanOptions options;
+    options.scan.window = static_cast<std::size_t>(windowBox->currentData().toInt());
+    options.scan.atLeast = static_cast<std::size_t>(atLeastBox->value());
+    options.curve = &curve;
+    QImage pixels = viewer::corePixels(picture);
+    rom::PictureScan scan = rom::scanPicture(image->data, viewer::pixelView(pixels), options);
+    showScan(std::move(pixels), std::move(scan), curve);
+}
+
+void PictureScanPanel::showScan(QImage picture, rom::PictureScan scan, const palette::ScreenCurve &curve)
+{
+    const rom::RomImage *image = m_rom.romImage();
+    m_picture = std::move(picture);
+    m_picturePixels = scan.pixels;
+    m_result = std::move(scan.result);
+    m_hit = nullptr;
+    m_hitIndex = -1;
 
     hitList->clear();
-    m_words.clear();
     for (const rom::ScanHit &hit : m_result.hits) {
         const std::optional<std::uint32_t> address
             = rom::snesAddress(hit.offset, image->header.mapping, image->header.fastRom);
@@ -150,18 +171,30 @@ void PictureScanPanel::findPalettes()
         item->setText(1, address ? text(rom::snesAddressText(*address)) : QStringLiteral("-"));
         item->setText(2, QStringLiteral("%1 of %2").arg(hit.matched).arg(hit.window));
         item->setText(3,
+            hit.palettes() == 1 ? QStringLiteral("1")
+                                : QStringLiteral("%1 of %2 colors").arg(hit.palettes()).arg(hit.palette));
+        item->setText(4,
             QStringLiteral("%1%").arg(
                 m_picturePixels ? 100.0 * static_cast<double>(hit.pixels) / static_cast<double>(m_picturePixels) : 0.0,
                 0, 'f', 1));
     }
+    // A lossy copy is told, with how its colours were matched.
+    const QString reading = scan.fewExact()
+        ? QStringLiteral("%1; %2 of its %3 colors are exact (a JPEG or a scaled copy?): the others matched within "
+                         "%4 level")
+              .arg(curveName(curve))
+              .arg(scan.guess.exact)
+              .arg(scan.guess.colors)
+              .arg(scan.tolerance)
+        : curveName(curve);
     const QString found = m_result.total == 0
         ? QStringLiteral("No palette of the picture's %1 colors is in the ROM (read through %2).")
-              .arg(counts.size())
-              .arg(curveName(curve))
+              .arg(scan.colors)
+              .arg(reading)
         : QStringLiteral("%1 palettes hold the picture's colors (%2 colors, read through %3)%4.")
               .arg(m_result.total)
-              .arg(counts.size())
-              .arg(curveName(curve))
+              .arg(scan.colors)
+              .arg(reading)
               .arg(m_result.total > m_result.hits.size()
                       ? QStringLiteral("; the best %1 are listed").arg(m_result.hits.size())
                       : QString());
@@ -176,19 +209,49 @@ void PictureScanPanel::findPalettes()
 
 void PictureScanPanel::chooseHit(int index)
 {
+    m_hit = index >= 0 && static_cast<std::size_t>(index) < m_result.hits.size()
+        ? &m_result.hits[static_cast<std::size_t>(index)]
+        : nullptr;
+    m_hitIndex = m_hit ? index : -1;
+    paletteBox->clear();
+    int first = -1;
+    if (m_hit) {
+        // A group's palettes, each with what the picture shows of it; the first one shown chosen.
+        for (std::size_t p = 0; p < m_hit->palettes(); ++p) {
+            const int shown = std::popcount(m_hit->shown[p]);
+            paletteBox->addItem(QStringLiteral("%1 of %2 at %3: %4 of %5 colors shown")
+                                    .arg(p + 1)
+                                    .arg(m_hit->palettes())
+                                    .arg(text(rom::offsetText(m_hit->offset + 2 * m_hit->palette * p)))
+                                    .arg(shown)
+                                    .arg(m_hit->palette));
+            if (first < 0 && shown > 0)
+                first = static_cast<int>(p);
+        }
+    }
+    paletteBox->setEnabled(m_hit && m_hit->palettes() > 1);
+    if (first >= 0)
+        paletteBox->setCurrentIndex(first);
+    choosePalette(first < 0 ? (m_hit ? 0 : -1) : first);
+}
+
+void PictureScanPanel::choosePalette(int index)
+{
     m_words.clear();
+    m_paletteAt.reset();
     const rom::RomImage *image = m_rom.romImage();
-    if (image && index >= 0 && static_cast<std::size_t>(index) < m_result.hits.size()) {
-        const rom::ScanHit &hit = m_result.hits[static_cast<std::size_t>(index)];
-        m_words = romWordsAt(*image, hit.offset, hit.window);
-        // The ROM panel shows this palette, its colour 0 chosen: Set ROM Color from Current and
-        // Write Row to ROM work on it as after a Find.
-        m_rom.showPlace(hit.offset);
+    if (image && m_hit && index >= 0 && static_cast<std::size_t>(index) < m_hit->palettes()) {
+        const std::size_t at = m_hit->offset + 2 * m_hit->palette * static_cast<std::size_t>(index);
+        m_words = romWordsAt(*image, at, m_hit->palette);
+        m_paletteAt = at;
+        // The ROM panel shows this palette from its first word, at the start of a line and
+        // selected: Set ROM Color from Current and Write Row to ROM work on it as after a Find.
+        m_rom.showPaletteAt(at);
     }
     m_swatches->show(m_words, m_screenColors.curve());
     addButton->setEnabled(!m_words.empty());
     showPreview();
-    emit hitChosen(m_words.empty() ? -1 : index);
+    emit hitChosen(m_words.empty() ? -1 : m_hitIndex);
     if (!m_words.empty())
         emit hitShown();
 }

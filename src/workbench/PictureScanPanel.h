@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -32,9 +33,11 @@ class ScreenColors;
 
 // Find Palettes of Picture: every palette of the open ROM that the main window's picture shows,
 // found at once from the words of all its colours (read through the workbench's screen
-// colours), best first. A hit shows its palette and, in a preview of the picture, which pixels
-// its colours cover; it becomes the ROM panel's palette, for the edits that follow a Find, and
-// Add Palette to Row puts its colours in the row. The scan is the core's (rom/PaletteScan).
+// colours), each whole at its first word, best first. A hit of several palettes (a group as a
+// game loads it) offers them in the palette box; the palette chosen shows its colours and, in a
+// preview of the picture, which pixels they cover; it becomes the ROM panel's palette from its
+// first word, for the edits that follow a Find, and Add Palette to Row puts its colours in the
+// row. The scan is the core's (rom/PaletteScan).
 class PictureScanPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -48,9 +51,13 @@ public:
     // Scans the ROM for the picture's palettes; tells why when there is no ROM or no picture.
     void findPalettes();
     const rom::ScanResult &result() const { return m_result; }
-    // Chooses a hit of the list (its palette, the preview, the ROM panel's palette).
+    // Chooses a hit of the list (its first palette the picture shows, the preview, the ROM
+    // panel's palette).
     void chooseHit(int index);
-    // The words of the chosen hit's palette, its colour 0 first.
+    // Chooses a palette of the chosen hit, 0 its first.
+    void choosePalette(int index);
+    // The chosen palette's first word and its words, its colour 0 first.
+    std::optional<std::size_t> chosenPaletteAt() const { return m_paletteAt; }
     const std::vector<std::uint16_t> &chosenWords() const { return m_words; }
     // The preview: the picture with every pixel that the chosen hit's colours do not cover
     // dimmed; the picture itself before a hit is chosen.
@@ -60,6 +67,7 @@ public:
     void addPaletteToRow();
 
     QComboBox *windowBox = nullptr;
+    QComboBox *paletteBox = nullptr;
     QSpinBox *atLeastBox = nullptr;
     QTreeWidget *hitList = nullptr;
     QLabel *summary = nullptr;
@@ -73,10 +81,11 @@ signals:
     // After a scan, before its best hit is chosen: its picture and hits are there to be read,
     // the curve they were read through is the screen colours' now.
     void scanned();
-    // A hit of the list was chosen, by its index (-1 for none).
+    // A hit of the list or a palette of it was chosen, by the hit's index (-1 for none).
     void hitChosen(int index);
 
 private:
+    void showScan(QImage picture, rom::PictureScan scan, const palette::ScreenCurve &curve);
     void showPreview();
 
     ColorHost &m_host;
@@ -88,6 +97,9 @@ private:
     rom::ScanResult m_result;
     QImage m_picture; // the picture scanned, in the core's pixel format
     std::uint64_t m_picturePixels = 0;
+    const rom::ScanHit *m_hit = nullptr; // the chosen hit, in m_result
+    int m_hitIndex = -1;
+    std::optional<std::size_t> m_paletteAt;
     std::vector<std::uint16_t> m_words;
     QImage m_preview;
     std::unique_ptr<HitSwatches> m_swatches;

@@ -70,9 +70,10 @@ void PictureSections::scanned()
 void PictureSections::hitChosen(int index)
 {
     m_preview->chooseHit(index);
-    const std::vector<rom::ScanHit> &hits = m_parts.scan.result().hits;
-    if (index >= 0 && static_cast<std::size_t>(index) < hits.size())
-        m_graphics->setPaletteOffset(hits[static_cast<std::size_t>(index)].offset);
+    // The palette chosen in the hit (of a group, the one the palette box names), from its first
+    // word.
+    if (const std::optional<std::size_t> at = m_parts.scan.chosenPaletteAt(); index >= 0 && at)
+        m_graphics->setPaletteOffset(*at);
 }
 
 void PictureSections::romReplaced()

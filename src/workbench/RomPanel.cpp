@@ -367,6 +367,12 @@ void RomPanel::showPlace(std::size_t offset)
         followView(m_view.showPlace(offset));
 }
 
+void RomPanel::showPaletteAt(std::size_t offset)
+{
+    if (m_session.editor())
+        followView(m_view.showPaletteAt(offset));
+}
+
 void RomPanel::stepHit(int by)
 {
     const int count = m_findPage->hitCount();

@@ -111,6 +111,9 @@ public:
     // Shows the palettes around a ROM offset with its word selected, the place for the edits
     // that follow (as a hit of Find does).
     void showPlace(std::size_t offset);
+    // Shows a palette from its first word, at the start of a line and selected (a hit of Find
+    // Palettes of Picture).
+    void showPaletteAt(std::size_t offset);
     // Next Hit and Previous Hit; the moves of the view by a word, a palette and a page.
     QList<QAction *> hitActions() const;
     QList<QAction *> viewActions() const;

@@ -29,27 +29,35 @@ TEST(PaletteView, LinesStartAtTheParityOfTheOffset)
         EXPECT_EQ(PaletteView::lineStartOf(offset), start) << std::hex << offset;
 }
 
-TEST(PaletteView, APlaceShownHasTwoLinesAboveItWhereTheRomHasThem)
+// A place shown (a Find's hit) stands in its line, two lines below the view's start where the
+// ROM has them; a palette shown from its first word starts a line.
+TEST(PaletteView, APlaceOrAPaletteShownHasTwoLinesAboveItWhereTheRomHasThem)
 {
     struct Case {
+        bool palette;
         std::size_t offset;
         std::size_t start;
         int cell;
     };
     for (const Case &c : {
-             Case { 0x1006, 0x0FC0, 35 }, // the third line, word 3
-             Case { 0x1007, 0x0FC1, 35 }, // odd: lines at odd offsets
-             Case { 0x0021, 0x0001, 16 }, // one line above it only
-             Case { 0x0004, 0x0000, 2 },
+             Case { false, 0x1006, 0x0FC0, 35 }, // the third line, word 3
+             Case { false, 0x1007, 0x0FC1, 35 }, // odd: lines at odd offsets
+             Case { false, 0x0021, 0x0001, 16 }, // one line above it only
+             Case { false, 0x0004, 0x0000, 2 },
+             Case { true, 0x1006, 0x0FC6, 32 }, // the third line's first word
+             Case { true, 0x8021, 0x7FE1, 32 },
+             Case { true, 0x0025, 0x0005, 16 },
+             Case { true, 0x0004, 0x0004, 0 },
          }) {
         PaletteView v(Size);
-        ASSERT_EQ(v.showPlace(c.offset), Outcome::Moved);
+        ASSERT_EQ(c.palette ? v.showPaletteAt(c.offset) : v.showPlace(c.offset), Outcome::Moved);
         EXPECT_EQ(v.start(), c.start) << std::hex << c.offset;
         EXPECT_EQ(v.selectedCell(), c.cell) << std::hex << c.offset;
         EXPECT_TRUE(v.placeChosen());
     }
     PaletteView v(Size);
     EXPECT_EQ(v.showPlace(Size - 1), Outcome::Ignored); // half a word
+    EXPECT_EQ(v.showPaletteAt(Size - 1), Outcome::Ignored);
     EXPECT_FALSE(v.placeChosen());
 }
 

@@ -5,6 +5,7 @@
 // pixels in the preview, the ROM panel's palette and Add Palette to Row.
 #include "../customcolors/TempFolder.h"
 #include "../rom/GameRom.h"
+#include "../rom/ScanScreens.h"
 #include "QtScreen.h"
 #include "WorkbenchFixture.h"
 #include "workbench/PictureScanPanel.h"
@@ -67,22 +68,24 @@ TEST_F(PictureScan, ACorrectedScreenshotListsThePalettesItShowsBestFirst)
         const char *offset;
         const char *address;
         const char *words;
+        const char *palettes;
         const char *pixels;
     };
     // 256 x 224 pixels: the background's bands all but the sprite's 16 x 32 and the score's
     // 3 x 35; the decoys' pixels are the background's and the sprite's they share.
     const std::vector<Row> rows {
-        { "0x020000", "$04:8000", "15 of 16", "98.9%" },
-        { "0x040000", "$08:8000", "3 of 16", "0.2%" },
-        { "0x030001", "$06:8001", "8 of 16", "0.9%" },
-        { "0x050000", "$0A:8000", "6 of 16", "39.5%" },
-        { "0x060000", "$0C:8000", "3 of 16", "6.5%" },
+        { "0x020000", "$04:8000", "15 of 16", "1", "98.9%" },
+        { "0x040000", "$08:8000", "3 of 16", "1", "0.2%" },
+        { "0x030001", "$06:8001", "8 of 16", "1", "0.9%" },
+        { "0x050000", "$0A:8000", "6 of 16", "1", "39.5%" },
+        { "0x060000", "$0C:8000", "3 of 16", "1", "6.5%" },
     };
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(cell(r, 0), QString::fromLatin1(rows[static_cast<std::size_t>(r)].offset)) << r;
         EXPECT_EQ(cell(r, 1), QString::fromLatin1(rows[static_cast<std::size_t>(r)].address)) << r;
         EXPECT_EQ(cell(r, 2), QString::fromLatin1(rows[static_cast<std::size_t>(r)].words)) << r;
-        EXPECT_EQ(cell(r, 3), QString::fromLatin1(rows[static_cast<std::size_t>(r)].pixels)) << r;
+        EXPECT_EQ(cell(r, 3), QString::fromLatin1(rows[static_cast<std::size_t>(r)].palettes)) << r;
+        EXPECT_EQ(cell(r, 4), QString::fromLatin1(rows[static_cast<std::size_t>(r)].pixels)) << r;
     }
     EXPECT_EQ(parts(window).statusLabel()->text(),
         QStringLiteral("5 palettes hold the picture's colors (26 colors, read through gamma ramp)."));
@@ -145,4 +148,62 @@ TEST_F(PictureScan, PicksFromTheCorrectedScreenshotFindTheirPaletteAsPlainOnesDo
     parts(window).screenColors()->chooseBuiltIn(palette::BuiltInCurve::BitReplication);
     parts(window).romPanel()->findAction()->trigger();
     EXPECT_EQ(parts(window).romPanel()->searchResult().total, 0u);
+}
+
+// A ROM whose palettes stand as games keep them: the hit of a group offers its palettes, and the
+// palette chosen is the one the ROM section, Add Palette to Row and Write Row to ROM take, from
+// its first word.
+TEST_F(PictureScan, AGroupsPaletteIsTakenFromItsFirstWord)
+{
+    const scantest::ScanRom made;
+    const std::filesystem::path groups = temp / "groups.sfc";
+    writeBytes(groups, std::string(made.data.begin(), made.data.end()));
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    host.shownPicture = qtPicture(made.gameScreen(replicate));
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(groups.string())));
+    panel().findPalettes();
+    const auto &hits = panel().result().hits;
+    const auto group = std::find_if(
+        hits.begin(), hits.end(), [](const rom::ScanHit &h) { return h.offset == scantest::ScanRom::GroupAt + 32; });
+    ASSERT_NE(group, hits.end());
+    const int listed = static_cast<int>(group - hits.begin());
+    EXPECT_EQ(cell(listed, 2), QStringLiteral("60 of 64"));
+    EXPECT_EQ(cell(listed, 3), QStringLiteral("4 of 16 colors"));
+    panel().hitList->setCurrentItem(panel().hitList->topLevelItem(listed));
+    ASSERT_EQ(panel().paletteBox->count(), 4);
+    EXPECT_TRUE(panel().paletteBox->isEnabled());
+    EXPECT_EQ(panel().paletteBox->itemText(2), QStringLiteral("3 of 4 at 0x020061: 15 of 16 colors shown"));
+    EXPECT_EQ(panel().chosenPaletteAt(), scantest::ScanRom::GroupAt + 32);
+
+    // The third: its words from its first word, its first word the start of the ROM section's
+    // line, two lines below the view's start, and selected.
+    panel().choosePalette(2);
+    const std::size_t at = scantest::ScanRom::GroupAt + 3 * 32;
+    EXPECT_EQ(panel().chosenPaletteAt(), at);
+    EXPECT_EQ(panel().chosenWords(), made.group[3]);
+    workbench::RomPanel &romPanel = *parts(window).romPanel();
+    EXPECT_EQ(romPanel.selectedOffset(), at);
+    EXPECT_EQ(romPanel.viewStart(), at - 64);
+    EXPECT_EQ(romPanel.selectedSwatch(), 32);
+    panel().addButton->click();
+    ASSERT_EQ(row().size(), 16u);
+    for (std::size_t k = 0; k < 16; ++k)
+        EXPECT_EQ(row()[k], replicate.colorOf(made.group[3][k])) << k;
+    // Write Row to ROM writes there: the row's colour 1 changed first.
+    parts(window).actUndo()->trigger();
+    add({ replicate.colorOf(0x0000), replicate.colorOf(0x7FFF) });
+    romPanel.writeRowAction()->trigger();
+    EXPECT_EQ(romPanel.romImage()->data[at + 2], 0xFF);
+    EXPECT_EQ(romPanel.romImage()->data[at + 3], 0x7F);
+    EXPECT_EQ(romPanel.romImage()->data[at - 2], made.data[at - 2]);
+
+    // The backdrop's palette: its 16 words from its colour 0, not from the word with bit 15 set
+    // before it; a lone palette, the box has it alone and is off.
+    const auto backdrop = std::find_if(
+        hits.begin(), hits.end(), [](const rom::ScanHit &h) { return h.offset == scantest::ScanRom::BackdropAt; });
+    ASSERT_NE(backdrop, hits.end());
+    panel().hitList->setCurrentItem(panel().hitList->topLevelItem(static_cast<int>(backdrop - hits.begin())));
+    EXPECT_EQ(panel().chosenWords(), made.backdrop);
+    EXPECT_EQ(panel().paletteBox->count(), 1);
+    EXPECT_FALSE(panel().paletteBox->isEnabled());
 }
