@@ -153,7 +153,8 @@ std::optional<Failure> preview(Session &session, const Settings &s)
         return f;
 
     PictureScan scanned;
-    if (auto f = scanPicture(session, s, picture, { .limit = std::numeric_limits<std::size_t>::max() }, scanned))
+    if (auto f
+        = scanPicture(session, s, s.plain[2], picture, { .limit = std::numeric_limits<std::size_t>::max() }, scanned))
         return f;
     const QImage &pixels = scanned.pixels;
     const palette::ScreenCurve &curve = *scanned.curve;

@@ -38,18 +38,25 @@ text, a byte-order mark allowed; bytes that are no text are refused.
       --tolerance allows T levels (0, 1 or 2) per 5-bit channel. A ROM word's bit 15 must be
       clear (or set, for a --keep-bit15 word) unless --ignore-bit15. --limit lists the best N
       hits (1000 by default, 0 for all of them); when there are more, their total is told.
-  quillo-palette scan ROM PICTURE [--curve C] [--window N] [--at-least K] [--limit N] [--json]
-      Every palette of the ROM that the picture shows: each window of N words (16 for 4-bit
-      graphics, 8, or 4 for 2-bit graphics) at every offset of both alignments holding at
-      least K (3 by default) distinct words of the picture's colours, colour 0 not counted.
-      One line per hit, best first: offset, SNES address (- without a header), words
-      matched, share of the picture's pixels those words explain. Best first: the share of the window's distinct
-      words other than $0000 that the picture shows, then the pixels, then the words matched,
-      then a colour 0 of $0000, then the offset; windows explaining the same pixels are one
-      hit. --limit as for find. The curve (--curve as above; auto from the picture's distinct
-      colours) is told first on standard error. Pictures: PNG, BMP, DIB, JPEG, GIF, ICO, PCX
-      and what else the viewer reads; one it cannot read exits 2 (3 when the file cannot be
-      read) with the loader's reason (and the decoder's words).
+  quillo-palette scan ROM PICTURE [--curve C] [--window N] [--at-least K] [--tolerance T]
+                 [--limit N] [--json]
+      Every palette of the ROM that the picture shows, whole, at its first word: palettes of N
+      words (16 for 4-bit graphics, 8, or 4 for 2-bit graphics) at any offset of both
+      alignments holding at least K (3 by default) distinct words of the picture's colours
+      beside colour 0; of the ways to lay them without overlap, the one that shows the most
+      words stands (the README says how), and palettes one after another are one hit of up to
+      256 words (a group, a 256-colour palette). One line per hit, best first: offset (its
+      first word), SNES address (- without a header), words matched, share of the picture's
+      pixels, its length in words. Best first: the share matched / (distinct + 2) of its
+      distinct words other than $0000, then the words matched, the pixels, a colour 0 of
+      $0000, the offset. --limit as for find. The curve (--curve as above; auto from the
+      picture's colours) is told first on standard error, then what the scan made of the
+      picture: a JPEG or a picture of few exact colours, colours only between two neighbours
+      (colour bleed, left out), and --tolerance T, the levels (0, 1 or 2) a colour off the
+      curve is matched within (1 for a picture of few exact colours unless given). Pictures:
+      PNG, BMP, DIB, JPEG, GIF, ICO, PCX and what else the viewer reads; one it cannot read
+      exits 2 (3 when the file cannot be read) with the loader's reason (and the decoder's
+      words).
   quillo-palette scan ROM STATE [--limit N] [--json]
       Each palette of an emulator's saved state (mednafen 1.29, bsnes-mercury v094 bare or in
       retroarch 1.14's file) or of a 512-byte colour-memory dump, told apart from a picture by

@@ -108,7 +108,7 @@ constexpr std::array Options {
             s.window = *n;
             return std::nullopt;
         } },
-    Option { "--tolerance", "", "T", Find, nullptr,
+    Option { "--tolerance", "", "T", Find | Scan, nullptr,
         [](Settings &s, std::string_view v) -> std::optional<std::string> {
             const std::optional<std::size_t> n = parseNumber(v);
             if (!n || *n > 2)

@@ -8,6 +8,9 @@
 #include "viewer/PictureLoader.h"
 #include "viewer/PicturePixels.h"
 
+#include <QImageReader>
+#include <cstdio>
+
 namespace cli {
 
 std::optional<Failure> loadPicture(const std::string &name, QImage &picture)
@@ -31,16 +34,85 @@ std::optional<Failure> loadPicture(const std::string &name, QImage &picture)
     return std::nullopt;
 }
 
-std::optional<Failure> scanPicture(
-    Session &session, const Settings &s, const QImage &picture, const rom::ScanOptions &options, PictureScan &scan)
+namespace {
+
+std::string percentText(std::size_t part, std::size_t whole)
 {
+    char text[32];
+    std::snprintf(
+        text, sizeof text, "%.1f%%", whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    return text;
+}
+
+// What the scan made of the picture: a JPEG (by its content) or a picture of few exact colours
+// (a lossy or smoothed copy), the colours that were only blends of their neighbours, and the
+// tolerance the colours off the curve were matched within; empty when there is nothing to say.
+std::string pictureText(const Settings &s, const std::string &name, const rom::PictureReading &reading)
+{
+    const bool jpeg = QImageReader::imageFormat(QString::fromStdString(name)) == "jpeg";
+    std::string told;
+    if (jpeg || reading.fewExact()) {
+        told = std::string(jpeg ? "JPEG, " : "few exact colours, ") + std::to_string(reading.guess.exact) + " of "
+            + countText(reading.guess.colors, "colour") + " exact ("
+            + percentText(reading.guess.exact, reading.guess.colors) + ")";
+    }
+    if (reading.betweenColors != 0) {
+        told += std::string(told.empty() ? "" : "; ") + std::to_string(reading.betweenColors) + " of "
+            + countText(reading.colors, "colour")
+            + " only between two neighbours (a blend: colour bleed, a filter), left out";
+    }
+    if (reading.tolerance != 0 || s.wasGiven("--tolerance")) {
+        told += std::string(told.empty() ? "" : "; ")
+            + (reading.tolerance == 0 ? std::string("exact colours alone counted")
+                                      : "colours off the curve matched within "
+                        + countText(static_cast<std::size_t>(reading.tolerance), "level"))
+            + " (--tolerance " + std::to_string(reading.tolerance) + ")";
+    }
+    return told;
+}
+
+} // namespace
+
+std::optional<Failure> readPicture(
+    Session &session, const Settings &s, const std::string &name, const QImage &picture, PictureScan &scan)
+{
+    // A curve given is told as it was given; "auto" is chosen from the picture's colours.
+    if (s.curve != "auto") {
+        if (auto f = chooseCurve(session, s.curve, {}, false, scan.curve))
+            return f;
+        scan.curveTold = "curve: " + s.curve;
+    }
+    rom::PictureScanOptions options;
+    options.curve = scan.curve ? &*scan.curve : nullptr;
+    if (s.wasGiven("--tolerance"))
+        options.tolerance = s.tolerance;
     scan.pixels = viewer::corePixels(picture);
-    const std::vector<palette::ColorCount> counts = palette::countColors(viewer::pixelView(scan.pixels));
-    if (auto f = chooseCurve(session, s.curve, palette::colorsOf(counts), true, scan.curve))
-        return f;
-    scan.words = palette::wordsUnder(*scan.curve, counts);
+    scan.reading = rom::readPicture(viewer::pixelView(scan.pixels), options);
+    if (!scan.curve) {
+        scan.curve = palette::builtInCurve(scan.reading.guess.curve);
+        scan.curveTold = curveGuessText(scan.reading.guess);
+    }
+    scan.pictureTold = pictureText(s, name, scan.reading);
+    scan.words.words = scan.reading.words;
+    scan.words.pixels = scan.reading.pixels;
+    return std::nullopt;
+}
+
+void scanForPicture(Session &session, const Settings &, const rom::ScanOptions &options, PictureScan &scan)
+{
+    session.tell(scan.curveTold);
+    if (!scan.pictureTold.empty())
+        session.tell("picture: " + scan.pictureTold);
     scan.found = session.progress().run("scanning " + session.romName(),
         [&] { return rom::scanPalettes(session.image().data, scan.words.words, options); });
+}
+
+std::optional<Failure> scanPicture(Session &session, const Settings &s, const std::string &name, const QImage &picture,
+    const rom::ScanOptions &options, PictureScan &scan)
+{
+    if (auto f = readPicture(session, s, name, picture, scan))
+        return f;
+    scanForPicture(session, s, options, scan);
     return std::nullopt;
 }
 

@@ -6,7 +6,6 @@
 #include "cli/PictureInput.h"
 #include "color/WordText.h"
 #include "files/FileAccess.h"
-#include "palette/PictureColors.h"
 #include "rom/PaletteScan.h"
 #include "savestate/ColorDump.h"
 #include "savestate/StateFile.h"
@@ -31,20 +30,24 @@ std::optional<Failure> scan(Session &session, const Settings &s)
     if (atLeast > s.window - 1)
         return usage("--at-least asks for more words than a window of " + std::to_string(s.window)
             + " holds beside its colour 0");
-    QImage picture;
-    if (auto f = loadPicture(s.plain[1], picture))
-        return state ? scanState(session, s) : f;
+    PictureScan scanned;
+    {
+        // The picture's words first, its pixels and their survey let go before the ROM is read.
+        QImage picture;
+        if (auto f = loadPicture(s.plain[1], picture))
+            return state ? scanState(session, s) : f;
+        if (auto f = readPicture(session, s, s.plain[1], picture, scanned))
+            return f;
+        scanned.pixels = QImage();
+    }
     if (auto f = session.open(s.plain[0]))
         return f;
-    PictureScan scanned;
-    if (auto f
-        = scanPicture(session, s, picture, { .window = s.window, .atLeast = atLeast, .limit = s.limit }, scanned))
-        return f;
+    scanForPicture(session, s, { .window = s.window, .atLeast = atLeast, .limit = s.limit }, scanned);
     const palette::PictureWords &words = scanned.words;
     const rom::ScanResult &found = scanned.found;
     if (found.total == 0)
         return Failure { ExitNotFound,
-            "not found in " + session.romName() + ": no window of " + countText(s.window, "word") + " holds "
+            "not found in " + session.romName() + ": no palette of " + countText(s.window, "word") + " holds "
                 + std::to_string(atLeast) + " of the words of picture \"" + s.plain[1] + "\"" };
     for (const rom::ScanHit &hit : found.hits) {
         const std::optional<std::string> address = session.addressOf(hit.offset);
@@ -53,13 +56,15 @@ std::optional<Failure> scan(Session &session, const Settings &s)
         char shareText[32];
         std::snprintf(shareText, sizeof shareText, "%.1f%%", share);
         session.print(rom::offsetText(hit.offset) + " " + address.value_or("-") + " " + std::to_string(hit.matched)
-                + " " + shareText,
+                + " " + shareText + " " + std::to_string(hit.window),
             JsonLine()
                 .number("offset", hit.offset)
                 .maybeText("address", address)
                 .number("matched", hit.matched)
                 .number("distinct", hit.distinct)
                 .number("window", hit.window)
+                .number("palette", hit.palette)
+                .number("palettes", hit.palettes())
                 .number("pixels", hit.pixels)
                 .text("share", std::string(shareText, std::strlen(shareText) - 1)));
     }

@@ -150,6 +150,14 @@ std::optional<Failure> collectWords(
     return std::nullopt;
 }
 
+std::string curveGuessText(const palette::CurveGuess &guess)
+{
+    char share[32];
+    std::snprintf(share, sizeof share, "%.1f%%", 100.0 * guess.share());
+    return "curve: " + std::string(palette::builtInCurveName(guess.curve)) + " (auto: " + std::to_string(guess.exact)
+        + " of " + countText(guess.colors, "colour") + " exact, " + share + ")";
+}
+
 std::optional<Failure> chooseCurve(Session &session, const std::string &asked, const std::vector<ColorValue> &colors,
     bool always, std::optional<palette::ScreenCurve> &curve)
 {
@@ -159,12 +167,8 @@ std::optional<Failure> chooseCurve(Session &session, const std::string &asked, c
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         const palette::CurveGuess guess = palette::guessCurve(distinct);
         curve = palette::builtInCurve(guess.curve);
-        if (always || guess.curve != palette::BuiltInCurve::BitReplication) {
-            char share[32];
-            std::snprintf(share, sizeof share, "%.1f%%", 100.0 * guess.share());
-            session.tell("curve: " + std::string(palette::builtInCurveName(guess.curve)) + " (auto: "
-                + std::to_string(guess.exact) + " of " + countText(guess.colors, "colour") + " exact, " + share + ")");
-        }
+        if (always || guess.curve != palette::BuiltInCurve::BitReplication)
+            session.tell(curveGuessText(guess));
         return std::nullopt;
     }
     if (const std::optional<palette::BuiltInCurve> which = palette::builtInCurveNamed(asked)) {

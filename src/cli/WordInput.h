@@ -22,6 +22,10 @@ namespace cli {
 std::optional<Failure> collectWords(
     Session &session, const Settings &s, std::size_t first, std::vector<std::uint16_t> &words);
 
+// The built-in curve that "auto" chose, as told: "curve: gamma (auto: 211 of 214 colours exact,
+// 98.6%)".
+std::string curveGuessText(const palette::CurveGuess &guess);
+
 // The curve asked for: a built-in one by name, a curve file, or on "auto" the built-in one under
 // which the most of `colors` are exact (told, when `always` or when it is not bit replication).
 std::optional<Failure> chooseCurve(Session &session, const std::string &asked, const std::vector<ColorValue> &colors,

@@ -434,28 +434,36 @@ ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words
     return result;
 }
 
+PictureReading readPicture(const palette::PixelView &picture, const PictureScanOptions &options)
+{
+    PictureReading reading;
+    const palette::PictureSurvey survey(picture);
+    reading.colors = survey.colors();
+    reading.betweenColors = survey.colors() - survey.keptColors();
+    reading.pixels = survey.pixels();
+    const palette::ScreenCurve *curve = options.curve;
+    if (curve) {
+        reading.guess.colors = survey.keptColors();
+        reading.guess.exact = palette::exactColors(survey, *curve);
+    } else {
+        reading.guess = palette::guessCurve(survey);
+        reading.curveGuessed = true;
+        curve = &palette::builtInCurve(reading.guess.curve);
+    }
+    reading.tolerance = options.tolerance ? std::clamp(*options.tolerance, 0, palette::MaxPictureTolerance)
+                                          : palette::toleranceFor(reading.guess);
+    palette::SurveyWords counted = palette::wordsUnder(*curve, picture, survey, reading.tolerance);
+    reading.exactPixels = counted.exactPixels;
+    reading.droppedPixels = counted.droppedPixels;
+    reading.words = std::move(counted.words.words);
+    return reading;
+}
+
 PictureScan scanPicture(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options)
 {
     PictureScan scan;
-    const palette::PictureSurvey survey(picture);
-    scan.colors = survey.colors();
-    scan.betweenColors = survey.colors() - survey.keptColors();
-    scan.pixels = survey.pixels();
-    const palette::ScreenCurve *curve = options.curve;
-    if (curve) {
-        scan.guess.colors = survey.keptColors();
-        scan.guess.exact = palette::exactColors(survey, *curve);
-    } else {
-        scan.guess = palette::guessCurve(survey);
-        scan.curveGuessed = true;
-        curve = &palette::builtInCurve(scan.guess.curve);
-    }
-    scan.tolerance = options.tolerance ? std::clamp(*options.tolerance, 0, palette::MaxPictureTolerance)
-                                       : palette::toleranceFor(scan.guess);
-    const palette::SurveyWords words = palette::wordsUnder(*curve, picture, survey, scan.tolerance);
-    scan.exactPixels = words.exactPixels;
-    scan.droppedPixels = words.droppedPixels;
-    scan.result = scanPalettes(data, words.words.words, options.scan);
+    static_cast<PictureReading &>(scan) = readPicture(picture, options);
+    scan.result = scanPalettes(data, scan.words, options.scan);
     return scan;
 }
 

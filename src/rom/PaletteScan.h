@@ -93,8 +93,8 @@ struct PictureScanOptions {
     std::optional<int> tolerance;
 };
 
-struct PictureScan {
-    ScanResult result;
+// What a picture's colours come to: the curve, the tolerance, and the words it shows.
+struct PictureReading {
     // The curve read through: a built-in one by `guess.curve` when none was given; `guess`
     // counts the colours exact under the curve used either way.
     palette::CurveGuess guess;
@@ -105,10 +105,20 @@ struct PictureScan {
     std::uint64_t pixels = 0;
     std::uint64_t exactPixels = 0;
     std::uint64_t droppedPixels = 0;
+    std::vector<palette::WordCount> words;
     // Fewer than half of the colours that count are exact under the curve.
     bool fewExact() const { return 2 * guess.exact < guess.colors; }
 };
 
+// The picture's colours surveyed (in bounded memory, freed on return), read through the curve
+// of `options` and matched within its tolerance.
+PictureReading readPicture(const palette::PixelView &picture, const PictureScanOptions &options);
+
+struct PictureScan : PictureReading {
+    ScanResult result;
+};
+
+// readPicture, then scanPalettes of its words.
 PictureScan scanPicture(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options);
 
 } // namespace rom

@@ -3,9 +3,11 @@
 // quillo-palette run as a script runs it: its lines, its one-line messages and its exit codes.
 #include "../customcolors/TempFolder.h"
 #include "../gfx/TileEncoder.h"
+#include "../palette/ScreenCopies.h"
 #include "../rom/GameRom.h"
 #include "../rom/PatchAppliers.h"
 #include "../rom/RomMaker.h"
+#include "../rom/ScanScreens.h"
 #include "color/WordText.h"
 #include "gfx/Tiles.h"
 #include "palette/PaletteFiles.h"
@@ -1100,8 +1102,9 @@ TEST_F(PaletteTool, ScanListsThePalettesOfAScreenshotUnderEveryCurveWithNoDispla
         EXPECT_EQ(run.status, 0) << run.err;
         // The curve first, from the picture's 26 colours; then the hits best first.
         EXPECT_EQ(run.err, "quillo-palette: curve: " + name + " (auto: 26 of 26 colours exact, 100.0%)\n");
-        const std::vector<std::string> expected { "0x020000 $04:8000 15 98.9%", "0x040000 $08:8000 3 0.2%",
-            "0x030001 $06:8001 8 0.9%", "0x050000 $0A:8000 6 39.5%", "0x060000 $0C:8000 3 6.5%" };
+        // Each line: offset, address, words matched, share of the pixels, the hit's length.
+        const std::vector<std::string> expected { "0x020000 $04:8000 15 98.9% 16", "0x040000 $08:8000 3 0.2% 16",
+            "0x030001 $06:8001 8 0.9% 16", "0x050000 $0A:8000 6 39.5% 16", "0x060000 $0C:8000 3 6.5% 16" };
         EXPECT_EQ(lines(run.out), expected);
     }
     // A curve named, the window and the least words asked for, the list's limit, JSON.
@@ -1113,7 +1116,7 @@ TEST_F(PaletteTool, ScanListsThePalettesOfAScreenshotUnderEveryCurveWithNoDispla
     EXPECT_EQ(named.err, "quillo-palette: curve: gamma\nquillo-palette: 2 hits; the best 1 is listed\n");
     EXPECT_EQ(named.out,
         "{\"offset\":131072,\"address\":\"$04:8000\",\"matched\":15,\"distinct\":15,\"window\":16,"
-        "\"pixels\":56727,\"share\":\"98.9\"}\n");
+        "\"palette\":16,\"palettes\":1,\"pixels\":56727,\"share\":\"98.9\"}\n");
     // Read through the wrong curve, the corrected screenshot's background is not whole.
     const ToolRun wrong = runTool(folder, { "scan", path("game.sfc"), path("screen.bmp"), "--curve", "replicate" });
     EXPECT_EQ(wrong.status, 0) << wrong.err;
@@ -1126,7 +1129,58 @@ TEST_F(PaletteTool, ScanListsThePalettesOfAScreenshotUnderEveryCurveWithNoDispla
         = runTool(folder, { "scan", path("game.sfc"), path("screen.bmp"), "--curve", path("lcd.txt"), "--window=4" });
     EXPECT_EQ(file.status, 0) << file.err;
     EXPECT_EQ(lines(file.err).at(0), "quillo-palette: curve: " + path("lcd.txt"));
-    EXPECT_NE(file.out.find("0x040000 $08:8000 3 0.2%\n"), std::string::npos) << file.out;
+    EXPECT_NE(file.out.find("0x040000 $08:8000 3 0.2% 4\n"), std::string::npos) << file.out;
+}
+
+// The copies a user may have of a screenshot: each palette at its first word with its length,
+// a JPEG told as such with the tolerance its colours were matched within, the blends of colour
+// bleed told and left out; a tolerance given is used.
+TEST_F(PaletteTool, ScanToldWhatItMadeOfALossyOrBlendedScreenshot)
+{
+    const scantest::ScanRom made;
+    writeBytes(folder / "groups.sfc", std::string(made.data.begin(), made.data.end()));
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const screentest::Screen doubled = screentest::scaled(made.gameScreen(replicate), 2);
+    const QByteArray jpeg = screentest::jpegFile(doubled, 90);
+    ASSERT_FALSE(jpeg.isEmpty()) << "Qt cannot write JPEG";
+    writeBytes(folder / "screen.jpg", jpeg.toStdString());
+    writeBytes(folder / "bled.bmp", bitmapOf(screentest::bled(doubled)));
+    const NoDisplay none;
+    // Offset and length of each palette the screen shows, a run of the group's as one.
+    const auto listsEach = [](const std::string &out) {
+        for (const scantest::Expected &e : scantest::ScanRom::gameHits()) {
+            const std::string offset = rom::offsetText(e.offset) + " ";
+            bool found = false;
+            for (const std::string &line : lines(out))
+                found = found
+                    || (line.rfind(offset, 0) == 0 && line.substr(line.rfind(' ') + 1) == std::to_string(e.window));
+            EXPECT_TRUE(found) << offset << e.window << "\n" << out;
+        }
+    };
+    const ToolRun lossy = runTool(folder, { "scan", path("groups.sfc"), path("screen.jpg"), "--limit=10" });
+    EXPECT_EQ(lossy.status, 0) << lossy.err;
+    const std::vector<std::string> told = lines(lossy.err);
+    ASSERT_GE(told.size(), 2u) << lossy.err;
+    EXPECT_EQ(told[0].rfind("quillo-palette: curve: replicate (auto: ", 0), 0u) << lossy.err;
+    EXPECT_EQ(told[1].rfind("quillo-palette: picture: JPEG, ", 0), 0u) << lossy.err;
+    EXPECT_NE(told[1].find("colours off the curve matched within 1 level (--tolerance 1)"), std::string::npos)
+        << lossy.err;
+    listsEach(lossy.out);
+
+    const ToolRun blended = runTool(folder, { "scan", path("groups.sfc"), path("bled.bmp"), "--limit=10" });
+    EXPECT_EQ(blended.status, 0) << blended.err;
+    ASSERT_EQ(lines(blended.err).size(), 2u) << blended.err;
+    EXPECT_NE(lines(blended.err)[1].find(" only between two neighbours (a blend: colour bleed, a filter), left out"),
+        std::string::npos)
+        << blended.err;
+    listsEach(blended.out);
+
+    // Exact colours alone: a JPEG has few, so its palettes are not whole.
+    const ToolRun exact
+        = runTool(folder, { "scan", path("groups.sfc"), path("screen.jpg"), "--tolerance=0", "--limit=10" });
+    EXPECT_NE(exact.err.find("exact colours alone counted (--tolerance 0)"), std::string::npos) << exact.err;
+    EXPECT_EQ(exact.out.find(rom::offsetText(scantest::ScanRom::BackdropAt) + " $02:8000 16 "), std::string::npos)
+        << exact.out;
 }
 
 TEST_F(PaletteTool, ScanRefusesWhatItCannotReadWithTheReason)
@@ -1162,8 +1216,8 @@ TEST_F(PaletteTool, ScanRefusesWhatItCannotReadWithTheReason)
         { { "scan", path("lo.smc"), path("screen.bmp"), "--window=4", "--at-least=4" }, 2,
             "quillo-palette: --at-least asks for more words than a window of 4 holds" },
         { { "scan", path("lo.smc") }, 2, "quillo-palette: scan takes a ROM and a PICTURE" },
-        { { "scan", path("lo.smc"), path("screen.bmp"), "--tolerance", "1" }, 2,
-            "quillo-palette: --tolerance is not an option of scan" },
+        { { "scan", path("lo.smc"), path("screen.bmp"), "--tolerance", "3" }, 2,
+            "quillo-palette: --tolerance takes 0, 1 or 2" },
         { { "scan", path("lo.smc"), path("screen.bmp") }, 1, "quillo-palette: curve: replicate" },
     };
     for (const Case &c : cases) {

@@ -44,17 +44,26 @@ inline Screen bled(const Screen &screen)
     return out;
 }
 
-// The picture as a JPEG file holds it: written by Qt's JPEG writer at `quality`, read back; an
-// empty screen when Qt cannot write or read JPEG.
-inline Screen jpeg(const Screen &screen, int quality)
+// The picture's JPEG file, by Qt's JPEG writer at `quality`; empty when Qt cannot write JPEG.
+inline QByteArray jpegFile(const Screen &screen, int quality)
 {
     const QImage image(reinterpret_cast<const uchar *>(screen.pixels.data()), static_cast<int>(screen.width),
         static_cast<int>(screen.height), static_cast<qsizetype>(screen.width * 4), QImage::Format_ARGB32);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", quality))
+        return {};
+    return bytes;
+}
+
+// The picture as a JPEG file holds it: written by Qt's JPEG writer at `quality`, read back; an
+// empty screen when Qt cannot write or read JPEG.
+inline Screen jpeg(const Screen &screen, int quality)
+{
+    const QByteArray bytes = jpegFile(screen, quality);
     QImage read;
-    if (!image.save(&buffer, "JPG", quality) || !read.loadFromData(bytes, "JPG"))
+    if (bytes.isEmpty() || !read.loadFromData(bytes, "JPG"))
         return { 0, 0, {} };
     read = read.convertToFormat(QImage::Format_ARGB32);
     Screen out;
