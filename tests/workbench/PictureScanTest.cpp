@@ -4,6 +4,7 @@
 // window (a stand-in), a ROM made by the tests, the hits best first, a hit's palette and its
 // pixels in the preview, the ROM panel's palette and Add Palette to Row.
 #include "../customcolors/TempFolder.h"
+#include "../palette/ScreenCopies.h"
 #include "../rom/GameRom.h"
 #include "../rom/ScanScreens.h"
 #include "QtScreen.h"
@@ -206,4 +207,27 @@ TEST_F(PictureScan, AGroupsPaletteIsTakenFromItsFirstWord)
     EXPECT_EQ(panel().chosenWords(), made.backdrop);
     EXPECT_EQ(panel().paletteBox->count(), 1);
     EXPECT_FALSE(panel().paletteBox->isEnabled());
+}
+
+TEST_F(PictureScan, ALossyCopyIsToldAndItsPalettesStillFoundAtTheirFirstWords)
+{
+    const scantest::ScanRom made;
+    const std::filesystem::path groups = temp / "groups.sfc";
+    writeBytes(groups, std::string(made.data.begin(), made.data.end()));
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const screentest::Screen copy = screentest::jpeg(screentest::scaled(made.gameScreen(replicate), 2), 90);
+    ASSERT_NE(copy.width, 0u) << "Qt cannot write or read JPEG";
+    host.shownPicture = qtPicture(copy);
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(groups.string())));
+    panel().findPalettes();
+    const QString said = panel().summary->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("colors are exact (a JPEG or a scaled copy?): the others matched within "
+                                             "1 level")))
+        << said.toStdString();
+    for (const scantest::Expected &e : scantest::ScanRom::gameHits()) {
+        const auto &hits = panel().result().hits;
+        EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const rom::ScanHit &h) {
+            return h.offset == e.offset && h.window == e.window;
+        })) << e.offset;
+    }
 }
