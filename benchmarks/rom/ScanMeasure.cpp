@@ -14,9 +14,9 @@
 // them (groups of 8 palettes for the backgrounds and the sprites, a 256-colour palette, small
 // palettes of 2-bit graphics), some after runs of $0000 or words with bit 15 set.
 //
-// Usage: scan_measure [SCREENS] (48 by default); prints a table, exits 1 when a figure of the
-// plain screenshots falls below its goal (9 in 10 starts, 85% first hits). SCAN_MEASURE_ONLY=NAME
-// measures one kind of copy; SCAN_MEASURE_DEBUG=1 lists each block missed with the hits near it.
+// Usage: scan_measure [SCREENS [FIRST]] (48 screens from screen 0 by default); prints a table, exits 1 when a figure of
+// the plain screenshots falls below its goal (9 in 10 starts, 85% first hits). SCAN_MEASURE_ONLY=NAME measures one kind
+// of copy; SCAN_MEASURE_DEBUG=1 lists each block missed with the hits near it.
 #include "palette/ScreenCopies.h"
 #include "palette/ScreenCurve.h"
 #include "rom/PaletteScan.h"
@@ -368,6 +368,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const std::size_t screens = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 48;
+    // The first screen's number: the screens from 48 on were never looked at while the scan
+    // was tuned.
+    const std::size_t from = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 0;
     const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
     const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
     struct Config {
@@ -392,7 +395,7 @@ int main(int argc, char **argv)
         if (only && std::string(c.name) != only)
             continue;
         Figures f;
-        for (std::size_t n = 0; n < screens; ++n) {
+        for (std::size_t n = from; n < from + screens; ++n) {
             const Made m = make(static_cast<std::uint32_t>(7919 * (n + 1) + 104729), *c.curve);
             const Picture copy = c.copy(m.screen);
             if (copy.width == 0) {
