@@ -4,6 +4,7 @@
 #include "cli/PaletteTool.h"
 #include "platform/Console.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdio>
 #include <iostream>
@@ -18,6 +19,11 @@ int main(int argc, char **argv)
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     });
+    // Qt finds its image readers other than PNG and BMP (JPEG, GIF, ICO...) through an
+    // application's plugin paths, on Windows the folder beside the program: the tool makes one
+    // (no display needed), given its name alone so that it takes none of the arguments.
+    int qtArgc = 1;
+    const QCoreApplication application(qtArgc, argv);
     // Names and messages in UTF-8 from the command line to the console.
     std::vector<std::string> args = platform::programArguments(argc, argv);
     if (!args.empty())

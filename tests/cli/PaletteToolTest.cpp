@@ -13,8 +13,10 @@
 #include "palette/PaletteFiles.h"
 #include "palette/SnesLevels.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 // The tool is started by the platform's own call: posix_spawn, or CreateProcessW on Windows.
@@ -1141,6 +1143,14 @@ TEST_F(PaletteTool, ScanToldWhatItMadeOfALossyOrBlendedScreenshot)
     writeBytes(folder / "groups.sfc", std::string(made.data.begin(), made.data.end()));
     const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
     const screentest::Screen doubled = screentest::scaled(made.gameScreen(replicate), 2);
+    // Qt finds its JPEG writer through an application's plugin paths (on Windows, beside the
+    // program).
+    int argc = 1;
+    char name[] = "palette_tool_test";
+    char *argv[] = { name, nullptr };
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     const QByteArray jpeg = screentest::jpegFile(doubled, 90);
     ASSERT_FALSE(jpeg.isEmpty()) << "Qt cannot write JPEG";
     writeBytes(folder / "screen.jpg", jpeg.toStdString());
