@@ -432,6 +432,15 @@ TEST_F(PaletteTool, AnOwnerThatCannotBeKeptIsToldOnALineOfItsOwnAndTheSaveSuccee
             GTEST_SKIP() << "not root: no other user's file can be made";
         ::chmod((folder / name).c_str(), 0666);
     }
+    // A build in a private folder (a clone in /root, mode 0700) or a private TMPDIR is out of
+    // the other user's reach.
+    const std::optional<std::string> reach = systemfixtures::runAs(Saver, Saver, [&] {
+        return std::string(
+            ::access(QUILLO_PALETTE, X_OK) == 0 && ::access(folder.path().c_str(), W_OK | X_OK) == 0 ? "yes" : "no");
+    });
+    if (reach && *reach != "yes")
+        GTEST_SKIP() << "user " << Saver << " cannot reach " << QUILLO_PALETTE << " or " << folder.path()
+                     << " (a folder on the way is private): the test needs both";
     const std::optional<std::string> answer = systemfixtures::runAs(Saver, Saver, [&] {
         const ToolRun run = runTool(folder,
             { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place", "--ips", path("old.ips"), "--bps",
