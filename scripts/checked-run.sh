@@ -7,7 +7,8 @@
 # the temporary one it makes for itself, is told by name.
 #   checked-run.sh COMMAND [ARGS...]
 set -euo pipefail
-watch=$(mktemp -d "${TMPDIR:-/tmp}/quillo-checked.XXXXXX")
+# Short names: sockets made inside (D-Bus, Wayland) have a path of at most 107 bytes.
+watch=$(mktemp -d "${TMPDIR:-/tmp}/qrun.XXXXXX")
 trap 'rm -rf "$watch"' EXIT
 mkdir "$watch/tmp" "$watch/home"
 # As open as /tmp is: some tests run a part as another user, who needs to reach their folders.

@@ -32,8 +32,8 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_S
 chmod 700 "$XDG_RUNTIME_DIR"
 # The test's temporary files too, whatever makes them (Qt, the tools a test runs), go with the
 # folder: also a file Qt cannot name to remove it. Open as /tmp is, for the tests that do file
-# work as another user.
-export TMPDIR=$tmp/tmp
+# work as another user. A short name: a socket's path in it has at most 107 bytes.
+export TMPDIR=$tmp/t
 mkdir -p "$TMPDIR"
 chmod 711 "$tmp"
 chmod 1777 "$TMPDIR"
