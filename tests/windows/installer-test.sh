@@ -46,7 +46,7 @@ echo "== while quillo.exe runs, neither install nor uninstall goes on"
 (cd "$folder" && exec "$wine" ./quillo.exe) >"$tmp/quillo.log" 2>&1 &
 quillo_pid=$!
 # Its first window (the Open dialog) shows once the QApplication, and with it the mutex, is made.
-timeout 60 xdotool search --sync --onlyvisible --classname '^quillo\.exe$' >/dev/null || {
+wait_window 60 --classname '^quillo\.exe$' >/dev/null || {
     cat "$tmp/quillo.log" >&2
     fail "quillo.exe showed no window"
 }

@@ -30,7 +30,7 @@ cd "$bin"
     '.\quillo.exe' "$(winpath "$named")" >"$tmp/quillo.log" 2>&1 &
 quillo_pid=$!
 # A picture that cannot be opened is told in a message box before the window shows.
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillo \(Tintwork\)$' | head -n1) || {
+window=$(wait_window 60 --name '^Quillo \(Tintwork\)$') || {
     xdotool search --onlyvisible --name '^Err number' >/dev/null &&
         fail "the picture named on the command line was not opened (a message box tells why)"
     fail "the window did not open"
@@ -81,15 +81,15 @@ echo "== the custom-colour button opens the Windows colour dialog"
 # The button stands at (308, 132), 37 x 33, below the menu bar. The dialog is driven through its
 # controls' messages (dialog_driver.exe): red, green and blue typed in, Add to Custom Colors,
 # OK; the colour becomes the first custom colour.
-window=$(xdotool search --onlyvisible --name '^Quillo \(Tintwork\)$' | head -n1) || fail "the window is gone"
+window=$(wait_window 5 --name '^Quillo \(Tintwork\)$') || fail "the window is gone"
 xdotool mousemove --window "$window" 326 168 click 1
 "$wine" ./dialog_driver.exe 58 95 156 >"$tmp/dialog.log" 2>&1 || { cat "$tmp/dialog.log" >&2; fail "the colour dialog did not open"; }
 echo "   the dialog: $(tr -d '\r' <"$tmp/dialog.log")"
 for _ in $(seq 1 50); do
-    [ "$(xdotool search --onlyvisible --classname '^quillo\.exe$' | wc -l)" = 1 ] && break
+    [ "$(xdotool search --onlyvisible --classname '^quillo\.exe$' 2>/dev/null | wc -l)" = 1 ] && break
     sleep 0.1
 done
-[ "$(xdotool search --onlyvisible --classname '^quillo\.exe$' | wc -l)" = 1 ] || fail "the colour dialog did not close"
+[ "$(xdotool search --onlyvisible --classname '^quillo\.exe$' 2>/dev/null | wc -l)" = 1 ] || fail "the colour dialog did not close"
 
 echo "== closing the window writes kolri.ini"
 kill -0 "$quillo_pid" 2>/dev/null || { cat "$tmp/quillo.log" >&2; fail "the program ended before its window was closed"; }
@@ -111,11 +111,15 @@ cd "$bin"
 "$wine" cmd /c set "APPDATA=$(winpath "$tmp/appdata")&&" set "LOCALAPPDATA=$(winpath "$tmp/localappdata")&&" \
     '.\quillo.exe' >"$tmp/quillo.log" 2>&1 &
 quillo_pid=$!
-dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Open Image File$' | head -n1) || fail "no start-up Open dialog"
-sleep 1
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool key --clearmodifiers Escape
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillo \(Tintwork\)$' | head -n1) ||
+dialog=$(wait_window 60 --name '^Open Image File$') || fail "no start-up Open dialog"
+# Escape, to the dialog once it has the keyboard (again, where a press came too early).
+for _ in $(seq 1 10); do
+    sleep 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape
+    wait_window 2 --name '^Quillo \(Tintwork\)$' >/dev/null && break
+done
+window=$(wait_window 60 --name '^Quillo \(Tintwork\)$') ||
     fail "the window did not open after the Open dialog was cancelled"
 sleep 1
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4

@@ -3,7 +3,7 @@
 #
 # Sourced by the tests of the real Windows programs: a temporary folder $tmp (named after
 # $1) holding a Wine prefix of the test's own and the test's HOME, made here and ended with
-# the test, and fail() and winpath() (a Linux path as Wine's Z: drive names it).
+# the test, and fail(), winpath() (a Linux path as Wine's Z: drive names it) and wait_window().
 wine=${QUILLO_WINE64:-/usr/lib/wine/wine64}
 wineserver=${wine%64}server
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillo-$1.XXXXXX")
@@ -31,5 +31,18 @@ fail() {
     exit 1
 }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+# wait_window SECONDS SEARCH...: prints the first visible window that `xdotool search SEARCH`
+# finds, once there; fails after SECONDS. (xdotool's own --sync gives up on an X error, as when
+# a window goes while it looks.)
+wait_window() {
+    local deadline=$((SECONDS + $1)) found
+    shift
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1) || true
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
 "$wine" wineboot --init >/dev/null 2>&1
 "$wineserver" -w
