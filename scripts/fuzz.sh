@@ -4,9 +4,9 @@
 #
 # Builds the libFuzzer targets with clang, in a build of the project of their own (the core
 # library instrumented), and runs each for a while on its corpus, seeded with the test
-# pictures, palettes and curve files (the settings file, ROM header, patch, tool text and gfx
-# fuzzers start from nothing). Fails when a target does not build or a run finds a fault; what a run
-# found is kept in build/fuzz/artifacts.
+# pictures, palettes, curve files and saved states (the settings file, ROM header, patch, tool
+# text and gfx fuzzers start from nothing). Fails when a target does not build or a run finds
+# a fault; what a run found is kept in build/fuzz/artifacts.
 # Needs the Debian packages clang and libclang-rt-14-dev (scripts/packages.txt).
 #   scripts/fuzz.sh [SECONDS-PER-TARGET]   (default 60; scripts/test.sh gives a few)
 set -euo pipefail
