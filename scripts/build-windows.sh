@@ -217,6 +217,8 @@ name=quillo-$version-win64
 stage=$build/stage/$name
 rm -rf "$build/stage"
 cmake --install "$build" --prefix "$stage" >/dev/null
+# Without their symbols: a third of the size (libstdc++-6.dll alone goes from 24 to 2 MB).
+find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 rm -f "$build/$name.zip" "$build/$name-setup.exe"
 (cd "$build/stage" && zip -q -r -X "$build/$name.zip" "$name")
 # What the uninstaller removes: the installed files, then their folders, deepest first.

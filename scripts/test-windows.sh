@@ -12,6 +12,6 @@ build=${1:-$src/build/windows}
 jobs=${QUILLO_JOBS:-$(nproc)}
 "$src/scripts/build-windows.sh" "$build"
 echo "== Windows tests under Wine"
-run=(ctest --test-dir "$build" --output-on-failure --no-tests=error)
+run=("$src/scripts/checked-run.sh" ctest --test-dir "$build" --output-on-failure --no-tests=error)
 "${run[@]}" -j"$jobs" -LE xvfb
 "${run[@]}" -L xvfb

@@ -5,15 +5,19 @@
 # Installs what is missing, builds and runs every test: unit, offscreen GUI and the ones that
 # need a real X server (each starts its own Xvfb and openbox). Runs the suite twice: a build
 # with warnings as errors, and an AddressSanitizer + UndefinedBehaviorSanitizer build; then
-# the Windows build and its tests under Wine (scripts/test-windows.sh; Qt for Windows is built
-# once per machine, about 40 CPU-minutes, and cached). First checks the formatting of the C++
-# lines the last commit changed.
-#   scripts/test.sh [--quick]   --quick skips the sanitizer build and the Windows build
+# builds every fuzz target and runs each for a few seconds on its corpus (scripts/fuzz.sh);
+# then the Windows build and its tests under Wine (scripts/test-windows.sh; Qt for Windows is
+# built once per machine, about 40 CPU-minutes, and cached). First checks the formatting of
+# the C++ lines the last commit changed. Every test run has a TMPDIR and a HOME of its own,
+# which must be empty after it (scripts/checked-run.sh), and no locale from the caller: each
+# test sets the one it needs.
+#   scripts/test.sh [--quick]   --quick skips the sanitizer build, the fuzz runs and the Windows build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check-format.sh
 jobs=$(nproc)
+unset LANG LANGUAGE $(env | sed -n 's/^\(LC_[A-Z_]*\)=.*/\1/p')
 
 presets=(ci asan)
 [ "${1:-}" = "--quick" ] && presets=(ci)
@@ -25,8 +29,11 @@ for preset in "${presets[@]}"; do
     # The X server tests move the pointer and wait on the window manager: fewer at once.
     # (A test preset's own label filter overrides a -LE given with --preset, so the filters are
     # given here in full.)
-    run=(ctest --test-dir "build/$preset" --output-on-failure --no-tests=error)
+    run=(scripts/checked-run.sh ctest --test-dir "build/$preset" --output-on-failure --no-tests=error)
     "${run[@]}" -j"$jobs" -LE 'xvfb|benchmark'
     "${run[@]}" -j2 -L xvfb -LE benchmark
 done
-[ "${1:-}" = "--quick" ] || scripts/test-windows.sh
+[ "${1:-}" = "--quick" ] && exit 0
+echo "== fuzz targets"
+scripts/fuzz.sh 3
+scripts/test-windows.sh

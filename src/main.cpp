@@ -46,6 +46,7 @@ int main(int argc, char **argv)
     // Always-on-top needs X11 in a Wayland session: through XWayland, unless the user chose.
     platform::preferXcbInWaylandSession();
     QApplication app(argc, argv);
+    platform::announceRunning();
     // Read again without the options that Qt itself takes (-platform, -display, ...).
     const CommandLine command = parseCommandLine(QApplication::arguments(), version);
     if (command.outcome != CommandLine::Outcome::Run)

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Quillo developers
 #
-# Runs one test program with a fresh temporary HOME, XDG_CONFIG_HOME and XDG_STATE_HOME, never the user's own,
+# Runs one test program with a fresh temporary HOME, XDG_CONFIG_HOME, XDG_STATE_HOME and TMPDIR, never the user's own,
 # either on Qt's offscreen platform, on a private Xvfb display with the openbox window manager, or
 # in a Wayland session of its own: a headless weston with XWayland, whose X11 display the program
 # gets, QT_QPA_PLATFORM left for the program to choose.
@@ -30,6 +30,13 @@ export XDG_CACHE_HOME=$tmp/cache
 export XDG_STATE_HOME=$tmp/state
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The test's temporary files too, whatever makes them (Qt, the tools a test runs), go with the
+# folder: also a file Qt cannot name to remove it. Open as /tmp is, for the tests that do file
+# work as another user. A short name: a socket's path in it has at most 107 bytes.
+export TMPDIR=$tmp/t
+mkdir -p "$TMPDIR"
+chmod 711 "$tmp"
+chmod 1777 "$TMPDIR"
 # The session the test runs in is the one this script makes, not the caller's.
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 # Tests talk to buses they start themselves.

@@ -18,25 +18,40 @@ export WINEDEBUG=-all
 # No prompts to install Wine's .NET and HTML engines into a fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Wine names Linux files in the locale's character set, and the prefix takes its Windows
+# locale from it: UTF-8 and the same for every test, whatever the caller's (none at all, too).
+unset LANGUAGE
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+# A HOME and XDG folders of the run's own: Wine puts menu entries, icons and file types for
+# what it installs there (winemenubuilder), never into the user's.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillo-wine-test.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+
+# Wine's server keeps its socket in a folder it makes in TMPDIR, and leaves that folder when
+# it ends; every program of one prefix finds the server there, so the prefix's TMPDIR is one
+# folder beside the prefix, made anew with it.
+wine_tmpdir() { printf '%s.tmp' "$1"; }
 
 if [ "$1" = "--make-prefix" ]; then
-    export WINEPREFIX=$2
-    [ -d "$WINEPREFIX" ] && { WINEPREFIX=$WINEPREFIX "${wine%64}server" -k 2>/dev/null || true; }
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$(dirname "$WINEPREFIX")"
+    export WINEPREFIX=$2 TMPDIR
+    TMPDIR=$(wine_tmpdir "$WINEPREFIX")
+    [ -d "$WINEPREFIX" ] && { "${wine%64}server" -k 2>/dev/null || true; "${wine%64}server" -w 2>/dev/null || true; }
+    rm -rf "$WINEPREFIX" "$TMPDIR"
+    mkdir -p "$(dirname "$WINEPREFIX")" "$TMPDIR"
     "$wine" wineboot --init >/dev/null 2>&1
     "${wine%64}server" -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine made no prefix in $WINEPREFIX" >&2; exit 1; }
     exit 0
 fi
 
-export WINEPREFIX=$1
+export WINEPREFIX=$1 TMPDIR
+TMPDIR=$(wine_tmpdir "$WINEPREFIX")
 program=$2
 shift 2
 [ -f "$WINEPREFIX/system.reg" ] || { echo "No Wine prefix in $WINEPREFIX" >&2; exit 1; }
-
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillo-wine-test.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/appdata" "$tmp/localappdata" "$tmp/profile" "$tmp/temp"
 
 # Z: is the Linux root in every Wine prefix.
@@ -66,4 +81,7 @@ for variable in "QT_QPA_PLATFORM=$(offscreen_platform "$tmp")" QT_STYLE_OVERRIDE
     "TEMP=$(winpath "$tmp/temp")" "TMP=$(winpath "$tmp/temp")"; do
     env_set+=(set "$variable&&")
 done
-exec "$wine" cmd /c "${env_set[@]}" ".\\$(basename "$program")" "$@"
+# Not exec: the EXIT trap removes the temporary folders once the program has ended.
+status=0
+"$wine" cmd /c "${env_set[@]}" ".\\$(basename "$program")" "$@" || status=$?
+exit "$status"

@@ -4,7 +4,9 @@
 ; Quillo's 64-bit installer, made by scripts/build-windows.sh from the installed folder:
 ;   makensis -DVERSION=... -DSTAGE=folder -DOUTFILE=setup.exe -DFILES=files.nsh quillo.nsi
 ; FILES lists the installed files and folders (FILE, DIR lines), so that the uninstaller
-; removes exactly those and never a folder the user had before.
+; removes exactly those and never a folder the user had before. The program holds the named
+; mutex Global\QuilloRunning while it runs: neither the installer nor the uninstaller goes on
+; while it is there (a silent one ends with an error).
 
 Unicode true
 Target amd64-unicode
@@ -25,9 +27,27 @@ InstallDir "$PROGRAMFILES64\${APP}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${APP} ${VERSION}"
 
+; The installer's own version resource, as Explorer's Properties show it.
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductName" "${APP}"
+VIAddVersionKey /LANG=1033 "CompanyName" "The Quillo developers"
+VIAddVersionKey /LANG=1033 "FileDescription" "${APP} ${VERSION} Setup"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "GPL-3.0-or-later, 2026 The Quillo developers"
+VIAddVersionKey /LANG=1033 "OriginalFilename" "quillo-${VERSION}-win64-setup.exe"
+
 !define MUI_ICON "${STAGE}\quillo.ico"
 !define MUI_UNICON "${STAGE}\quillo.ico"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\COPYING.txt"
+; The libraries that come with it, each under its own licence: shown, nothing to agree to.
+!define MUI_PAGE_HEADER_TEXT "Third-party software"
+!define MUI_PAGE_HEADER_SUBTEXT "The libraries that come with ${APP}, and their licences."
+!define MUI_LICENSEPAGE_TEXT_TOP "Qt and the MinGW-w64 runtime are part of ${APP}'s download, each under its own licence:"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "These notices are also in THIRD-PARTY-NOTICES.txt in the program's folder."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\THIRD-PARTY-NOTICES.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -61,16 +81,40 @@ BrandingText "${APP} ${VERSION}"
   DeleteRegKey /ifempty HKLM "Software\Classes\${EXT}"
 !macroend
 
+; Waits while Quillo runs (its mutex is there), for the user to close it; a silent run, or a
+; user who cancels, ends here with an error.
+!macro WAIT_WHILE_RUNNING UN
+Function ${UN}waitWhileRunning
+  retry:
+  ; SYNCHRONIZE access: enough to see it.
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\QuilloRunning") p .r0'
+  StrCmp $0 0 done
+  System::Call 'kernel32::CloseHandle(p r0)'
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Quillo is running. Close it, then choose Retry." /SD IDCANCEL IDRETRY retry
+  SetErrorLevel 3
+  Quit
+  done:
+FunctionEnd
+!macroend
+!insertmacro WAIT_WHILE_RUNNING ""
+!insertmacro WAIT_WHILE_RUNNING "un."
+
+; For every user of the machine: the program goes in Program Files, so its Start menu entry
+; goes in the all-users Start menu.
 Function .onInit
   SetRegView 64
+  SetShellVarContext all
   ${IfNot} ${RunningX64}
     MessageBox MB_ICONSTOP "Quillo needs a 64-bit Windows."
     Abort
   ${EndIf}
+  Call waitWhileRunning
 FunctionEnd
 
 Function un.onInit
   SetRegView 64
+  SetShellVarContext all
+  Call un.waitWhileRunning
 FunctionEnd
 
 Section "Quillo"

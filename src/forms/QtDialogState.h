@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QVariant>
 
 namespace forms {
 
@@ -12,6 +14,9 @@ namespace forms {
 // The program writes nothing there but its settings file, so while an object of this class
 // lives, that user scope points at a folder that can never be made ("/dev/null" is no folder,
 // for root neither): Qt then reads nothing from it and fails, silently, to write anything.
+// On Windows Qt keeps them in the registry (HKCU\Software\QtProject), which no folder moves:
+// there what Qt's dialogs change meanwhile is put back as it was when the object goes, and the
+// key goes too where there was none before.
 // Make one before a Qt dialog and let it outlive the dialog; it gives the scope back after.
 class QtDialogStateNotStored final {
 public:
@@ -25,6 +30,9 @@ public:
 
 private:
     QString m_previousFolder;
+    // Windows: whether HKCU\Software\QtProject was there, and what the dialogs' part held.
+    bool m_registryExisted = false;
+    QMap<QString, QVariant> m_registryValues;
 };
 
 } // namespace forms

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace platform {
 
 bool isWaylandSession()
@@ -21,6 +25,15 @@ bool preferXcbInWaylandSession()
         return false;
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
     return true;
+}
+
+void announceRunning()
+{
+#ifdef _WIN32
+    // Held, never closed: the handle ends with the process. A second instance opens the same
+    // mutex, which is as good.
+    CreateMutexW(nullptr, FALSE, L"Global\\QuilloRunning");
+#endif
 }
 
 } // namespace platform

@@ -16,4 +16,9 @@ bool isWaylandSession();
 /// Returns whether it chose xcb.
 bool preferXcbInWaylandSession();
 
+/// On Windows, makes the named mutex "Global\QuilloRunning", which the installer and the
+/// uninstaller look for to ask that the program be closed before they replace or remove it;
+/// the system ends it with the process. Elsewhere does nothing.
+void announceRunning();
+
 } // namespace platform

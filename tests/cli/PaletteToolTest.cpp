@@ -130,11 +130,13 @@ int startAndWait(const std::vector<std::string> &args, const std::string &inFile
         inheritedFile(errFile, GENERIC_WRITE, CREATE_ALWAYS));
 }
 #else
-// Starts the tool with the arguments (no shell) and its standard descriptors as `actions` make
-// them; its exit status (128 and the signal when one ended it), or -1 when it could not start.
-int spawnAndWait(const std::vector<std::string> &args, const posix_spawn_file_actions_t &actions)
+// Starts the tool (`program`, the one built unless given) with the arguments (no shell) and its
+// standard descriptors as `actions` make them; its exit status (128 and the signal when one
+// ended it), or -1 when it could not start.
+int spawnAndWait(const std::vector<std::string> &args, const posix_spawn_file_actions_t &actions,
+    const std::string &program = QUILLO_PALETTE)
 {
-    const pid_t pid = spawnTool(QUILLO_PALETTE, args, actions);
+    const pid_t pid = spawnTool(program.c_str(), args, actions);
     if (pid < 0)
         return -1;
     int status = 0;
@@ -145,8 +147,9 @@ int spawnAndWait(const std::vector<std::string> &args, const posix_spawn_file_ac
 
 // Runs the program with the arguments (no shell), `input` on its standard input, its output and
 // messages caught in files (its output in `outPath` instead when one is given, and not read).
+// POSIX: `program` is the tool to run, the one built unless given.
 ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, const std::string &input = "",
-    const std::string &outPath = "")
+    const std::string &outPath = "", [[maybe_unused]] const std::string &program = QUILLO_PALETTE)
 {
     const std::string inFile = (folder / "stdin.txt").string();
     const std::string outFile = outPath.empty() ? (folder / "stdout.txt").string() : outPath;
@@ -167,7 +170,7 @@ ToolRun runTool(const TempFolder &folder, const std::vector<std::string> &args, 
     posix_spawn_file_actions_addopen(
         &actions, 1, outFile.c_str(), O_WRONLY | (outPath.empty() ? O_CREAT | O_TRUNC : 0), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    run.status = spawnAndWait(args, actions);
+    run.status = spawnAndWait(args, actions, program);
     posix_spawn_file_actions_destroy(&actions);
     if (outPath.empty()) {
         run.out = readBytes(outFile).value_or("");
@@ -436,10 +439,20 @@ TEST_F(PaletteTool, AnOwnerThatCannotBeKeptIsToldOnALineOfItsOwnAndTheSaveSuccee
             GTEST_SKIP() << "not root: no other user's file can be made";
         ::chmod((folder / name).c_str(), 0666);
     }
+    // Run from a copy in the test's folder: the build may be out of the other user's reach (a
+    // clone in /root, mode 0700). The folder is out of reach only in a private TMPDIR.
+    const std::string tool = (folder / "quillo-palette").string();
+    std::filesystem::copy_file(QUILLO_PALETTE, tool);
+    const std::optional<std::string> reach = systemfixtures::runAs(
+        Saver, Saver, [&] { return std::string(::access(tool.c_str(), X_OK) == 0 ? "yes" : "no"); });
+    if (reach && *reach != "yes")
+        GTEST_SKIP() << "user " << Saver << " cannot reach " << folder.path()
+                     << " (a folder on the way is private, TMPDIR?): the test needs it";
     const std::optional<std::string> answer = systemfixtures::runAs(Saver, Saver, [&] {
         const ToolRun run = runTool(folder,
             { "set", path("lo.smc"), "0x12342", "7FFF", "--in-place", "--ips", path("old.ips"), "--bps",
-                path("new.bps") });
+                path("new.bps") },
+            "", "", tool);
         return std::to_string(run.status) + "\n" + run.out + "\x01" + run.err;
     });
     if (!answer)

@@ -8,7 +8,9 @@
 # Ctrl+R adds the picked colour to the row kept in %LOCALAPPDATA%\Quillo, closing the window
 # writes kolri.ini in %APPDATA%\Quillo; quillo-palette.exe set saves a ROM whose checksum is
 # right. Every file is named outside the ANSI code page, and the tool tells such a name as it
-# is, into a pipe and on a console.
+# is, into a pipe and on a console. The custom-colour button opens the Windows colour dialog,
+# whose custom colour set there is in kolri.ini after the close; a start-up Open dialog
+# cancelled leaves nothing of Quillo's or Qt's in the registry.
 #   smoke-test.sh BIN_DIR PICTURE
 set -euo pipefail
 bin=$1
@@ -28,7 +30,7 @@ cd "$bin"
     '.\quillo.exe' "$(winpath "$named")" >"$tmp/quillo.log" 2>&1 &
 quillo_pid=$!
 # A picture that cannot be opened is told in a message box before the window shows.
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillo \(Tintwork\)$' | head -n1) || {
+window=$(wait_window 60 --name '^Quillo \(Tintwork\)$') || {
     xdotool search --onlyvisible --name '^Err number' >/dev/null &&
         fail "the picture named on the command line was not opened (a message box tells why)"
     fail "the window did not open"
@@ -75,9 +77,22 @@ done
 bgr=${root_color:4:2}${root_color:2:2}${root_color:0:2}
 grep -qi "^$bgr$" "$row" || fail "the row holds $(tr '\n' ' ' <"$row") instead of the root colour $bgr"
 
+echo "== the custom-colour button opens the Windows colour dialog"
+# The button stands at (308, 132), 37 x 33, below the menu bar. The dialog is driven through its
+# controls' messages (dialog_driver.exe): red, green and blue typed in, Add to Custom Colors,
+# OK; the colour becomes the first custom colour.
+window=$(wait_window 5 --name '^Quillo \(Tintwork\)$') || fail "the window is gone"
+xdotool mousemove --window "$window" 326 168 click 1
+"$wine" ./dialog_driver.exe 58 95 156 >"$tmp/dialog.log" 2>&1 || { cat "$tmp/dialog.log" >&2; fail "the colour dialog did not open"; }
+echo "   the dialog: $(tr -d '\r' <"$tmp/dialog.log")"
+for _ in $(seq 1 50); do
+    [ "$(xdotool search --onlyvisible --classname '^quillo\.exe$' 2>/dev/null | wc -l)" = 1 ] && break
+    sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --classname '^quillo\.exe$' 2>/dev/null | wc -l)" = 1 ] || fail "the colour dialog did not close"
+
 echo "== closing the window writes kolri.ini"
 kill -0 "$quillo_pid" 2>/dev/null || { cat "$tmp/quillo.log" >&2; fail "the program ended before its window was closed"; }
-window=$(xdotool search --onlyvisible --name '^Quillo \(Tintwork\)$' | head -n1) || fail "the window is gone"
 # Through the window manager, as a user closes it: the press goes to the active window.
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 for _ in $(seq 1 100); do
@@ -88,6 +103,35 @@ kill -0 "$quillo_pid" 2>/dev/null && fail "the program did not end when its wind
 ini=$tmp/appdata/Quillo/kolri.ini
 [ -f "$ini" ] || fail "no kolri.ini in %APPDATA%\\Quillo"
 grep -q '^\[Settings\]' "$ini" && grep -q '^CustomColors=' "$ini" || fail "kolri.ini holds: $(cat "$ini")"
+# Four hex digits a byte, the colour's red, green, blue and fourth byte.
+grep -q '^CustomColors="003A005F009C0000' "$ini" || fail "the custom colour set in the dialog is not in kolri.ini: $(cat "$ini")"
+
+echo "== a start-up Open dialog cancelled leaves nothing in the registry"
+cd "$bin"
+"$wine" cmd /c set "APPDATA=$(winpath "$tmp/appdata")&&" set "LOCALAPPDATA=$(winpath "$tmp/localappdata")&&" \
+    '.\quillo.exe' >"$tmp/quillo.log" 2>&1 &
+quillo_pid=$!
+dialog=$(wait_window 60 --name '^Open Image File$') || fail "no start-up Open dialog"
+# Escape, to the dialog once it has the keyboard (again, where a press came too early).
+for _ in $(seq 1 10); do
+    sleep 1
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape
+    wait_window 2 --name '^Quillo \(Tintwork\)$' >/dev/null && break
+done
+window=$(wait_window 60 --name '^Quillo \(Tintwork\)$') ||
+    fail "the window did not open after the Open dialog was cancelled"
+sleep 1
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+for _ in $(seq 1 100); do
+    kill -0 "$quillo_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$quillo_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+"$wineserver" -w
+for key in 'HKCU\Software\QtProject' 'HKCU\Software\Quillo' 'HKCU\Software\quillo'; do
+    "$wine" reg query "$key" >/dev/null 2>&1 && fail "the program left $key in the registry: $("$wine" reg query "$key" /s 2>&1 | tr -d '\r')"
+done
 
 echo "== quillo-palette.exe set saves a ROM with the right checksum"
 game="$tmp/ゲーム Ü.sfc"
