@@ -43,7 +43,15 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 unset DBUS_SESSION_BUS_ADDRESS
 export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 (up to 13) records each dynamic TLS
+# block through __tls_get_addr and, when a block starts 16 bytes into a page, takes the two words
+# before it for the header that glibc before 2.25 put there, and reads the block's bounds from
+# them. Since 2.25 glibc puts no header there and takes the block from malloc, so one small block
+# in 128 lands on that offset by chance (libjpeg's, from Qt's JPEG plugin, for instance), and the
+# leak check at exit then reads wild bounds and dies ("Tracer caught signal 11") after every test
+# passed. Those malloc'd blocks are ordinary heap that the leak check still follows; the option
+# only stops the runtime recording them as extra roots. Leak checking stays on.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export QT_QPA_PLATFORMTHEME=
 export QT_SCALE_FACTOR=${QT_SCALE_FACTOR:-1}
 export QUILLO_TEST_TIME_FACTOR=${QUILLO_TEST_TIME_FACTOR:-1}

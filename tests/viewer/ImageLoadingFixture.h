@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -148,7 +147,7 @@ protected:
         EXPECT_EQ(dialogs.messages[0].icon, forms::Dialogs::Icon::Information);
     }
 
-    QTemporaryDir dir;
+    TestFolder dir;
     FakeDialogs dialogs;
     Services services;
     std::unique_ptr<frmColorRef> window;

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <ostream>
 #include <vector>
 
 #ifndef _WIN32
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -107,6 +109,34 @@ inline QString fileWithRawName(const QByteArray &name, const QByteArray &data)
     return written ? QFile::decodeName(name) : QString();
 #endif
 }
+
+// A temporary folder that is gone afterwards even when it holds a file of fileWithRawName's.
+// Qt lists a folder's entries by decoding their names as UTF-8, so it cannot remove a file whose
+// name is other bytes: QTemporaryDir alone leaves that file, and so its folder, behind. This
+// removes such files by their bytes first.
+class TestFolder : public QTemporaryDir {
+public:
+    TestFolder() = default;
+    TestFolder(const TestFolder &) = delete;
+    TestFolder &operator=(const TestFolder &) = delete;
+    ~TestFolder()
+    {
+#ifndef _WIN32
+        if (!isValid())
+            return;
+        const QByteArray folder = QFile::encodeName(path());
+        DIR *entries = ::opendir(folder.constData());
+        if (!entries)
+            return;
+        while (const dirent *entry = ::readdir(entries)) {
+            const QByteArray name(entry->d_name);
+            if (QFile::encodeName(QFile::decodeName(name)) != name)
+                ::unlink(QByteArray(folder + '/' + name).constData());
+        }
+        ::closedir(entries);
+#endif
+    }
+};
 
 // Root reads every file whatever its mode bits. While one of these is alive, the thread's
 // file-system user is "nobody", for whom the kernel drops root's override of file permissions,

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -221,7 +220,7 @@ protected:
     }
     QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
 
-    QTemporaryDir dir;
+    TestFolder dir;
     QImage picture;
     QString pictureFile;
 };
