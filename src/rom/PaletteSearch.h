@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include "files/Progress.h"
 #include "rom/RomHeader.h"
 
 #include <cstddef>
@@ -29,6 +30,9 @@ struct SearchOptions {
     std::size_t minimumMatched = 0;
     // The most hits listed, the best ones; every hit is counted.
     std::size_t limit = HitListLimit;
+    // Any order: the bytes of each piece of the data searched side by side (0: chosen by the
+    // data's size and the processors); the answer is the same for every size.
+    std::size_t pieceBytes = 0;
 };
 
 struct SearchHit {
@@ -40,6 +44,7 @@ struct SearchHit {
 struct SearchResult {
     std::vector<SearchHit> hits; // best first: most matched, tightest span, even offsets, lowest offset
     std::size_t total = 0; // every hit, also those past the list's limit
+    bool cancelled = false; // stopped when asked: the hits are of part of the data only
 };
 
 // True when `word` is within the tolerance of `pick` in each 5-bit channel (and bit 15 agrees
@@ -51,11 +56,20 @@ bool wordMatches(std::uint16_t word, std::uint16_t pick, const SearchOptions &op
 // holds the most distinct picks (at least the minimum), each ROM word counted for one pick at
 // most and each pick once (a maximum matching, so a word that a tolerance or an ignored bit 15
 // lets match several picks counts once); of runs that overlap only the best is a hit. Even offsets are searched first,
-// then odd ones. The list holds the best `options.limit`.
-SearchResult searchPalette(ByteView data, const std::vector<std::uint16_t> &picks, const SearchOptions &options);
+// then odd ones. The list holds the best `options.limit`. `progress`, when given, is told of the
+// byte positions passed and can stop the search.
+//
+// The work is one pass over the data. In order with no tolerance it is memchr's for one byte
+// of the sequence plus a check at each place found; in any order each word that matches some
+// pick costs one search over alternating paths, bounded by the picks it can reach: at worst
+// about min(picks, window) times the picks a word matches (up to 125 with a tolerance of 2), and
+// a few steps where the words do not compete for the same picks.
+SearchResult searchPalette(ByteView data, const std::vector<std::uint16_t> &picks, const SearchOptions &options,
+    files::Progress *progress = nullptr);
 
-// How many distinct picks stand among the `span` words from `offset` now (words past the data's
-// end count as none): a hit's matched count, kept true after the words were edited.
+// How many distinct picks stand among the `span` words from `offset` now, matched one to one
+// as the search matches them (words past the data's end count as none): a hit's matched count,
+// kept true after the words were edited.
 std::size_t matchedIn(ByteView data, std::size_t offset, std::size_t span, const std::vector<std::uint16_t> &picks,
     const SearchOptions &options);
 

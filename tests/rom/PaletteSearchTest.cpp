@@ -1,15 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // Finding picked colours in ROM data: in order and in any order, both alignments, tolerance,
-// bit 15, the ranking and the limit of the list.
+// bit 15, the ranking and the limit of the list; the fast search against the plain one first
+// written; stopping when asked.
 #include "rom/PaletteSearch.h"
+#include "GameDataRom.h"
+#include "ReferenceSearch.h"
 #include "RomMaker.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <algorithm>
 
 using namespace romtest;
+
+namespace rom {
+
+void PrintTo(const SearchHit &hit, std::ostream *os)
+{
+    *os << "{" << hit.offset << " span " << hit.span << " matched " << hit.matched << "}";
+}
+
+bool operator==(const SearchHit &a, const SearchHit &b)
+{
+    return a.offset == b.offset && a.span == b.span && a.matched == b.matched;
+}
+
+} // namespace rom
 
 namespace {
 
@@ -246,6 +264,146 @@ TEST(PaletteSearch, NoPicksOrTooLittleDataFindNothing)
     EXPECT_EQ(rom::searchPalette(Bytes(4, 0), { 0, 0, 0 }, {}).total, 0u);
 }
 
+// Picks as a user takes them: words that stand in the data (so that they compete for the same
+// places), a few that are nowhere, $0000 often, and now and then one picked twice.
+std::vector<std::uint16_t> picksFrom(const Bytes &data, std::size_t count, GameDataMaker &random)
+{
+    std::vector<std::uint16_t> picks;
+    while (picks.size() < count) {
+        const std::size_t kind = random.below(8);
+        if (kind == 0)
+            picks.push_back(0x0000);
+        else if (kind == 1)
+            picks.push_back(static_cast<std::uint16_t>(random.next()));
+        else if (kind == 2 && !picks.empty())
+            picks.push_back(picks[random.below(picks.size())]);
+        else
+            picks.push_back(getWord(data, random.below(data.size() - 1)));
+    }
+    return picks;
+}
+
+TEST(PaletteSearch, AnswersAsThePlainSearchOnRandomAndGameLikeRoms)
+{
+    // Many seeds over both kinds of data, every option: each answer hit for hit, all hits listed.
+    const std::size_t windows[] = { 1, 3, 4, 8, 16, 64 };
+    const std::size_t counts[] = { 1, 2, 4, 7, 16, 40 };
+    for (std::uint32_t seed = 0; seed < 600; ++seed) {
+        GameDataMaker random(seed + 1000);
+        const std::size_t size = 2048 + random.below(12 * 1024);
+        const Bytes data = seed % 2 == 0 ? filler(size, seed) : gameData(size, seed).bytes;
+        rom::SearchOptions o;
+        o.anyOrder = seed % 5 != 0;
+        o.window = windows[random.below(std::size(windows))];
+        o.tolerance = static_cast<int>(random.below(3));
+        o.ignoreBit15 = random.below(3) != 0;
+        o.limit = random.below(4) == 0 ? 7 : std::numeric_limits<std::size_t>::max();
+        // Pieces searched side by side: small ones so that runs cross their borders.
+        const std::size_t pieces[] = { 0, 2, 64, 300, 1000, 4096 };
+        o.pieceBytes = pieces[random.below(std::size(pieces))];
+        std::vector<std::uint16_t> picks;
+        if (o.anyOrder) {
+            picks = picksFrom(data, counts[random.below(std::size(counts))], random);
+            o.minimumMatched = random.below(picks.size() + 1);
+        } else {
+            // A run that stands in the data, or one that stands there no more than by chance.
+            const std::size_t n = 1 + random.below(4);
+            const std::size_t at = random.below(data.size() - 2 * n);
+            for (std::size_t k = 0; k < n; ++k)
+                picks.push_back(getWord(data, at + 2 * k));
+            if (random.below(3) == 0)
+                picks[0] = 0x0000;
+        }
+        const rom::SearchResult fast = rom::searchPalette(data, picks, o);
+        const rom::SearchResult plain = reference::searchPalette(data, picks, o);
+        ASSERT_EQ(fast.total, plain.total) << "seed " << seed;
+        ASSERT_EQ(fast.hits, plain.hits) << "seed " << seed;
+        EXPECT_FALSE(fast.cancelled);
+    }
+}
+
+TEST(PaletteSearch, AnswersAsThePlainSearchForAWholeBigPaletteInAWindowOf256)
+{
+    for (std::uint32_t seed = 0; seed < 6; ++seed) {
+        const GameData game = gameData(12 * 1024, seed);
+        GameDataMaker random(seed);
+        rom::SearchOptions o;
+        o.anyOrder = true;
+        o.window = 256;
+        o.tolerance = static_cast<int>(seed % 3);
+        o.minimumMatched = seed % 2 == 0 ? 4 : 0;
+        o.limit = std::numeric_limits<std::size_t>::max();
+        o.pieceBytes = seed < 2 ? 0 : 1000 * seed;
+        const std::vector<std::uint16_t> picks = seed < 3 ? game.bigPalette : picksFrom(game.bytes, 256, random);
+        const rom::SearchResult fast = rom::searchPalette(game.bytes, picks, o);
+        const rom::SearchResult plain = reference::searchPalette(game.bytes, picks, o);
+        ASSERT_EQ(fast.total, plain.total) << "seed " << seed;
+        ASSERT_EQ(fast.hits, plain.hits) << "seed " << seed;
+    }
+}
+
+TEST(PaletteSearch, AHitsMatchedCountIsMatchedOneToOneAgain)
+{
+    // Counted again over the same words, each hit's count is the search's: one word within the
+    // tolerance of two picks stands for one of them.
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        const Bytes data = gameData(16 * 1024, seed).bytes;
+        GameDataMaker random(seed);
+        rom::SearchOptions o;
+        o.anyOrder = true;
+        o.window = 16;
+        o.tolerance = static_cast<int>(seed % 3);
+        o.minimumMatched = 2;
+        const std::vector<std::uint16_t> picks = picksFrom(data, 8, random);
+        for (const rom::SearchHit &hit : rom::searchPalette(data, picks, o).hits)
+            ASSERT_EQ(rom::matchedIn(data, hit.offset, hit.span, picks, o), hit.matched) << "seed " << seed;
+    }
+}
+
+// Stops when told to, after a number of questions; notes what it was told.
+class StopAfter final : public files::Progress {
+public:
+    explicit StopAfter(std::size_t calls) : m_calls(calls) { }
+    bool stopAt(std::uint64_t done, std::uint64_t total) override
+    {
+        EXPECT_LE(done, total);
+        EXPECT_GE(done, m_lastDone);
+        m_lastDone = done;
+        ++asked;
+        return asked > m_calls;
+    }
+    std::size_t asked = 0;
+
+private:
+    std::size_t m_calls;
+    std::uint64_t m_lastDone = 0;
+};
+
+TEST(PaletteSearch, StopsWhenAskedAndSaysSoAndOtherwiseAnswersAlike)
+{
+    const Bytes data = gameData(4 * 1024 * 1024, 7).bytes;
+    for (const bool anyOrder : { true, false }) {
+        for (const int tolerance : { 0, 1 }) {
+            rom::SearchOptions o;
+            o.anyOrder = anyOrder;
+            o.tolerance = tolerance;
+            const std::vector<std::uint16_t> picks { 0x0000, 0x0000 };
+            StopAfter never(std::numeric_limits<std::size_t>::max());
+            const rom::SearchResult told = rom::searchPalette(data, picks, o, &never);
+            const rom::SearchResult alone = rom::searchPalette(data, picks, o);
+            EXPECT_GT(never.asked, 4u) << "asked now and then along the way";
+            EXPECT_FALSE(told.cancelled);
+            EXPECT_EQ(told.total, alone.total);
+            EXPECT_EQ(told.hits, alone.hits);
+            StopAfter soon(2);
+            const rom::SearchResult stopped = rom::searchPalette(data, picks, o, &soon);
+            EXPECT_TRUE(stopped.cancelled);
+            EXPECT_EQ(soon.asked, 3u) << "stopped at once";
+            EXPECT_LT(stopped.total, alone.total);
+        }
+    }
+}
+
 } // namespace
 
 TEST(PaletteSearch, MatchedCountsTheDistinctPicksStandingInAHitNow)
@@ -269,4 +427,9 @@ TEST(PaletteSearch, MatchedCountsTheDistinctPicksStandingInAHitNow)
          }) {
         EXPECT_EQ(rom::matchedIn(data, c.offset, c.span, c.picks, exact), c.expected) << c.offset << "+" << c.span;
     }
+    // One to one: within a level, $1111 stands for $1111 or $1112, not both.
+    rom::SearchOptions near;
+    near.tolerance = 1;
+    EXPECT_EQ(rom::matchedIn(data, 0x10, 1, { 0x1111, 0x1112 }, near), 1u);
+    EXPECT_EQ(rom::matchedIn(data, 0x10, 3, { 0x1111, 0x1112 }, near), 2u);
 }
