@@ -10,6 +10,7 @@
 // over its pixels, with the time it takes; and the picture of every colour (4096 x 4096, each of
 // the 16.7 million colours once) scanned on the 8 MiB ROM and its curve found, with the time and
 // the peak of memory each takes.
+#include "RomFloors.h"
 #include "TimeCollector.h"
 #include "files/FileIdentity.h"
 #include "palette/PictureColors.h"
@@ -36,12 +37,7 @@ const std::uint8_t Needle[2] = { 0x5A, 0xA5 };
 const rom::Bytes &romBytes()
 {
     static const rom::Bytes bytes = [] {
-        rom::Bytes b(RomSize);
-        std::uint32_t x = 12345;
-        for (std::uint8_t &v : b) {
-            x = x * 1664525u + 1013904223u;
-            v = static_cast<std::uint8_t>(x >> 24);
-        }
+        rom::Bytes b = romfloors::randomBytes(RomSize);
         for (std::size_t i = 0; i + 1 < b.size(); ++i) {
             if (b[i] == Needle[0] && b[i + 1] == Needle[1])
                 b[i + 1] = 0;
@@ -60,17 +56,7 @@ const rom::Bytes &romBytes()
 // The ROM as a file in the temporary folder, in the page cache after the first read.
 const std::string &romFile()
 {
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillo-bench.XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            std::abort();
-        const rom::Bytes &b = romBytes();
-        if (::write(fd, b.data(), b.size()) != static_cast<ssize_t>(b.size()))
-            std::abort();
-        ::close(fd);
-        return pattern;
-    }();
+    static const std::string path = romfloors::temporaryFileOf(romBytes());
     return path;
 }
 
@@ -121,16 +107,7 @@ void ReadFileIntoMemory(benchmark::State &state)
 {
     const std::string &path = romFile();
     for (auto _ : state) {
-        rom::Bytes bytes(RomSize);
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
+        rom::Bytes bytes = romfloors::readWhole(path, RomSize);
         benchmark::DoNotOptimize(bytes.data());
     }
 }
