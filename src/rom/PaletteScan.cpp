@@ -96,13 +96,15 @@ inline unsigned shownInBlock(const std::uint8_t *p, const std::uint8_t *shown)
 // alignments together: a window's places lie in its own block and the two after it, so only
 // the windows of a block whose three blocks hold `atLeast` shown words are counted one by one.
 template <typename Take>
-void forEachWindowHolding(ByteView data, const std::uint8_t *shown, std::size_t window, std::size_t atLeast, Take take)
+// False when `progress` asked it to stop.
+bool forEachWindowHolding(ByteView data, const std::uint8_t *shown, std::size_t window, std::size_t atLeast, Take take,
+    files::Progress *progress = nullptr)
 {
     constexpr std::size_t Block = 16;
     constexpr std::size_t Blocks = 256; // blocks per chunk
     static_assert(2 * (MaxWindow - 1) + Block - 1 < 3 * Block);
     if (data.size() < 2 * window || atLeast >= window) // a window has window - 1 places
-        return;
+        return true;
     const std::uint8_t *const bytes = data.data();
     const std::size_t lastStart = data.size() - 2 * window;
     const std::size_t lastWord = data.size() - 2; // the offset of the ROM's last whole word
@@ -114,6 +116,8 @@ void forEachWindowHolding(ByteView data, const std::uint8_t *shown, std::size_t 
     constexpr std::uint64_t Ones = 0x0101010101010101u;
     const std::uint64_t reached = (0x80 - atLeast) * Ones; // a byte's top bit: it holds atLeast or more
     for (std::size_t first = 0; first <= lastStart; first += Block * Blocks) {
+        if (first % (64 * Block * Blocks) == 0 && files::stopRequested(progress, first, lastStart + 1))
+            return false;
         // Whole blocks without a bound to test, then the blocks at the end of the ROM.
         const std::size_t whole = std::min<std::size_t>(Blocks + 2, (lastWord + 1 - first) / Block);
         for (std::size_t b = 0; b < whole; ++b)
@@ -163,6 +167,7 @@ void forEachWindowHolding(ByteView data, const std::uint8_t *shown, std::size_t 
                     take(at + s);
         }
     }
+    return true;
 }
 
 constexpr std::size_t RankPrior = 2;
@@ -402,7 +407,8 @@ bool scanRanksBefore(const ScanHit &hit, const ScanHit &other)
     return hit.offset < other.offset;
 }
 
-ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words, const ScanOptions &options)
+ScanResult scanPalettes(
+    ByteView data, std::span<const palette::WordCount> words, const ScanOptions &options, files::Progress *progress)
 {
     ScanResult result;
     const std::size_t window = std::clamp<std::size_t>(options.window, 2, MaxWindow);
@@ -417,12 +423,19 @@ ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words
     // apart from the next run's.
     constexpr std::size_t MaxRun = std::size_t { 1 } << 16;
     std::array<std::vector<std::size_t>, 2> runs;
-    forEachWindowHolding(data, table.bytes.data(), window, atLeast, [&](std::size_t start) {
-        std::vector<std::size_t> &run = runs[start & 1];
-        if (!run.empty() && (start - run.back() >= 2 * window || run.size() >= MaxRun))
-            resolver.resolve(run);
-        run.push_back(start);
-    });
+    const bool whole = forEachWindowHolding(
+        data, table.bytes.data(), window, atLeast,
+        [&](std::size_t start) {
+            std::vector<std::size_t> &run = runs[start & 1];
+            if (!run.empty() && (start - run.back() >= 2 * window || run.size() >= MaxRun))
+                resolver.resolve(run);
+            run.push_back(start);
+        },
+        progress);
+    if (!whole) {
+        result.cancelled = true;
+        return result;
+    }
     for (std::vector<std::size_t> &run : runs)
         resolver.resolve(run);
 

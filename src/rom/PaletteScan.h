@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
+#include "files/Progress.h"
 #include "palette/PictureColors.h"
 #include "rom/RomHeader.h"
 
@@ -53,6 +54,7 @@ struct ScanHit {
 struct ScanResult {
     std::vector<ScanHit> hits; // best first
     std::size_t total = 0; // every hit, also those past the limit
+    bool cancelled = false; // stopped when `progress` asked: no hits
 };
 
 // Finds the palettes of `options.window` words, at any offset of both byte alignments, that hold
@@ -66,8 +68,10 @@ struct ScanResult {
 // group stand a palette's length apart. Palettes that follow one another, each showing at
 // least half of its words by words of many pixels, are one hit, up to 256 words; a lone 16- or
 // 8-word palette whose shown words all stand in its first 4 or 8 places is a hit of that
-// length when the word after those places is $0000 or its colour 0 again.
-ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words, const ScanOptions &options);
+// length when the word after those places is $0000 or its colour 0 again. `progress`, when
+// given, is told of the bytes passed and can stop the scan.
+ScanResult scanPalettes(ByteView data, std::span<const palette::WordCount> words, const ScanOptions &options,
+    files::Progress *progress = nullptr);
 
 // The offsets, in order, of the windows of `window` words (2 to 16) whose places 1 to window - 1
 // hold at least `atLeast` of `words` (each place counted; $0000 and words with bit 15 set

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -307,4 +308,39 @@ TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWord
             }
         }
     }
+}
+
+TEST(PaletteScan, StopsWhenAskedAndOtherwiseAnswersAlike)
+{
+    // A ROM of 8 MiB made of the game ROM again and again: a scan told "go on" each time it
+    // asks answers as one given no progress; one told to stop at its second question stops.
+    struct StopAt final : files::Progress {
+        std::size_t stopAfter;
+        std::size_t asked = 0;
+        explicit StopAt(std::size_t n) : stopAfter(n) { }
+        bool stopAt(std::uint64_t done, std::uint64_t total) override
+        {
+            EXPECT_LE(done, total);
+            return ++asked > stopAfter;
+        }
+    };
+    const Bytes one = GameRom().data;
+    Bytes data;
+    while (data.size() < 8 * 1024 * 1024)
+        data.insert(data.end(), one.begin(), one.end());
+    const palette::ScreenCurve &curve = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const palette::PictureWords words
+        = palette::wordsUnder(curve, palette::countColors(GameScreen::draw(curve).view()));
+    StopAt never(std::numeric_limits<std::size_t>::max());
+    const rom::ScanResult told = rom::scanPalettes(data, words.words, {}, &never);
+    const rom::ScanResult alone = rom::scanPalettes(data, words.words, {});
+    EXPECT_GT(never.asked, 1u);
+    EXPECT_FALSE(told.cancelled);
+    EXPECT_EQ(told.total, alone.total);
+    ASSERT_GT(alone.total, 0u);
+    StopAt soon(1);
+    const rom::ScanResult stopped = rom::scanPalettes(data, words.words, {}, &soon);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(soon.asked, 2u);
+    EXPECT_TRUE(stopped.hits.empty());
 }
