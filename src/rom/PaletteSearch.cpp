@@ -130,6 +130,7 @@ public:
     }
 
     std::uint32_t keyOf(std::uint16_t word) const { return word & m_mask; }
+    std::size_t keys() const { return std::size_t { m_mask } + 1; }
     bool any(std::uint32_t key) const { return m_begin[key] != m_begin[key + 1]; }
     const std::uint32_t *begin(std::uint32_t key) const { return m_picks.data() + m_begin[key]; }
     const std::uint32_t *end(std::uint32_t key) const { return m_picks.data() + m_begin[key + 1]; }
@@ -154,7 +155,7 @@ private:
 class SlidingMatcher {
 public:
     SlidingMatcher(const PickTable &table, std::size_t picks, std::size_t window)
-        : m_table(table), m_wordOfPick(picks, None), m_seen(picks, 0), m_via(picks, 0)
+        : m_table(table), m_wordOfPick(picks, None), m_seen(picks, 0), m_keySeen(table.keys(), 0), m_via(picks, 0)
     {
         std::size_t capacity = 1;
         while (capacity < window)
@@ -183,6 +184,17 @@ public:
     {
         const std::uint64_t x = m_head++;
         slot(x) = { index, key, PickTable::None };
+        if (m_size == m_wordOfPick.size()) {
+            // Every pick taken, and the oldest matched word is of this value (a run of one
+            // word): the entering word takes its pick.
+            Slot &first = slot(oldestMatchedAt());
+            if (first.key == key) {
+                const std::uint32_t pick = first.pick;
+                first.pick = PickTable::None;
+                take(x, pick);
+                return;
+            }
+        }
         for (const std::uint32_t *p = m_table.begin(key); p != m_table.end(key); ++p) {
             if (m_wordOfPick[*p] == None) {
                 take(x, *p);
@@ -193,6 +205,7 @@ public:
         // Every pick of the word is taken: a search over alternating paths, breadth first.
         if (++m_stamp == 0) {
             std::fill(m_seen.begin(), m_seen.end(), 0);
+            std::fill(m_keySeen.begin(), m_keySeen.end(), 0);
             m_stamp = 1;
         }
         m_queue.clear();
@@ -201,6 +214,12 @@ public:
             m_via[*p] = x;
             m_queue.push_back(*p);
         }
+        // Words of one value match the same picks: each value's picks are looked at once (in
+        // a run of one word, only the entering word's).
+        m_keySeen[key] = m_stamp;
+        // With every pick taken no path can end at a free one: the search ends as soon as it
+        // reaches the oldest matched word, as none is older.
+        const std::uint64_t stopAt = m_size == m_wordOfPick.size() ? oldestMatchedAt() : None;
         std::uint64_t oldest = None;
         std::uint32_t oldestPick = PickTable::None;
         for (std::size_t head = 0; head < m_queue.size(); ++head) {
@@ -209,8 +228,13 @@ public:
             if (y < oldest) {
                 oldest = y;
                 oldestPick = p;
+                if (y == stopAt)
+                    break;
             }
             const std::uint32_t yKey = slot(y).key;
+            if (m_keySeen[yKey] == m_stamp)
+                continue;
+            m_keySeen[yKey] = m_stamp;
             for (const std::uint32_t *q = m_table.begin(yKey); q != m_table.end(yKey); ++q) {
                 if (m_seen[*q] == m_stamp)
                     continue;
@@ -233,12 +257,7 @@ public:
     std::size_t size() const { return m_size; }
 
     // The index of the oldest matched word; the window holds one.
-    std::size_t oldestMatched()
-    {
-        while (slot(m_oldest).pick == PickTable::None)
-            ++m_oldest;
-        return slot(m_oldest).index;
-    }
+    std::size_t oldestMatched() { return slot(oldestMatchedAt()).index; }
 
 private:
     static constexpr std::uint64_t None = std::numeric_limits<std::uint64_t>::max();
@@ -249,6 +268,12 @@ private:
     };
 
     Slot &slot(std::uint64_t at) { return m_slots[at & m_mask]; }
+    std::uint64_t oldestMatchedAt()
+    {
+        while (slot(m_oldest).pick == PickTable::None)
+            ++m_oldest;
+        return m_oldest;
+    }
     void take(std::uint64_t word, std::uint32_t pick)
     {
         slot(word).pick = pick;
@@ -275,7 +300,8 @@ private:
     std::uint64_t m_oldest = 0; // no matched word before it
     std::size_t m_size = 0;
     std::vector<std::uint64_t> m_wordOfPick;
-    std::vector<std::uint32_t> m_seen;
+    std::vector<std::uint32_t> m_seen; // by pick
+    std::vector<std::uint32_t> m_keySeen; // by word value
     std::uint32_t m_stamp = 0;
     std::vector<std::uint64_t> m_via; // the word from which the search reached a pick
     std::vector<std::uint32_t> m_queue;
@@ -716,8 +742,9 @@ SearchResult searchPalette(
     ByteView data, const std::vector<std::uint16_t> &picks, const SearchOptions &options, files::Progress *progress)
 {
     HitCollector hits(options.limit);
-    bool whole = true;
-    if (!picks.empty()) {
+    // Asked once before the work, so that a search stopped at once never starts.
+    bool whole = !files::stopRequested(progress, 0, data.size());
+    if (whole && !picks.empty()) {
         whole = options.anyOrder ? searchAnyOrder(data, picks, options, hits, progress)
                                  : searchInOrder(data, picks, options, hits, progress);
     }
