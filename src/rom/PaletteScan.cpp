@@ -472,11 +472,12 @@ PictureReading readPicture(const palette::PixelView &picture, const PictureScanO
     return reading;
 }
 
-PictureScan scanPicture(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options)
+PictureScan scanPicture(
+    ByteView data, const palette::PixelView &picture, const PictureScanOptions &options, files::Progress *progress)
 {
     PictureScan scan;
     static_cast<PictureReading &>(scan) = readPicture(picture, options);
-    scan.result = scanPalettes(data, scan.words, options.scan);
+    scan.result = scanPalettes(data, scan.words, options.scan, progress);
     return scan;
 }
 

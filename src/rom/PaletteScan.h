@@ -123,6 +123,8 @@ struct PictureScan : PictureReading {
 };
 
 // readPicture, then scanPalettes of its words.
-PictureScan scanPicture(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options);
+// `progress`, when given, is told of the scan's bytes and can stop it.
+PictureScan scanPicture(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options,
+    files::Progress *progress = nullptr);
 
 } // namespace rom

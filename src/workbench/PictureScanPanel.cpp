@@ -6,6 +6,7 @@
 #include "forms/Dialogs.h"
 #include "rom/RomHeader.h"
 #include "viewer/PicturePixels.h"
+#include "workbench/BackgroundTask.h"
 #include "workbench/ColorHost.h"
 #include "workbench/HitSwatches.h"
 #include "workbench/RomPanel.h"
@@ -85,6 +86,9 @@ PictureScanPanel::PictureScanPanel(
     summary = new QLabel(QStringLiteral("Open a picture in the main window and a ROM, then Find."), this);
     summary->setWordWrap(true);
     layout->addWidget(summary);
+    m_task = new BackgroundTask(this);
+    layout->addWidget(m_task);
+    connect(&m_rom, &RomPanel::romReplaced, m_task, &BackgroundTask::cancel);
 
     // The hits above the chosen one's colours and preview: the section stays narrow.
     auto *body = new QVBoxLayout;
@@ -147,10 +151,28 @@ void PictureScanPanel::findPalettes()
     rom::PictureScanOptions options;
     options.scan.window = static_cast<std::size_t>(windowBox->currentData().toInt());
     options.scan.atLeast = static_cast<std::size_t>(atLeastBox->value());
-    options.curve = &curve;
-    QImage pixels = viewer::corePixels(picture);
-    rom::PictureScan scan = rom::scanPicture(image->data, viewer::pixelView(pixels), options);
-    showScan(std::move(pixels), std::move(scan), curve);
+    // The picture and a copy of the ROM's bytes go to the scan: edits made meanwhile change the
+    // ROM, not what is scanned.
+    auto bytes = std::make_shared<const rom::Bytes>(image->data);
+    struct Scanned {
+        QImage pixels;
+        rom::PictureScan scan;
+    };
+    m_task->start<Scanned>(
+        QStringLiteral("Finding the picture's palettes..."),
+        [picture, curve, options, bytes](files::Progress &progress) {
+            rom::PictureScanOptions own = options;
+            own.curve = &curve;
+            Scanned out { viewer::corePixels(picture), {} };
+            out.scan = rom::scanPicture(*bytes, viewer::pixelView(out.pixels), own, &progress);
+            return out;
+        },
+        [this, curve](Scanned scanned) {
+            // Another ROM opened meanwhile cancelled the scan.
+            if (scanned.scan.result.cancelled || !m_rom.romImage())
+                return;
+            showScan(std::move(scanned.pixels), std::move(scanned.scan), curve);
+        });
 }
 
 void PictureScanPanel::showScan(QImage picture, rom::PictureScan scan, const palette::ScreenCurve &curve)

@@ -26,6 +26,7 @@ class Dialogs;
 
 namespace workbench {
 
+class BackgroundTask;
 class ColorHost;
 class HitSwatches;
 class RomPanel;
@@ -50,6 +51,8 @@ public:
     QAction *findAction() const { return m_findAction; }
     // Scans the ROM for the picture's palettes; tells why when there is no ROM or no picture.
     void findPalettes();
+    // The long work of the panel: the scan, off the window's thread.
+    BackgroundTask *task() const { return m_task; }
     const rom::ScanResult &result() const { return m_result; }
     // Chooses a hit of the list (its first palette the picture shows, the preview, the ROM
     // panel's palette).
@@ -94,6 +97,7 @@ private:
     ScreenColors &m_screenColors;
     PutRow m_putRow;
     QAction *m_findAction = nullptr;
+    BackgroundTask *m_task = nullptr;
     rom::ScanResult m_result;
     QImage m_picture; // the picture scanned, in the core's pixel format
     std::uint64_t m_picturePixels = 0;

@@ -9,6 +9,7 @@
 #include "../rom/ScanScreens.h"
 #include "QtScreen.h"
 #include "WorkbenchFixture.h"
+#include "workbench/BackgroundTask.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
 #include "workbench/ScreenColors.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace romtest;
@@ -38,6 +40,11 @@ protected:
     static const palette::ScreenCurve &gamma() { return palette::builtInCurve(palette::BuiltInCurve::Gamma); }
     workbench::PictureScanPanel &panel() const { return *parts(window).pictureScan(); }
     QString cell(int row, int column) const { return panel().hitList->topLevelItem(row)->text(column); }
+    // The scan runs off the window's thread: its hits are shown once it is done.
+    void waitForScan() const
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !panel().task()->running(); }, 20000));
+    }
 
     TempFolder temp;
     std::filesystem::path rom;
@@ -62,6 +69,7 @@ TEST_F(PictureScan, ACorrectedScreenshotListsThePalettesItShowsBestFirst)
 {
     ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
     panel().findAction()->trigger();
+    waitForScan();
     // Auto read the picture through the gamma ramp it was shown with.
     EXPECT_EQ(&parts(window).screenColors()->curve(), &gamma());
     ASSERT_EQ(panel().hitList->topLevelItemCount(), 5);
@@ -96,6 +104,7 @@ TEST_F(PictureScan, AHitShowsItsPixelsBecomesTheRomPaletteAndGoesToTheRow)
 {
     ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
     panel().findPalettes();
+    waitForScan();
     ASSERT_GE(panel().result().hits.size(), 3u);
     // The sprite's palette, third: its 16 words, the ROM panel's palette from there.
     panel().hitList->setCurrentItem(panel().hitList->topLevelItem(2));
