@@ -81,6 +81,7 @@ bool RomEditor::writeWords(std::size_t offset, std::span<const std::uint16_t> wo
     if (m_savedAt != Gone && m_savedAt > m_done)
         m_savedAt = Gone; // the saved state was undone and is now replaced: no step returns to it
     apply(offset, step.after);
+    step.id = m_nextStep++;
     m_steps.push_back(std::move(step));
     ++m_done;
     return true;
@@ -134,19 +135,54 @@ bool RomEditor::fixChecksum()
 
 RomEditor::Saved RomEditor::save(const std::filesystem::path &path, Checksum checksum)
 {
+    const SaveSnapshot snapshot = saveSnapshot(checksum);
     Saved saved;
-    saved.checksumWritten = checksum == Checksum::Fix && fixChecksum();
-    const Bytes file = m_image.fileBytes();
-    saved.result = saveFileAtomically(path, file);
-    if (saved.result.saved) {
-        m_savedAt = m_done;
-        m_onDisk.clear();
-        m_identity = files::FileIdentity(saved.result.stamp, file);
-    }
+    saved.checksumWritten = snapshot.checksumWritten;
+    saved.result = saveFileAtomically(path, snapshot.file);
+    noteSaved(snapshot, saved.result);
     return saved;
 }
 
+RomEditor::SaveSnapshot RomEditor::saveSnapshot(Checksum checksum)
+{
+    SaveSnapshot snapshot;
+    snapshot.checksumWritten = checksum == Checksum::Fix && fixChecksum();
+    snapshot.file = m_image.fileBytes();
+    snapshot.done = m_done;
+    snapshot.lastStep = m_done > 0 ? m_steps[m_done - 1].id : 0;
+    return snapshot;
+}
+
+void RomEditor::noteSaved(const SaveSnapshot &snapshot, const SaveResult &result)
+{
+    if (!result.saved)
+        return;
+    // The steps up to the snapshot's last are still the history's: that state is the saved one.
+    const bool stillThere
+        = snapshot.done <= m_steps.size() && (snapshot.done == 0 || m_steps[snapshot.done - 1].id == snapshot.lastStep);
+    m_savedAt = stillThere ? snapshot.done : Gone;
+    // On disk now: the snapshot's bytes; those edited since differ from it.
+    m_onDisk.clear();
+    const std::uint8_t *written = snapshot.file.data() + m_image.copierHeader.size();
+    for (std::size_t at = 0; at < m_image.data.size(); ++at) {
+        if (m_image.data[at] != written[at])
+            m_onDisk.emplace(at, written[at]);
+    }
+    m_identity = files::FileIdentity(result.stamp, snapshot.file);
+}
+
 SaveResult RomEditor::exportPatch(const std::filesystem::path &path, Checksum checksum) const
+{
+    return writePatch(patchSnapshot(checksum), path);
+}
+
+RomEditor::PatchSnapshot RomEditor::patchSnapshot(Checksum checksum) const
+{
+    // The checksum as a save would store it, so that the patch gives the saved ROM.
+    return { openedFile(), savedFile(checksum) };
+}
+
+SaveResult RomEditor::writePatch(const PatchSnapshot &snapshot, const std::filesystem::path &path)
 {
     const std::optional<PatchKind> kind = patchKindOf(path);
     SaveResult result;
@@ -154,11 +190,9 @@ SaveResult RomEditor::exportPatch(const std::filesystem::path &path, Checksum ch
         result.message = "\"" + path.string() + "\" was not written: a patch file ends in .ips or .bps.";
         return result;
     }
-    // The checksum as a save would store it, so that the patch gives the saved ROM.
-    const Bytes now = savedFile(checksum);
     if (*kind == PatchKind::Bps)
-        return saveFileAtomically(path, makeBps(openedFile(), now));
-    PatchResult ips = makeIps(openedFile(), now);
+        return saveFileAtomically(path, makeBps(snapshot.opened, snapshot.now));
+    PatchResult ips = makeIps(snapshot.opened, snapshot.now);
     if (!ips.patch) {
         result.message = "\"" + path.string() + "\" was not written: " + ips.message + ".";
         return result;

@@ -59,11 +59,32 @@ public:
         bool checksumWritten = false;
     };
     Saved save(const std::filesystem::path &path, Checksum checksum = Checksum::Fix);
+    // The same save in two halves, for a front end that writes off its window's thread:
+    // saveSnapshot fixes the checksum (unless asked to keep it) and takes the bytes to write;
+    // once they were written (saveFileAtomically), noteSaved makes the file on disk the
+    // snapshot's, and the edits the snapshot holds count as saved unless they were undone and
+    // replaced meanwhile. Edits made meanwhile stay unsaved.
+    struct SaveSnapshot {
+        Bytes file; // copier header and data, the checksum as asked
+        bool checksumWritten = false;
+        std::size_t done = 0; // the edits it holds
+        std::uint64_t lastStep = 0; // the last of them (0: none)
+    };
+    SaveSnapshot saveSnapshot(Checksum checksum = Checksum::Fix);
+    void noteSaved(const SaveSnapshot &snapshot, const SaveResult &result);
 
     // The patch from the file as opened to the file as a save would write it now (checksum
     // fixed, copier header included, as the files stand on disk); IPS or BPS by the suffix of
     // `path` (any case), written atomically.
     SaveResult exportPatch(const std::filesystem::path &path, Checksum checksum = Checksum::Fix) const;
+    // The same in two halves, for a write off the window's thread: the file as opened and as a
+    // save would write it now, then the patch between them made and written.
+    struct PatchSnapshot {
+        Bytes opened;
+        Bytes now;
+    };
+    PatchSnapshot patchSnapshot(Checksum checksum = Checksum::Fix) const;
+    static SaveResult writePatch(const PatchSnapshot &snapshot, const std::filesystem::path &path);
     // What a patch exported now changes in the file as opened.
     ChangeCount patchChanges() const;
 
@@ -88,6 +109,7 @@ private:
         std::size_t offset;
         Bytes before;
         Bytes after;
+        std::uint64_t id = 0; // never used again, so that a save can tell its state is gone
     };
     void apply(std::size_t offset, const Bytes &bytes);
     // Notes the `count` bytes from `offset` as they are now, where not noted yet, as bytes of
@@ -108,6 +130,7 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // steps applied; those beyond are the redo list
     std::size_t m_savedAt = 0; // m_done when last saved; npos when that state is gone
+    std::uint64_t m_nextStep = 1;
 };
 
 // Whether a patch path asks for IPS or BPS, by its suffix; nothing for another suffix.

@@ -8,6 +8,7 @@
 #include "files/FileAccess.h"
 #include "rom/RomEditor.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -142,6 +143,59 @@ TEST(RomEditing, AnEditAfterUndoingPastTheSaveLeavesNoWayBackToSaved)
     editor.writeWords(0x300, w2);
     editor.undo();
     EXPECT_TRUE(editor.isModified()); // the state now is neither the saved one nor a step to it
+}
+
+TEST(RomEditing, ASaveInTwoHalvesMarksSavedOnlyTheEditsItsSnapshotHeld)
+{
+    // The bytes are taken, then edits happen while they are written, then the save is noted.
+    // Each case: what is done between the snapshot and the note, whether the ROM then counts as
+    // modified, and whether one undo then reaches the saved state.
+    struct Case {
+        const char *name;
+        std::function<void(rom::RomEditor &)> meanwhile;
+        bool modified;
+        bool savedAfterOneUndo;
+    };
+    const std::uint16_t w3[] = { 3 };
+    const std::uint16_t w4[] = { 4 };
+    const std::vector<Case> cases {
+        { "nothing", [](rom::RomEditor &) { }, false, false },
+        { "an edit", [&](rom::RomEditor &e) { e.writeWords(0x400, w3); }, true, true },
+        { "an undo and its redo", [](rom::RomEditor &e) { e.undo(), e.redo(); }, false, false },
+        { "an undo and another edit", [&](rom::RomEditor &e) { e.undo(), e.writeWords(0x400, w4); }, true, false },
+    };
+    for (const Case &c : cases) {
+        TempFolder folder;
+        const std::filesystem::path file = folder / "a.sfc";
+        writeBytes(file, asString(makeRom({ Map::Lo, 0x20000 })));
+        rom::RomEditor editor = openEditor(file);
+        const std::uint16_t w1[] = { 1 };
+        const std::uint16_t w2[] = { 2 };
+        editor.writeWords(0x100, w1);
+        editor.writeWords(0x200, w2);
+        const rom::RomEditor::SaveSnapshot snapshot = editor.saveSnapshot();
+        EXPECT_TRUE(snapshot.checksumWritten);
+        c.meanwhile(editor);
+        const rom::SaveResult written = rom::saveFileAtomically(file, snapshot.file);
+        ASSERT_TRUE(written.saved) << written.message;
+        editor.noteSaved(snapshot, written);
+        EXPECT_EQ(editor.isModified(), c.modified) << c.name;
+        // The file on disk is the snapshot's, and the editor knows it as its own.
+        EXPECT_EQ(readBytes(file), asString(snapshot.file)) << c.name;
+        EXPECT_EQ(editor.checkDisk(file).now, files::FileIdentity::Now::Unchanged) << c.name;
+        editor.undo();
+        EXPECT_EQ(!editor.isModified(), c.savedAfterOneUndo) << c.name;
+    }
+
+    // A write that failed changes nothing: the edits stay unsaved.
+    TempFolder folder;
+    writeBytes(folder / "b.sfc", asString(makeRom({ Map::Lo, 0x20000 })));
+    rom::RomEditor editor = openEditor(folder / "b.sfc");
+    const std::uint16_t w1[] = { 1 };
+    editor.writeWords(0x100, w1);
+    const rom::RomEditor::SaveSnapshot snapshot = editor.saveSnapshot();
+    editor.noteSaved(snapshot, rom::SaveResult {});
+    EXPECT_TRUE(editor.isModified());
 }
 
 struct SaveCase {
