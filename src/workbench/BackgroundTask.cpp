@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "workbench/BackgroundTask.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,7 +18,21 @@ struct BackgroundTask::Job {
     std::function<void(files::Progress &)> work;
     std::function<void()> done;
     QThread *thread = nullptr;
+    Stop stop = Stop::Allowed;
+    bool ended = false; // done, cancelled or replaced: a wait for it is over
+    QEventLoop *waiting = nullptr;
 };
+
+namespace {
+
+void endWait(bool &ended, QEventLoop *waiting)
+{
+    ended = true;
+    if (waiting)
+        waiting->quit();
+}
+
+} // namespace
 
 BackgroundTask::BackgroundTask(QWidget *parent) : QWidget(parent)
 {
@@ -53,12 +68,17 @@ BackgroundTask::~BackgroundTask()
 }
 
 void BackgroundTask::startErased(
-    const QString &caption, std::function<void(files::Progress &)> work, std::function<void()> done)
+    const QString &caption, std::function<void(files::Progress &)> work, std::function<void()> done, Stop stop)
 {
+    // Work that is never stopped is waited for, the window going on meanwhile.
+    while (busyWriting())
+        waitFor(m_current);
     cancel();
     auto job = std::make_shared<Job>();
     job->work = std::move(work);
     job->done = std::move(done);
+    job->stop = stop;
+    m_cancel->setVisible(stop == Stop::Allowed);
     job->thread = QThread::create([job] { job->work(job->progress); });
     job->thread->setParent(this);
     connect(job->thread, &QThread::finished, this, [this, job] { finished(job); });
@@ -71,11 +91,27 @@ void BackgroundTask::startErased(
     job->thread->start();
 }
 
+bool BackgroundTask::busyWriting() const
+{
+    return m_current && m_current->stop == Stop::Never;
+}
+
+void BackgroundTask::waitFor(std::shared_ptr<Job> job)
+{
+    if (!job || job->ended)
+        return;
+    QEventLoop loop;
+    job->waiting = &loop;
+    loop.exec();
+    job->waiting = nullptr;
+}
+
 void BackgroundTask::cancel()
 {
-    if (!m_current)
+    if (!m_current || m_current->stop == Stop::Never)
         return;
     m_current->progress.cancel();
+    endWait(m_current->ended, m_current->waiting);
     m_current.reset();
     m_ticks.stop();
     hide();
@@ -94,6 +130,7 @@ void BackgroundTask::finished(const std::shared_ptr<Job> &job)
     m_escape->setEnabled(false);
     // The host may start other work from here.
     job->done();
+    endWait(job->ended, job->waiting);
     if (!m_current)
         setRunning(false);
 }
@@ -107,7 +144,7 @@ void BackgroundTask::tick()
         m_bar->setValue(static_cast<int>(1000 * std::min(m_current->progress.done(), total) / total));
     if (isHidden() && m_since.elapsed() >= ShowAfterMs) {
         show();
-        m_escape->setEnabled(true);
+        m_escape->setEnabled(m_current->stop == Stop::Allowed);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "files/Progress.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -31,13 +30,18 @@ public:
     // How long work runs before the strip shows.
     static constexpr int ShowAfterMs = 200;
 
+    // Work that is not to be stopped halfway (a file being written) shows no Cancel, and new
+    // work waits for it to end.
+    enum class Stop { Allowed, Never };
+
     explicit BackgroundTask(QWidget *parent = nullptr);
     ~BackgroundTask() override;
 
     // Runs `work` off the window's thread and then `done` with its result on the window's
     // thread, unless it was cancelled or other work started since.
     template <typename Result>
-    void start(const QString &caption, std::function<Result(files::Progress &)> work, std::function<void(Result)> done)
+    void start(const QString &caption, std::function<Result(files::Progress &)> work, std::function<void(Result)> done,
+        Stop stop = Stop::Allowed)
     {
         auto result = std::make_shared<std::optional<Result>>();
         startErased(
@@ -45,12 +49,29 @@ public:
             [done = std::move(done), result] {
                 if (*result)
                     done(std::move(**result));
-            });
+            },
+            stop);
     }
 
-    // Stops the running work (if any); its result is dropped.
+    // Runs `work` off the window's thread and waits for it while the window goes on (its events
+    // are handled meanwhile: it repaints, takes keys and offers Cancel): the result, or nothing
+    // when the work was cancelled or replaced. The caller must expect the window's state to
+    // have changed when this returns.
+    template <typename Result>
+    std::optional<Result> runAndWait(
+        const QString &caption, std::function<Result(files::Progress &)> work, Stop stop = Stop::Allowed)
+    {
+        auto out = std::make_shared<std::optional<Result>>();
+        start<Result>(caption, std::move(work), [out](Result r) { *out = std::move(r); }, stop);
+        waitFor(m_current);
+        return std::move(*out);
+    }
+
+    // Stops the running work (if any) unless it is never to be stopped; its result is dropped.
     void cancel();
     bool running() const { return m_current != nullptr; }
+    // True while work that is never to be stopped runs.
+    bool busyWriting() const;
 
 signals:
     // Work started or ended (done, cancelled or replaced): for the host to enable its commands.
@@ -58,7 +79,10 @@ signals:
 
 private:
     struct Job;
-    void startErased(const QString &caption, std::function<void(files::Progress &)> work, std::function<void()> done);
+    void startErased(const QString &caption, std::function<void(files::Progress &)> work, std::function<void()> done,
+        Stop stop);
+    // Handles the window's events until `job` ended (done, cancelled or replaced).
+    void waitFor(std::shared_ptr<Job> job);
     void finished(const std::shared_ptr<Job> &job);
     void tick();
     void setRunning(bool running);

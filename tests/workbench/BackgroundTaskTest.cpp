@@ -133,6 +133,56 @@ TEST(BackgroundTask, NewWorkCancelsTheRunningOneAndOnlyItsResultArrives)
     EXPECT_EQ(results, std::vector<int> { 2 });
 }
 
+TEST(BackgroundTask, RunAndWaitGivesTheResultWhileTheWindowGoesOnOrNothingWhenCancelled)
+{
+    TaskWindow w;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    const std::optional<int> got = w.task->runAndWait<int>(QStringLiteral("Reading"), [](files::Progress &) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return 7;
+    });
+    EXPECT_EQ(got, 7);
+    EXPECT_GT(ticks, 3) << "the window's timers ran during the wait";
+    EXPECT_FALSE(w.task->running());
+
+    // Escape during the wait: nothing comes back, and the work was told to stop.
+    UntilStopped long_;
+    QTimer::singleShot(BackgroundTask::ShowAfterMs + 100, w.edit, [&] { QTest::keyClick(w.edit, Qt::Key_Escape); });
+    const std::optional<int> none = w.task->runAndWait<int>(QStringLiteral("Reading"), long_.work());
+    EXPECT_FALSE(none);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return long_.stopped->load(); }, 5000));
+}
+
+TEST(BackgroundTask, WorkNeverToBeStoppedShowsNoCancelIgnoresEscapeAndIsWaitedFor)
+{
+    // A file being written: Escape and new work do not stop it; the new work starts after it.
+    TaskWindow w;
+    std::vector<QString> order;
+    std::atomic<bool> release { false };
+    w.task->start<int>(
+        QStringLiteral("Saving"),
+        [&release](files::Progress &p) {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return p.stopAt(1, 1) ? -1 : 1;
+        },
+        [&](int r) { order.push_back(QStringLiteral("saved %1").arg(r)); }, BackgroundTask::Stop::Never);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.task->isVisible(); }, 5000));
+    EXPECT_FALSE(w.task->findChild<QPushButton *>()->isVisible());
+    QTest::keyClick(w.edit, Qt::Key_Escape);
+    w.task->cancel();
+    EXPECT_TRUE(w.task->busyWriting());
+    QTimer::singleShot(100, [&] { release = true; });
+    w.task->start<int>(
+        QStringLiteral("Finding"), [](files::Progress &) { return 2; },
+        [&](int r) { order.push_back(QStringLiteral("found %1").arg(r)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+    EXPECT_EQ(order, (std::vector<QString> { QStringLiteral("saved 1"), QStringLiteral("found 2") }));
+}
+
 TEST(BackgroundTask, TheWindowAnswersTimersAndKeysDuringALongSearch)
 {
     // A search of 256 words in windows of 256 with a tolerance over random bytes, repeated
