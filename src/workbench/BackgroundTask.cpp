@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QThread>
+#include <vector>
 
 namespace workbench {
 
@@ -20,16 +21,16 @@ struct BackgroundTask::Job {
     QThread *thread = nullptr;
     Stop stop = Stop::Allowed;
     bool ended = false; // done, cancelled or replaced: a wait for it is over
-    QEventLoop *waiting = nullptr;
+    std::vector<QEventLoop *> waiting; // nested waits, innermost last
 };
 
 namespace {
 
-void endWait(bool &ended, QEventLoop *waiting)
+void endWait(bool &ended, const std::vector<QEventLoop *> &waiting)
 {
     ended = true;
-    if (waiting)
-        waiting->quit();
+    for (QEventLoop *loop : waiting)
+        loop->quit();
 }
 
 } // namespace
@@ -101,9 +102,9 @@ void BackgroundTask::waitFor(std::shared_ptr<Job> job)
     if (!job || job->ended)
         return;
     QEventLoop loop;
-    job->waiting = &loop;
+    job->waiting.push_back(&loop);
     loop.exec();
-    job->waiting = nullptr;
+    std::erase(job->waiting, &loop);
 }
 
 void BackgroundTask::cancel()

@@ -62,7 +62,8 @@ public:
         const QString &caption, std::function<Result(files::Progress &)> work, Stop stop = Stop::Allowed)
     {
         auto out = std::make_shared<std::optional<Result>>();
-        start<Result>(caption, std::move(work), [out](Result r) { *out = std::move(r); }, stop);
+        start<Result>(
+            caption, std::move(work), [out](Result r) { *out = std::move(r); }, stop);
         waitFor(m_current);
         return std::move(*out);
     }
@@ -79,8 +80,8 @@ signals:
 
 private:
     struct Job;
-    void startErased(const QString &caption, std::function<void(files::Progress &)> work, std::function<void()> done,
-        Stop stop);
+    void startErased(
+        const QString &caption, std::function<void(files::Progress &)> work, std::function<void()> done, Stop stop);
     // Handles the window's events until `job` ended (done, cancelled or replaced).
     void waitFor(std::shared_ptr<Job> job);
     void finished(const std::shared_ptr<Job> &job);

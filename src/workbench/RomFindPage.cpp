@@ -34,6 +34,7 @@ RomFindPage::RomFindPage(const Commands &commands, QWidget *parent) : QWidget(pa
         file->addWidget(button(a));
     file->addStretch();
     layout->addLayout(file);
+    m_fileWorkAt = layout->count();
 
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("romInfo"));
@@ -168,6 +169,13 @@ QString RomFindPage::hitOffsetText(int index) const
 {
     const QTreeWidgetItem *item = m_hits->topLevelItem(index);
     return item ? item->text(0) : QString();
+}
+
+void RomFindPage::placeWork(QWidget *fileWork, QWidget *searchWork)
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(m_fileWorkAt, fileWork);
+    column->insertWidget(column->indexOf(m_hitCount) + 1, searchWork);
 }
 
 } // namespace workbench

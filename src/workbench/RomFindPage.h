@@ -63,6 +63,9 @@ public:
     // Chooses a hit, as the user would: hitChosen follows.
     void chooseHit(int index);
     QString hitOffsetText(int index) const;
+    // Places the bars of the long work: the file's under the file's commands, the search's
+    // under the hit count.
+    void placeWork(QWidget *fileWork, QWidget *searchWork);
 
 signals:
     // A hit was chosen: its place is to be shown.
@@ -78,6 +81,7 @@ private:
     QComboBox *m_tolerance = nullptr;
     QCheckBox *m_ignoreBit15 = nullptr;
     QLabel *m_hitCount = nullptr;
+    int m_fileWorkAt = 0; // where the file's bar goes in the page's column
     QTreeWidget *m_hits = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "color/WordText.h"
 #include "forms/Dialogs.h"
 #include "palette/SnesLevels.h"
+#include "workbench/BackgroundTask.h"
 #include "workbench/ColorHost.h"
 #include "workbench/LocalPath.h"
 #include "workbench/RomFindPage.h"
@@ -140,6 +141,10 @@ void RomPanel::buildLayout()
     pages->setContentsMargins(0, 0, 0, 0);
     pages->addWidget(m_findPage, 1);
     pages->addWidget(m_palettePage);
+    m_searchTask = new BackgroundTask(m_findPage);
+    m_searchTask->setObjectName(QStringLiteral("romSearchTask"));
+    m_findPage->placeWork(m_session.fileTask(), m_searchTask);
+    connect(m_session.fileTask(), &BackgroundTask::runningChanged, this, &RomPanel::updateActions);
     connect(m_findPage, &RomFindPage::hitChosen, this, [this](std::size_t offset) {
         if (m_session.editor())
             showPlace(offset);
@@ -201,6 +206,9 @@ QString RomPanel::titleText() const
 
 bool RomPanel::confirmClose()
 {
+    // A file being written is waited for: closing now would leave it half done.
+    if (fileTask()->busyWriting())
+        return false;
     if (!confirmDiscard())
         return false;
     if (isModified())
@@ -231,6 +239,8 @@ void RomPanel::noticeDiskChange()
 
 void RomPanel::showNewRom()
 {
+    // A search of the ROM before is of no use now.
+    m_searchTask->cancel();
     m_result = {};
     m_searched = false;
     m_searchPicks.clear();
@@ -289,15 +299,28 @@ void RomPanel::find()
         m_tell.note(QStringLiteral("There are no colors to find: add colors to the row, or check some in the list."));
         return;
     }
-    m_searchPicks = picks;
-    m_searchOptions = m_findPage->searchOptions();
-    m_result = rom::searchPalette(m_session.editor()->image().data, picks, m_searchOptions);
-    m_searched = true;
-    showHits();
-    showPalette();
-    m_tell.status(m_findPage->hitCountText());
-    if (!m_result.hits.empty())
-        m_findPage->chooseHit(0); // shows the best hit, its first word selected
+    const rom::SearchOptions options = m_findPage->searchOptions();
+    // The bytes are copied: edits made during the search change the ROM, not what is searched,
+    // and the hits' matched counts are counted again over the words as they are by then.
+    auto bytes = std::make_shared<const rom::Bytes>(m_session.editor()->image().data);
+    m_searchTask->start<rom::SearchResult>(
+        QStringLiteral("Finding %1 colors...").arg(picks.size()),
+        [bytes, picks, options](files::Progress &progress) {
+            return rom::searchPalette(*bytes, picks, options, &progress);
+        },
+        [this, picks, options](rom::SearchResult result) {
+            if (result.cancelled || !m_session.editor())
+                return;
+            m_searchPicks = picks;
+            m_searchOptions = options;
+            m_result = std::move(result);
+            m_searched = true;
+            showHits();
+            showPalette();
+            m_tell.status(m_findPage->hitCountText());
+            if (!m_result.hits.empty())
+                m_findPage->chooseHit(0); // shows the best hit, its first word selected
+        });
 }
 
 void RomPanel::showInfo()
@@ -581,9 +604,12 @@ void RomPanel::updateActions()
     m_previousHit->setEnabled(open && m_findPage->hitCount() > 0);
     m_undo->setEnabled(canUndo());
     m_redo->setEnabled(canRedo());
-    m_save->setEnabled(open);
-    m_saveAs->setEnabled(open);
-    m_exportPatch->setEnabled(open);
+    // One file read or written at a time.
+    const bool files = !fileTask()->running();
+    m_open->setEnabled(files);
+    m_save->setEnabled(open && files);
+    m_saveAs->setEnabled(open && files);
+    m_exportPatch->setEnabled(open && files);
 }
 
 void RomPanel::updateTitle()

@@ -25,6 +25,7 @@ class Dialogs;
 
 namespace workbench {
 
+class BackgroundTask;
 class ColorHost;
 class RomFindPage;
 class RomPalettePage;
@@ -90,7 +91,13 @@ public:
     void closeRom();
 
     // Opens a file as the ROM, as the Open ROM command does after its dialog; true when opened.
+    // The file is read off the window's thread, the window going on meanwhile; a read cancelled
+    // leaves the ROM open before.
     bool openRom(const QString &path);
+    // The long work of the panel off the window's thread: Find; and reading and writing files
+    // (Open, Save, Export Patch), waited for with the window going on.
+    BackgroundTask *searchTask() const { return m_searchTask; }
+    BackgroundTask *fileTask() const { return m_session.fileTask(); }
     // The row's colours as the picks of the next Find, all chosen.
     void refreshRow();
 
@@ -165,6 +172,7 @@ private:
     CurveOf m_curve;
     // The ROM file: open, save, patch and changes on disk.
     RomSession m_session;
+    BackgroundTask *m_searchTask = nullptr;
     QString m_title;
     rom::SearchResult m_result;
     std::vector<ColorValue> m_row;

@@ -5,6 +5,7 @@
 #include "color/WordText.h"
 #include "files/AtomicSave.h"
 #include "forms/Dialogs.h"
+#include "workbench/BackgroundTask.h"
 #include "workbench/LocalPath.h"
 
 #include <QDir>
@@ -25,8 +26,11 @@ QString text(const std::string &s)
 
 RomSession::RomSession(forms::Dialogs &dialogs, QWidget &parent)
     : m_dialogs(dialogs), m_parent(parent),
-      m_tell(dialogs, &parent, QStringLiteral("ROM"), [this](const QString &text) { emit told(text); })
-{ }
+      m_tell(dialogs, &parent, QStringLiteral("ROM"), [this](const QString &text) { emit told(text); }),
+      m_files(new BackgroundTask(&parent))
+{
+    m_files->setObjectName(QStringLiteral("romFileTask"));
+}
 
 RomSession::~RomSession() = default;
 
@@ -45,6 +49,7 @@ QString RomSession::fileName() const
 
 void RomSession::close()
 {
+    m_files->cancel(); // a ROM being read is not opened after all
     m_editor.reset();
     m_path.clear();
 }
@@ -68,7 +73,16 @@ bool RomSession::confirmDiscard()
 
 bool RomSession::open(const QString &path)
 {
-    rom::RomParse parsed = rom::readRomFile(localPath(path));
+    // Edits to the ROM open now, made while the other is read, are asked about before they go.
+    const bool modifiedBefore = isModified();
+    const std::optional<rom::RomParse> read = m_files->runAndWait<rom::RomParse>(
+        QStringLiteral("Opening %1...").arg(QFileInfo(path).fileName()),
+        [file = localPath(path)](files::Progress &) { return rom::readRomFile(file); });
+    if (!read)
+        return false; // cancelled: the ROM open before stays
+    if (!modifiedBefore && isModified() && !confirmDiscard())
+        return false;
+    rom::RomParse parsed = std::move(*read);
     if (!parsed.rom) {
         m_tell.failure(text(parsed.message));
         return false;
@@ -89,7 +103,23 @@ bool RomSession::open(const QString &path)
 
 bool RomSession::saveTo(const QString &path)
 {
-    const rom::RomEditor::Saved saved = m_editor->save(localPath(path));
+    // The bytes as they are now are written off the window's thread; edits made meanwhile go
+    // on in the editor and stay unsaved.
+    rom::RomEditor *editor = m_editor.get();
+    auto snapshot = std::make_shared<const rom::RomEditor::SaveSnapshot>(editor->saveSnapshot());
+    rom::RomEditor::Saved saved;
+    saved.checksumWritten = snapshot->checksumWritten;
+    saved.result = m_files
+                       ->runAndWait<rom::SaveResult>(
+                           QStringLiteral("Saving %1...").arg(QFileInfo(path).fileName()),
+                           [snapshot, file = localPath(path)](files::Progress &) {
+                               return rom::saveFileAtomically(file, snapshot->file);
+                           },
+                           BackgroundTask::Stop::Never)
+                       .value_or(rom::SaveResult {});
+    if (m_editor.get() != editor)
+        return false; // never so: nothing drops the ROM while its file is written
+    editor->noteSaved(*snapshot, saved.result);
     if (!saved.result.saved) {
         m_tell.failure(text(saved.result.message));
         return false;
@@ -125,7 +155,8 @@ QString RomSession::diskChangeText(files::FileIdentity::Now now) const
 
 void RomSession::noticeDiskChange()
 {
-    if (!m_editor || m_diskChangeTold)
+    // While the file is written it is ours that changes it.
+    if (!m_editor || m_diskChangeTold || m_files->busyWriting())
         return;
     const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
     if (now.now == files::FileIdentity::Now::Unchanged)
@@ -231,7 +262,22 @@ void RomSession::exportPatch()
         info.dir().filePath(info.completeBaseName() + QStringLiteral(".ips")));
     if (!path)
         return;
-    const rom::SaveResult written = m_editor->exportPatch(localPath(*path));
+    // Made and written off the window's thread from the bytes as they are now.
+    struct Exported {
+        rom::SaveResult written;
+        rom::ChangeCount changes;
+    };
+    auto snapshot = std::make_shared<const rom::RomEditor::PatchSnapshot>(m_editor->patchSnapshot());
+    const Exported exported = m_files
+                                  ->runAndWait<Exported>(
+                                      QStringLiteral("Exporting %1...").arg(QFileInfo(*path).fileName()),
+                                      [snapshot, file = localPath(*path)](files::Progress &) {
+                                          return Exported { rom::RomEditor::writePatch(*snapshot, file),
+                                              rom::countChanges(snapshot->opened, snapshot->now) };
+                                      },
+                                      BackgroundTask::Stop::Never)
+                                  .value_or(Exported {});
+    const rom::SaveResult &written = exported.written;
     if (!written.saved) {
         m_tell.failure(text(written.message));
         return;
@@ -239,7 +285,7 @@ void RomSession::exportPatch()
     // Written, with a loss (an owner that could not be kept), as a save tells it.
     if (!written.message.empty())
         m_tell.warning(text(written.message));
-    const rom::ChangeCount changes = m_editor->patchChanges();
+    const rom::ChangeCount &changes = exported.changes;
     m_tell.status(
         QStringLiteral("Patch %1 written: %2, %3.")
             .arg(QFileInfo(*path).fileName(),

@@ -18,6 +18,8 @@ class Dialogs;
 
 namespace workbench {
 
+class BackgroundTask;
+
 // The open ROM as a file: opening it, saving it (in place or as another file), exporting a
 // patch, and another program's change of the file on disk, each asked and told as the user
 // needs. What is shown of the ROM is the panel's; it follows the signals.
@@ -49,6 +51,10 @@ public:
 
     static const QString &romFilter();
 
+    // The file read or written off the window's thread, waited for with the window going on: a
+    // read can be cancelled, a write is never stopped halfway.
+    BackgroundTask *fileTask() const { return m_files; }
+
 signals:
     // Another ROM is open: everything shown of the ROM is shown anew.
     void opened();
@@ -71,6 +77,7 @@ private:
     QWidget &m_parent;
     Teller m_tell;
     std::unique_ptr<rom::RomEditor> m_editor;
+    BackgroundTask *m_files = nullptr;
     QString m_path;
     bool m_diskChangeTold = false;
 };

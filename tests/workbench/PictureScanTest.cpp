@@ -8,6 +8,7 @@
 #include "../rom/GameRom.h"
 #include "../rom/ScanScreens.h"
 #include "QtScreen.h"
+#include "WaitForWork.h"
 #include "WorkbenchFixture.h"
 #include "workbench/BackgroundTask.h"
 #include "workbench/PictureScanPanel.h"
@@ -41,10 +42,7 @@ protected:
     workbench::PictureScanPanel &panel() const { return *parts(window).pictureScan(); }
     QString cell(int row, int column) const { return panel().hitList->topLevelItem(row)->text(column); }
     // The scan runs off the window's thread: its hits are shown once it is done.
-    void waitForScan() const
-    {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !panel().task()->running(); }, 20000));
-    }
+    void waitForScan() const { ASSERT_TRUE(waitForWork(panel().task())); }
 
     TempFolder temp;
     std::filesystem::path rom;
@@ -152,11 +150,13 @@ TEST_F(PictureScan, PicksFromTheCorrectedScreenshotFindTheirPaletteAsPlainOnesDo
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_EQ(parts(window).strip()->swatches()[k].mark, QStringLiteral("exact")) << k;
     parts(window).romPanel()->findAction()->trigger();
+    ASSERT_TRUE(waitForWork(parts(window).romPanel()->searchTask()));
     ASSERT_GE(parts(window).romPanel()->searchResult().total, 1u);
     EXPECT_EQ(parts(window).romPanel()->searchResult().hits[0].offset, GameRom::BackgroundAt + 2 * 3);
     // Read by the SNES box's rule instead, the same picks are not in the ROM.
     parts(window).screenColors()->chooseBuiltIn(palette::BuiltInCurve::BitReplication);
     parts(window).romPanel()->findAction()->trigger();
+    ASSERT_TRUE(waitForWork(parts(window).romPanel()->searchTask()));
     EXPECT_EQ(parts(window).romPanel()->searchResult().total, 0u);
 }
 

@@ -9,6 +9,7 @@
 #include "FakeDialogs.h"
 #include "StandInHost.h"
 #include "TestSupport.h"
+#include "WaitForWork.h"
 #include "color/WordText.h"
 #include "palette/SnesLevels.h"
 #include "rom/RomFile.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -144,6 +146,7 @@ TEST_F(RomPanelTest, FindChangeSaveAndExportAsAUserWould)
     open();
     row = { shownColour(palette[11]), shownColour(palette[3]), shownColour(palette[7]), shownColour(palette[5]) };
     panel.findAction()->trigger();
+    ASSERT_TRUE(waitForWork(panel.searchTask()));
     ASSERT_GE(panel.searchResult().total, 1u);
     EXPECT_EQ(panel.searchResult().hits[0].offset, PaletteAt + 2 * 3);
     // The hit's line (palettes start every 32 bytes of the view) with two more above it, the
@@ -488,6 +491,7 @@ TEST_F(RomPanelTest, ManyHitsListTheBestThousandAndSayHowManyThereWere)
     row = { 0x000000 };
     child<QComboBox>("romFindOrder")->setCurrentIndex(1); // in order
     panel.findAction()->trigger();
+    ASSERT_TRUE(waitForWork(panel.searchTask()));
     EXPECT_EQ(child<QTreeWidget>("romHits")->topLevelItemCount(), 1000);
     EXPECT_EQ(child<QLabel>("romHitCount")->text(), QStringLiteral("65535 hits; the best 1000 are listed."));
     EXPECT_EQ(child<QTreeWidget>("romHits")->topLevelItem(0)->text(1), QStringLiteral("-")); // no mapping
@@ -502,9 +506,11 @@ TEST_F(RomPanelTest, ASubsetOfTheRowAndTheToleranceFindAColourCorrectedPalette)
     panel.refreshRow();
     child<QListWidget>("romPicks")->item(1)->setCheckState(Qt::Unchecked);
     panel.findAction()->trigger();
+    ASSERT_TRUE(waitForWork(panel.searchTask()));
     EXPECT_EQ(panel.searchResult().total, 0u);
     child<QComboBox>("romFindTolerance")->setCurrentIndex(1);
     panel.findAction()->trigger();
+    ASSERT_TRUE(waitForWork(panel.searchTask()));
     ASSERT_GE(panel.searchResult().total, 1u);
     // The palette's shades step by one level in each channel, so within one level the pick from
     // colour 2 also matches colour 3: the tightest run is colours 3 to 12.
@@ -609,6 +615,7 @@ TEST_F(RomPanelTest, HitsChecksumAndTheStatusStayTrueAfterEveryEdit)
     EXPECT_TRUE(child<QLabel>("romInfo")->text().contains(QStringLiteral("right")));
     row = { shownColour(palette[3]), shownColour(palette[4]) };
     panel.findAction()->trigger();
+    ASSERT_TRUE(waitForWork(panel.searchTask()));
     auto *hits = child<QTreeWidget>("romHits");
     ASSERT_GE(hits->topLevelItemCount(), 1);
     EXPECT_EQ(hits->topLevelItem(0)->text(2), QStringLiteral("2"));
@@ -637,3 +644,34 @@ TEST_F(RomPanelTest, HitsChecksumAndTheStatusStayTrueAfterEveryEdit)
 }
 
 } // namespace
+
+// The ROM is written off the window's thread and the window takes edits meanwhile: an edit
+// made while the file is written is not in the file, and stays marked unsaved.
+TEST_F(RomPanelTest, AnEditMadeWhileTheRomIsSavedStaysUnsavedAndOutOfTheFile)
+{
+    open();
+    panel.showPlace(PaletteAt);
+    host.color = 0x0000FF;
+    panel.setFromCurrentAction()->trigger();
+    bool editedMeanwhile = false;
+    QTimer::singleShot(0, &panel, [&] {
+        // Runs in the event loop that waits for the save.
+        editedMeanwhile = panel.fileTask()->busyWriting();
+        panel.showPlace(PaletteAt + 2);
+        host.color = 0xFFFFFF;
+        panel.setFromCurrentAction()->trigger();
+    });
+    panel.saveAction()->trigger();
+    ASSERT_TRUE(editedMeanwhile) << "the edit came while the file was written";
+    EXPECT_TRUE(dialogs.messages.empty());
+    const Bytes saved = onDisk(rom);
+    EXPECT_EQ(getWord(saved, 512 + PaletteAt), 0x001F); // red: saved
+    EXPECT_EQ(getWord(saved, 512 + PaletteAt + 2), palette[1]); // white came too late
+    const rom::RomParse parsed = rom::parseRom(Bytes(saved), "x");
+    ASSERT_TRUE(parsed.rom);
+    EXPECT_EQ(parsed.rom->header.storedChecksum, parsed.rom->computedChecksum()) << "of the bytes saved";
+    EXPECT_TRUE(panel.isModified());
+    EXPECT_EQ(panel.titleText(), QStringLiteral("game.smc *"));
+    panel.undoAction()->trigger();
+    EXPECT_FALSE(panel.isModified()) << "one undo is back at what was saved";
+}

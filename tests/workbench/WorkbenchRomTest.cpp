@@ -4,6 +4,7 @@
 // into the row, and unsaved ROM edits in the title and asked about before the window closes.
 #include "../customcolors/TempFolder.h"
 #include "../rom/RomMaker.h"
+#include "WaitForWork.h"
 #include "WorkbenchFixture.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
@@ -195,6 +196,7 @@ TEST_F(WorkbenchRom, EachFrequentCommandsKeysRunIt)
     workbench::RomPanel &panel = *parts(window).romPanel();
     ASSERT_TRUE(panel.openRom(QString::fromStdString(rom.string())));
     panel.findAction()->trigger();
+    ASSERT_TRUE(waitForWork(panel.searchTask()));
     ASSERT_FALSE(panel.searchResult().hits.empty());
     panel.hitActions().front()->trigger();
     host.set(rgb(255, 255, 255));
