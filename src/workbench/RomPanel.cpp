@@ -305,9 +305,8 @@ void RomPanel::find()
     auto bytes = std::make_shared<const rom::Bytes>(m_session.editor()->image().data);
     m_searchTask->start<rom::SearchResult>(
         QStringLiteral("Finding %1 colors...").arg(picks.size()),
-        [bytes, picks, options](files::Progress &progress) {
-            return rom::searchPalette(*bytes, picks, options, &progress);
-        },
+        [bytes, picks, options](
+            files::Progress &progress) { return rom::searchPalette(*bytes, picks, options, &progress); },
         [this, picks, options](rom::SearchResult result) {
             if (result.cancelled || !m_session.editor())
                 return;

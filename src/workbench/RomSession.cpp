@@ -75,9 +75,9 @@ bool RomSession::open(const QString &path)
 {
     // Edits to the ROM open now, made while the other is read, are asked about before they go.
     const bool modifiedBefore = isModified();
-    const std::optional<rom::RomParse> read = m_files->runAndWait<rom::RomParse>(
-        QStringLiteral("Opening %1...").arg(QFileInfo(path).fileName()),
-        [file = localPath(path)](files::Progress &) { return rom::readRomFile(file); });
+    const std::optional<rom::RomParse> read
+        = m_files->runAndWait<rom::RomParse>(QStringLiteral("Opening %1...").arg(QFileInfo(path).fileName()),
+            [file = localPath(path)](files::Progress &) { return rom::readRomFile(file); });
     if (!read)
         return false; // cancelled: the ROM open before stays
     if (!modifiedBefore && isModified() && !confirmDiscard())
@@ -112,9 +112,8 @@ bool RomSession::saveTo(const QString &path)
     saved.result = m_files
                        ->runAndWait<rom::SaveResult>(
                            QStringLiteral("Saving %1...").arg(QFileInfo(path).fileName()),
-                           [snapshot, file = localPath(path)](files::Progress &) {
-                               return rom::saveFileAtomically(file, snapshot->file);
-                           },
+                           [snapshot, file = localPath(path)](
+                               files::Progress &) { return rom::saveFileAtomically(file, snapshot->file); },
                            BackgroundTask::Stop::Never)
                        .value_or(rom::SaveResult {});
     if (m_editor.get() != editor)

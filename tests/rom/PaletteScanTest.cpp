@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 using namespace romtest;

@@ -159,7 +159,7 @@ TEST(RomEditing, ASaveInTwoHalvesMarksSavedOnlyTheEditsItsSnapshotHeld)
     const std::uint16_t w3[] = { 3 };
     const std::uint16_t w4[] = { 4 };
     const std::vector<Case> cases {
-        { "nothing", [](rom::RomEditor &) { }, false, false },
+        { "nothing", [](rom::RomEditor &) {}, false, false },
         { "an edit", [&](rom::RomEditor &e) { e.writeWords(0x400, w3); }, true, true },
         { "an undo and its redo", [](rom::RomEditor &e) { e.undo(), e.redo(); }, false, false },
         { "an undo and another edit", [&](rom::RomEditor &e) { e.undo(), e.writeWords(0x400, w4); }, true, false },
