@@ -140,8 +140,8 @@ int main(int argc, char **argv)
     if (collector.errors)
         return 1;
     const auto time = [&](const char *name) {
-        const auto found = collector.real.find(name);
-        return found == collector.real.end() ? -1.0 : found->second;
+        const auto found = collector.realByArgs.find(name);
+        return found == collector.realByArgs.end() ? -1.0 : found->second;
     };
     const double read = time("ReadFileIntoMemory");
     const double biggest = time("AnyOrder/game:0/words:256/window:256/tolerance:2");

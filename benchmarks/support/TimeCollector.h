@@ -23,11 +23,14 @@ public:
                 continue;
             real[run.run_name.function_name] = run.GetAdjustedRealTime();
             cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            // With its arguments, for benchmarks run over several ("AnyOrder/game:0/words:4").
+            realByArgs[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
+                = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     bool has(const std::string &name) const { return real.count(name) != 0; }
 
-    std::map<std::string, double> real, cpu;
+    std::map<std::string, double> real, cpu, realByArgs;
     bool errors = false;
 };
