@@ -239,4 +239,22 @@ TEST_F(PictureScan, ALossyCopyIsToldAndItsPalettesStillFoundAtTheirFirstWords)
             return h.offset == e.offset && h.window == e.window;
         })) << e.offset;
     }
+
+TEST_F(PictureScan, AScanOfARomReplacedMeanwhileShowsNothingOfIt)
+{
+    // The scan runs off the window's thread; the ROM is closed, then opened again, before its
+    // hits could arrive: they were of the ROM closed, and none is shown.
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
+    panel().findPalettes();
+    EXPECT_TRUE(panel().task()->running());
+    parts(window).romPanel()->closeRom();
+    EXPECT_FALSE(panel().task()->running());
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
+    QTest::qWait(100);
+    EXPECT_EQ(panel().hitList->topLevelItemCount(), 0);
+    EXPECT_EQ(panel().result().total, 0u);
+    // Scanned again, the ROM open now gives its hits.
+    panel().findPalettes();
+    waitForScan();
+    EXPECT_EQ(panel().hitList->topLevelItemCount(), 5);
 }

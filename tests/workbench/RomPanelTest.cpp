@@ -675,3 +675,27 @@ TEST_F(RomPanelTest, AnEditMadeWhileTheRomIsSavedStaysUnsavedAndOutOfTheFile)
     panel.undoAction()->trigger();
     EXPECT_FALSE(panel.isModified()) << "one undo is back at what was saved";
 }
+
+// Find runs off the window's thread: a Find started before the one running is done replaces
+// it, and a ROM closed meanwhile gets no hits of the search of it.
+TEST_F(RomPanelTest, ANewFindOrAnotherRomDropsTheFindRunning)
+{
+    open();
+    row = { shownColour(palette[3]), shownColour(palette[4]) };
+    panel.findAction()->trigger();
+    EXPECT_TRUE(panel.searchTask()->running());
+    panel.closeRom();
+    EXPECT_FALSE(panel.searchTask()->running());
+    open();
+    QTest::qWait(100);
+    EXPECT_EQ(panel.searchResult().total, 0u);
+    EXPECT_EQ(child<QTreeWidget>("romHits")->topLevelItemCount(), 0);
+
+    panel.findAction()->trigger();
+    row = { shownColour(palette[9]), shownColour(palette[12]) };
+    panel.findAction()->trigger(); // the row changed: the new row is searched
+    ASSERT_TRUE(waitForWork(panel.searchTask()));
+    ASSERT_GE(panel.searchResult().total, 1u);
+    EXPECT_EQ(panel.searchResult().hits[0].offset, PaletteAt + 2 * 9);
+    EXPECT_EQ(panel.searchResult().hits[0].span, 4u);
+}
