@@ -519,7 +519,9 @@ public:
                 piece.hits = HitCollector(m_options.limit);
             }
         }
-        threads = std::min(threads, pieces.size());
+        // Around the anchor's places the work is about memchr's: threads would cost more than
+        // they save.
+        threads = m_anchored ? 1 : std::min(threads, pieces.size());
         SideBySide side(progress, words[0] + words[1], threads > 1);
         side.run(pieces.size(), threads, [&](std::size_t k) { search(pieces[k], side); });
         if (side.stopped())
@@ -579,7 +581,7 @@ private:
             return;
         std::vector<std::size_t> seen(m_picks.size(), 0);
         const std::size_t samples = 32;
-        const std::size_t sampleBytes = std::min<std::size_t>(4096, m_data.size() / samples + 2);
+        const std::size_t sampleBytes = std::min<std::size_t>(1024, m_data.size() / samples + 2);
         for (std::size_t s = 0; s < samples; ++s) {
             const std::size_t from = (m_data.size() - 1) / samples * s;
             const std::size_t to = std::min(m_data.size() - 1, from + sampleBytes);
@@ -601,6 +603,20 @@ private:
         }
         m_anchor = static_cast<std::uint32_t>(best);
         m_anchored = true;
+        // Its places, both alignments in one pass of memchr over its low byte.
+        const auto low = static_cast<std::uint8_t>(m_picks[m_anchor] & 0xFF);
+        const std::uint8_t *bytes = m_data.data();
+        const std::uint8_t *at = bytes;
+        const std::uint8_t *stop = bytes + m_data.size() - 1; // a word starts before the last byte
+        while (at < stop) {
+            const void *found = std::memchr(at, low, static_cast<std::size_t>(stop - at));
+            if (!found)
+                break;
+            const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t *>(found) - bytes);
+            at = static_cast<const std::uint8_t *>(found) + 1;
+            if (wordMatches(wordAt(bytes, offset), m_picks[m_anchor], m_options))
+                m_anchorWords[offset & 1].push_back(offset >> 1);
+        }
     }
 
     void search(Piece &piece, SideBySide &side)
@@ -667,19 +683,11 @@ private:
             return;
         }
         // Around each place of the anchor: the windows that hold it.
-        const auto low = static_cast<std::uint8_t>(m_picks[m_anchor] & 0xFF);
-        const std::uint8_t *at = bytes + 2 * piece.firstWord;
-        const std::uint8_t *stop = bytes + 2 * piece.endWord;
+        const std::vector<std::size_t> &places = m_anchorWords[piece.alignment];
         std::size_t asked = 0;
-        while (at < stop) {
-            const void *found = std::memchr(at, low, static_cast<std::size_t>(stop - at));
-            if (!found)
-                break;
-            const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t *>(found) - bytes);
-            at = static_cast<const std::uint8_t *>(found) + 1;
-            if (offset % 2 != 0 || !wordMatches(wordAt(bytes, offset), m_picks[m_anchor], m_options))
-                continue;
-            const std::size_t e = offset / 2;
+        for (auto place = std::lower_bound(places.begin(), places.end(), piece.firstWord);
+             place != places.end() && *place < piece.endWord; ++place) {
+            const std::size_t e = *place;
             if (e + m_window <= fed)
                 continue; // its windows were all seen
             const std::size_t from = e >= m_window - 1 ? e - (m_window - 1) : 0;
@@ -703,6 +711,7 @@ private:
     std::size_t m_opening = 0;
     bool m_anchored = false;
     std::uint32_t m_anchor = 0;
+    std::array<std::vector<std::size_t>, 2> m_anchorWords; // by alignment, word indices in order
 };
 
 bool searchAnyOrder(ByteView data, const std::vector<std::uint16_t> &picks, const SearchOptions &options,
