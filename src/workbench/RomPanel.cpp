@@ -241,7 +241,6 @@ void RomPanel::showNewRom()
 {
     // A search of the ROM before is of no use now.
     m_searchTask->cancel();
-    emit romReplaced();
     m_result = {};
     m_searched = false;
     m_searchPicks.clear();

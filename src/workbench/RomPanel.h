@@ -139,8 +139,6 @@ signals:
     void newEdit();
     // What a command just did, for the window's status bar.
     void told(const QString &text);
-    // Another ROM is open, or none: what was being found in the one before is of no use.
-    void romReplaced();
 
 private:
     void buildActions();

@@ -6,6 +6,7 @@
 #include "../gfx/TileEncoder.h"
 #include "../rom/GameRom.h"
 #include "QtScreen.h"
+#include "WaitForWork.h"
 #include "WorkbenchFixture.h"
 #include "color/WordText.h"
 #include "workbench/GraphicsSection.h"
@@ -55,6 +56,7 @@ protected:
     {
         ASSERT_TRUE(romPanel().openRom(QString::fromStdString(rom.string())));
         parts(window).pictureScan()->findPalettes();
+        ASSERT_TRUE(waitForWork(parts(window).pictureScan()->task()));
         ASSERT_EQ(parts(window).pictureScan()->result().hits.at(0).offset, GameRom::BackgroundAt);
         graphics().setOffset(TilesAt);
         romPanel().selectSwatch(static_cast<int>((GameRom::BackgroundAt + 8 - romPanel().viewStart()) / 2));
