@@ -172,6 +172,7 @@ TEST_F(PictureScan, AGroupsPaletteIsTakenFromItsFirstWord)
     host.shownPicture = qtPicture(made.gameScreen(replicate));
     ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(groups.string())));
     panel().findPalettes();
+    waitForScan();
     const auto &hits = panel().result().hits;
     const auto group = std::find_if(
         hits.begin(), hits.end(), [](const rom::ScanHit &h) { return h.offset == scantest::ScanRom::GroupAt + 32; });
@@ -229,6 +230,7 @@ TEST_F(PictureScan, ALossyCopyIsToldAndItsPalettesStillFoundAtTheirFirstWords)
     host.shownPicture = qtPicture(copy);
     ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(groups.string())));
     panel().findPalettes();
+    waitForScan();
     const QString said = panel().summary->text();
     EXPECT_TRUE(said.contains(QStringLiteral("colors are exact (a JPEG or a scaled copy?): the others matched within "
                                              "1 level")))
@@ -239,6 +241,7 @@ TEST_F(PictureScan, ALossyCopyIsToldAndItsPalettesStillFoundAtTheirFirstWords)
             return h.offset == e.offset && h.window == e.window;
         })) << e.offset;
     }
+}
 
 TEST_F(PictureScan, AScanOfARomReplacedMeanwhileShowsNothingOfIt)
 {
