@@ -36,11 +36,51 @@ void sweepLitter(const fs::path &target, const FileAccess &access, bool backupsT
     }
 }
 
+// The copies of old bytes beside `target` that ended saves left: a killed save's (under its
+// litter name) and those kept for the user (NAME.old, NAME.old-N), named as paths.
+std::vector<std::string> leftCopies(const fs::path &target, const FileAccess &access)
+{
+    const fs::path folder = target.parent_path();
+    const std::string kept = target.filename().string() + ".old";
+    std::vector<std::string> copies;
+    for (const std::string &name : access.namesIn(folder.empty() ? fs::path(".") : folder)) {
+        bool isCopy = false;
+        if (name == kept) {
+            isCopy = true;
+        } else if (name.starts_with(kept + "-") && name.size() > kept.size() + 1) {
+            isCopy = name.find_first_not_of("0123456789", kept.size() + 1) == std::string::npos;
+        } else if (const std::optional<std::uint64_t> writer = writerOfLitter(target, name)) {
+            isCopy = name.find(BackupMark) != std::string::npos && *writer != access.processId()
+                && !access.processRuns(*writer);
+        }
+        if (isCopy) {
+            const std::u8string path = (folder / pathFromUtf8(name)).u8string();
+            copies.emplace_back(path.begin(), path.end());
+        }
+    }
+    return copies;
+}
+
 SaveOutcome failed(Failure failure)
 {
     SaveOutcome outcome;
     outcome.failure = std::move(failure);
     return outcome;
+}
+
+// A failed save; on a full disk its reason names the copies that earlier saves left beside
+// the file (the copy this save may have kept is told by its damage).
+SaveOutcome failedFor(const fs::path &target, Failure failure, const FileAccess &access)
+{
+    if (failure.fault == Fault::DiskFull) {
+        std::string named;
+        for (const std::string &copy : leftCopies(target, access))
+            named += (named.empty() ? "" : ", ") + copy;
+        if (!named.empty())
+            failure.reason += (failure.reason.empty() ? "" : "; ")
+                + std::string("copies of its old bytes that earlier saves left beside it take room: ") + named;
+    }
+    return failed(std::move(failure));
 }
 
 } // namespace
@@ -56,10 +96,17 @@ Failure InPlaceFile::commit()
     std::string old;
     if (Failure f = readOld(old))
         return f;
+    // The copy is written under a temporary's name and takes the copy's name only once whole:
+    // a save killed while it copies leaves a temporary, which the next save sweeps before it
+    // starts, and only a complete copy can outlive a killed save.
     fs::path copy;
     if (Failure f = writeCopy(old, copy)) {
         if (!copy.empty())
             removeCopy(copy);
+        return f;
+    }
+    if (Failure f = nameCopy(copy)) {
+        removeCopy(copy);
         return f;
     }
     Failure failure = overwrite(m_bytes);
@@ -84,6 +131,23 @@ Failure InPlaceFile::commit()
     m_damage = "Writing its old bytes back failed too: " + describe(back, true)
         + ". The file may be damaged; a full copy of its old bytes is kept as " + keepCopy(copy);
     return failure;
+}
+
+Failure InPlaceFile::nameCopy(fs::path &copy)
+{
+    const std::uint64_t self = writerOfLitter(m_target, copy.filename().string()).value_or(0);
+    Failure refused;
+    for (unsigned serial = 0; serial < 100; ++serial) {
+        const fs::path named = copy.parent_path() / pathFromUtf8(backupName(m_target, self, serial));
+        refused = renameCopy(copy, named);
+        if (!refused) {
+            copy = named;
+            return {};
+        }
+        if (refused.fault != Fault::Other || !refused.reason.empty())
+            return refused;
+    }
+    return refused;
 }
 
 std::string InPlaceFile::keepCopy(const fs::path &copy)
@@ -171,14 +235,17 @@ SaveOutcome saveFile(const fs::path &file, std::string_view bytes, const FileAcc
     sweepLitter(target, access, false);
 
     std::unique_ptr<PendingFile> pending;
-    Failure begun = old.exists && old.links > 1 ? access.beginInPlace(target, pending)
-                                                : access.beginReplacement(target, old, pending);
+    const bool inPlace = old.exists && old.links > 1;
+    Failure begun = inPlace ? access.beginInPlace(target, pending) : access.beginReplacement(target, old, pending);
+    // The file itself may be written (that was checked), so the refusal is its folder's.
+    if (!inPlace && begun.fault == Fault::NotPermitted)
+        begun.fault = Fault::FolderNotPermitted;
     if (begun)
-        return failed(std::move(begun));
+        return failedFor(target, std::move(begun), access);
     if (Failure f = pending->write(bytes))
-        return failed(std::move(f));
+        return failedFor(target, std::move(f), access);
     if (Failure f = pending->commit()) {
-        SaveOutcome outcome = failed(std::move(f));
+        SaveOutcome outcome = failedFor(target, std::move(f), access);
         outcome.damage = pending->damage();
         return outcome;
     }
@@ -261,6 +328,10 @@ std::string describe(const Failure &failure, bool saving)
         break;
     case Fault::NotPermitted:
         text = saving ? "you may not write to it" : "you may not read it";
+        break;
+    case Fault::FolderNotPermitted:
+        text = "you may write the file but not in its folder, where a save makes the new file before it takes "
+               "the old one's place";
         break;
     case Fault::ReadOnlyFile:
         text = "the file is read-only";

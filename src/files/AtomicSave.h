@@ -35,7 +35,12 @@ struct SaveOutcome {
 //   (not atomic: a copy of the old bytes is kept beside it until the new ones are on the disk);
 // - any other file is replaced by a new one, complete and flushed before it is renamed over the
 //   old, keeping the old one's permissions and, where the user may, its owner and group;
-// - temporaries and copies left beside the file by killed saves of this program are removed.
+// - temporaries left beside the file by killed saves of this program (a half-written copy of
+//   a save in place among them) are removed before the save starts; whole copies of old bytes
+//   that a save in place killed while it overwrote the file left are removed only once the new
+//   bytes are saved, and a save that finds the disk full names them, and those kept for the
+//   user, since they may be what takes the room;
+// - a file the user may write in a folder where they may not make the new file is told so.
 SaveOutcome saveFile(
     const std::filesystem::path &file, std::string_view bytes, const FileAccess &access = platformFiles());
 

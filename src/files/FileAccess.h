@@ -26,6 +26,7 @@ enum class Fault {
     NotAFile, ///< a folder, a device, a named pipe, a socket: not a regular file
     TooLarge, ///< larger than the limit the reader gave
     NotPermitted, ///< the user may not read (or, for a save, write) this file or its folder
+    FolderNotPermitted, ///< for a save: the user may write the file, but not make files in its folder
     ReadOnlyFile, ///< the file has no write permission for anyone: kept as the user's protection
     ReadOnlyDisk, ///< the file system is mounted read-only
     DanglingLink, ///< a symbolic link that points to nothing
@@ -146,8 +147,8 @@ protected:
     const std::filesystem::path &target() const { return m_target; }
     /// Reads the file's present bytes whole.
     virtual Failure readOld(std::string &old) = 0;
-    /// Writes `old` to a new file beside the target (named by backupName()) and flushes it;
-    /// `copy` names it once it exists.
+    /// Writes `old` to a new file beside the target, named by temporaryName() (commit() gives
+    /// it its backupName() once whole), and flushes it; `copy` names it once it exists.
     virtual Failure writeCopy(const std::string &old, std::filesystem::path &copy) = 0;
     /// Makes `bytes` the file's whole contents, flushed to the disk.
     virtual Failure overwrite(std::string_view bytes) = 0;
@@ -162,6 +163,8 @@ protected:
     virtual Failure renameCopy(const std::filesystem::path &copy, const std::filesystem::path &to) = 0;
 
 private:
+    // Renames the whole copy from its temporary's name to a free backupName(); `copy` follows.
+    Failure nameCopy(std::filesystem::path &copy);
     // The copy under a name of its own beside the file, and the end of the sentence naming it.
     std::string keepCopy(const std::filesystem::path &copy);
 
@@ -214,8 +217,8 @@ public:
         const std::filesystem::path &target, const FileFacts &old, std::unique_ptr<PendingFile> &pending) const = 0;
 
     /// Starts a save of `target` in place (for a file with several hard links, which a rename
-    /// would split): commit() first writes a full copy of the old bytes beside it under
-    /// backupName() and flushes it, then overwrites the file, flushes it and removes the copy.
+    /// would split): commit() first writes a full copy of the old bytes beside it, flushed and
+    /// then renamed to backupName(), then overwrites the file, flushes it and removes the copy.
     /// Should the overwrite fail, the old bytes are written back; only if that fails too, the
     /// copy stays (as keptName(), out of the reach of later sweeps), and the pending file's
     /// damage() says so and names it.

@@ -333,7 +333,7 @@ private:
 
     Failure writeCopy(const std::string &old, fs::path &backup) override
     {
-        Descriptor copy(createBeside(target(), &backupName, 0600, backup));
+        Descriptor copy(createBeside(target(), &temporaryName, 0600, backup));
         if (copy.get() < 0) {
             backup.clear();
             return lastFailure();

@@ -339,7 +339,7 @@ private:
 
     Failure writeCopy(const std::string &old, fs::path &backup) override
     {
-        Handle copy(createBeside(target(), &backupName, GENERIC_WRITE, backup));
+        Handle copy(createBeside(target(), &temporaryName, GENERIC_WRITE, backup));
         if (!copy.valid()) {
             const Failure f = lastFailure();
             backup.clear();

@@ -8,6 +8,7 @@
 #include "files/FileAccess.h"
 #include "rom/RomEditor.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -453,7 +454,7 @@ private:
     }
     files::Failure writeCopy(const std::string &old, std::filesystem::path &copy) override
     {
-        copy = m_target.parent_path() / files::backupName(m_target, files::platformFiles().processId(), 0);
+        copy = m_target.parent_path() / files::temporaryName(m_target, files::platformFiles().processId(), 0);
         writeBytes(copy, old);
         return {};
     }
@@ -475,7 +476,8 @@ private:
     }
     files::Failure renameCopy(const std::filesystem::path &copy, const std::filesystem::path &to) override
     {
-        if (m_faults.keepRename)
+        // The copy's own litter name, once it is whole, is given; the name it is kept under is not.
+        if (m_faults.keepRename && !files::writerOfLitter(m_target, to.filename().string()))
             return { files::Fault::NotPermitted, "Permission denied" };
         return files::platformFiles().renameNoReplace(copy, to);
     }
@@ -750,21 +752,33 @@ std::optional<std::string> saveAs(uid_t uid, gid_t gid, const std::filesystem::p
     });
 }
 
-TEST(SavingAsAnotherUser, AFileTheUserMayNotWriteIsRefusedThoughItsFolderIsWritable)
+// Root's file and folder, saved by another user: whichever of the two refuses is the one told.
+TEST(SavingAsAnotherUser, TheFileOrTheFolderThatRefusesIsTold)
 {
-    TempFolder folder;
-    ::chmod(folder.path().c_str(), 0777);
-    const auto file = folder / "root.sfc";
-    writeBytes(file, "root's bytes");
-    ::chmod(file.c_str(), 0644);
-    const std::optional<std::string> answer = saveAs(Someone, Someone, file);
-    if (!answer)
-        GTEST_SKIP() << "not root: no second user can be made";
-    EXPECT_TRUE(answer->starts_with("refused: ")) << *answer;
-    EXPECT_NE(answer->find("you may not write to it"), std::string::npos) << *answer;
-    EXPECT_EQ(readBytes(file), "root's bytes");
-    EXPECT_EQ(statOf(file).st_uid, 0u);
-    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "root.sfc" }));
+    struct Case {
+        mode_t folderMode;
+        mode_t fileMode;
+        const char *told;
+        const char *notTold; // nullptr: nothing to check
+    };
+    for (const Case &c : { Case { 0777, 0644, "you may not write to it", "not in its folder" },
+             Case { 0755, 0666, "you may write the file but not in its folder", "you may not write to it" } }) {
+        SCOPED_TRACE(c.told);
+        TempFolder folder;
+        ::chmod(folder.path().c_str(), c.folderMode);
+        const auto file = folder / "root.sfc";
+        writeBytes(file, "root's bytes");
+        ::chmod(file.c_str(), c.fileMode);
+        const std::optional<std::string> answer = saveAs(Someone, Someone, file);
+        if (!answer)
+            GTEST_SKIP() << "not root: no second user can be made";
+        EXPECT_TRUE(answer->starts_with("refused: ")) << *answer;
+        EXPECT_NE(answer->find(c.told), std::string::npos) << *answer;
+        EXPECT_EQ(answer->find(c.notTold), std::string::npos) << *answer;
+        EXPECT_EQ(readBytes(file), "root's bytes");
+        EXPECT_EQ(statOf(file).st_uid, 0u);
+        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "root.sfc" }));
+    }
 }
 
 struct OwnerCase {
@@ -878,6 +892,68 @@ TEST(SaveLitter, SavesKilledWhileWritingLeaveNoPileOfTemporaries)
     EXPECT_LE(killsThatLeftAFile, 2) << "unnamed temporaries should leave (almost) nothing";
     ASSERT_TRUE(rom::saveFileAtomically(folder / "game.sfc", asBytes("new")).saved);
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "game.sfc" }));
+}
+
+// Saves in place (a file with two names) killed while they copy the old bytes: what each left
+// is swept when the next one starts, before it copies, so copies never pile up beside the file
+// however often a save is killed before it ends.
+TEST(SaveLitter, InPlaceSavesKilledWhileCopyingLeaveNoPileOfCopies)
+{
+    TempFolder folder;
+    constexpr std::size_t Size = 16 * 1024 * 1024;
+    writeBytes(folder / "a.sfc", std::string(Size, 'o'));
+    std::filesystem::create_hard_link(folder / "a.sfc", folder / "b.sfc");
+    int killedWhileCopying = 0;
+    std::size_t mostLitter = 0;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            rom::saveFileAtomically(folder / "a.sfc", Bytes(Size, 'n'));
+            ::_exit(0);
+        }
+        // Killed as soon as its copy of the old bytes appears beside the file, whatever it is
+        // called.
+        const std::string mark = std::to_string(child) + "-";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool copying = false;
+        while (!copying && std::chrono::steady_clock::now() < until) {
+            for (const std::string &name : namesIn(folder.path()))
+                copying = copying || name.find(mark) != std::string::npos;
+            if (!copying && ::waitpid(child, nullptr, WNOHANG) == child)
+                break;
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        killedWhileCopying += copying ? 1 : 0;
+        mostLitter = std::max(mostLitter, namesIn(folder.path()).size() - 2);
+    }
+    std::cout << killedWhileCopying << " saves were killed while copying; at most " << mostLitter
+              << " files were left beside the file\n";
+    EXPECT_GE(killedWhileCopying, 6);
+    EXPECT_LE(mostLitter, 2u) << "copies of killed saves pile up";
+}
+
+// A save that finds no room names the copies of old bytes that earlier saves left beside the
+// file (a killed save's, and one kept for the user), since they may be what takes the room.
+TEST(SaveLitter, AFullDiskNamesTheCopiesThatEarlierSavesLeft)
+{
+    TempFolder folder;
+    writeBytes(folder / "a.sfc", "the old bytes");
+    std::filesystem::create_hard_link(folder / "a.sfc", folder / "b.sfc");
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const auto killedCopy = folder / files::backupName(folder / "a.sfc", static_cast<std::uint64_t>(gone), 0);
+    writeBytes(killedCopy, "the old bytes");
+    writeBytes(folder / "a.sfc.old", "an earlier copy");
+    const FaultyFiles faulty({ .overwrite = true });
+    const rom::SaveResult saved = rom::saveFileAtomically(folder / "a.sfc", asBytes("new bytes"), faulty);
+    ASSERT_FALSE(saved.saved);
+    EXPECT_NE(saved.message.find("the disk is full"), std::string::npos) << saved.message;
+    EXPECT_NE(saved.message.find(killedCopy.string()), std::string::npos) << saved.message;
+    EXPECT_NE(saved.message.find((folder / "a.sfc.old").string()), std::string::npos) << saved.message;
+    EXPECT_TRUE(std::filesystem::exists(killedCopy));
 }
 
 #else
