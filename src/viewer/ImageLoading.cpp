@@ -12,10 +12,14 @@ namespace viewer {
 
 QString imageFileFilter()
 {
+    // The first seven kinds predate PNG, the kind emulators save their screenshots in: it is
+    // among all pictures, and an entry of its own after the seven, so that a folder of
+    // screenshots does not look empty.
     return QStringLiteral(
-        "All Image Files (*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf)|*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf|"
+        "All Image Files "
+        "(*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf;*.png)|*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf;*.png|"
         "Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|Icon (*.ico)|*.ico|DIB (*.dib)|*.dib|"
-        "Windows Meta File (*.wmf)|*.wmf");
+        "Windows Meta File (*.wmf)|*.wmf|PNG (*.png)|*.png");
 }
 
 std::optional<EncodedPicture> encodedPictureOf(const QMimeData *mime)

@@ -16,7 +16,7 @@ class QObject;
 // clipboard and a dropped file.
 namespace viewer {
 
-// The Open dialog's seven pairs of a description and its patterns. PCX has no pair of its own.
+// The Open dialog's eight pairs of a description and its patterns. PCX has no pair of its own.
 QString imageFileFilter();
 
 // A picture as a file holds it, which another program put on the clipboard: its bytes, and

@@ -17,10 +17,12 @@
 
 namespace {
 
-const QString DesignedFilter = QStringLiteral(
-    "All Image Files (*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf)|*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf|Bitmap "
-    "(*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|Icon (*.ico)|*.ico|DIB (*.dib)|*.dib|Windows Meta File "
-    "(*.wmf)|*.wmf");
+// The seven kinds of the dialog's first form, with PNG (the kind emulator screenshots come in,
+// which the first form predates) among all pictures and as an eighth entry after them.
+const QString OpenFilter = QStringLiteral(
+    "All Image Files (*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf;*.png)|*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf;*.png|"
+    "Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|Icon (*.ico)|*.ico|DIB (*.dib)|*.dib|Windows Meta File "
+    "(*.wmf)|*.wmf|PNG (*.png)|*.png");
 
 TEST_F(ImageLoading, APictureChosenAtStartUpShowsAtItsNaturalSizeWithTheViewReset)
 {
@@ -28,7 +30,7 @@ TEST_F(ImageLoading, APictureChosenAtStartUpShowsAtItsNaturalSizeWithTheViewRese
     start(path);
     frmColorRef &f = *window;
     EXPECT_EQ(dialogs.openTitles, QStringList { QStringLiteral("Open Image File") });
-    EXPECT_EQ(dialogs.openFilters, QStringList { DesignedFilter });
+    EXPECT_EQ(dialogs.openFilters, QStringList { OpenFilter });
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(f.CommonDialog1.FileName, path);
     EXPECT_EQ(f.Image1->Picture().size(), QSize(256, 224));
@@ -70,7 +72,7 @@ TEST_F(ImageLoading, TheMenuOpensAPictureWithoutCreatingTheStackingObject)
     frmColorRef &f = *window;
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.openTitles.size(), 2);
-    EXPECT_EQ(dialogs.openFilters.last(), DesignedFilter);
+    EXPECT_EQ(dialogs.openFilters.last(), OpenFilter);
     // Wider than the box only: that bar from 1 to the overhang of 119, the other off.
     EXPECT_EQ(viewer(),
         (Viewer { f.Image1->Picture(), f.Image1->Picture().cacheKey(), 400, 200, -1, -1, true, true, 1, 1, 119, true, 1,
@@ -319,9 +321,9 @@ TEST_F(ImageLoading, APictureTooWideForTheScrollBarsIsShownButReportedAsAnOverfl
     EXPECT_TRUE(f.Image2->Picture().isNull());
 }
 
-// The real Open dialog: the seven descriptions are shown exactly as designed, and each one
-// filters by its own patterns.
-TEST(OpenDialog, ShowsTheSevenDescriptionsExactlyAndFiltersByTheirPatterns)
+// The real Open dialog: the eight descriptions are shown exactly, and the first one, in use,
+// lists PNG files too.
+TEST(OpenDialog, ShowsTheEightDescriptionsExactlyAndFiltersByTheirPatterns)
 {
     QStringList shown;
     QStringList patterns;
@@ -343,20 +345,21 @@ TEST(OpenDialog, ShowsTheSevenDescriptionsExactlyAndFiltersByTheirPatterns)
     });
     poll.start(10);
     forms::QtDialogs real;
-    const std::optional<QString> chosen = real.showOpen(nullptr, QStringLiteral("Open Image File"), DesignedFilter);
+    const std::optional<QString> chosen = real.showOpen(nullptr, QStringLiteral("Open Image File"), OpenFilter);
     poll.stop();
     ASSERT_TRUE(found);
     EXPECT_FALSE(chosen.has_value());
     EXPECT_EQ(title, QStringLiteral("Open Image File"));
     EXPECT_EQ(shown,
-        (QStringList { QStringLiteral("All Image Files (*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf)"),
+        (QStringList { QStringLiteral("All Image Files (*.pcx;*.bmp;*.jpg;*.gif;*.ico;*.dib;*.wmf;*.png)"),
             QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("JPEG (*.jpg)"), QStringLiteral("GIF (*.gif)"),
-            QStringLiteral("Icon (*.ico)"), QStringLiteral("DIB (*.dib)"),
-            QStringLiteral("Windows Meta File (*.wmf)") }));
+            QStringLiteral("Icon (*.ico)"), QStringLiteral("DIB (*.dib)"), QStringLiteral("Windows Meta File (*.wmf)"),
+            QStringLiteral("PNG (*.png)") }));
     // The first entry is the one in use.
     EXPECT_EQ(patterns,
         (QStringList { QStringLiteral("*.pcx"), QStringLiteral("*.bmp"), QStringLiteral("*.jpg"),
-            QStringLiteral("*.gif"), QStringLiteral("*.ico"), QStringLiteral("*.dib"), QStringLiteral("*.wmf") }));
+            QStringLiteral("*.gif"), QStringLiteral("*.ico"), QStringLiteral("*.dib"), QStringLiteral("*.wmf"),
+            QStringLiteral("*.png") }));
 }
 
 } // namespace
