@@ -20,7 +20,16 @@ void frmColorRef::wireCustomColors()
 
 void frmColorRef::loadCustomColors()
 {
-    modINI::LoadCustomColors();
+    // A settings file that cannot be read is told now, while the user can still put it right:
+    // the save as the window closes would fail the same way, and the session's colours with it.
+    const std::string problem = modINI::LoadCustomColors();
+    if (problem.empty() || !m_services.dialogs)
+        return;
+    m_services.dialogs->messageBox(this,
+        QString::fromStdString(problem)
+            + QStringLiteral("\n\nThe custom colors start as the defaults, and the custom colors of this session "
+                             "cannot be kept when the window closes unless the file is put right."),
+        windowTitle(), forms::Dialogs::Icon::Warning);
 }
 
 void frmColorRef::saveCustomColors()

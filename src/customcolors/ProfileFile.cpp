@@ -286,6 +286,20 @@ std::string ReadIniString(std::string_view section, std::string_view key, std::s
         section, key, defaultValue);
 }
 
+std::string SettingsFileProblem(const fs::path &file)
+{
+    const Contents c = readAll(file);
+    if (!c.failure)
+        return {};
+    return "The settings file \"" + file.string() + "\" cannot be read: " + files::describe(c.failure, false) + ".";
+}
+
+std::string SettingsFileProblem()
+{
+    return SettingsFileProblem(SettingsFileToRead(
+        SettingsLocation(SettingsFileName), files::platformFiles().earlierSettingsFiles(SettingsFileName)));
+}
+
 fs::path SettingsFileToRead(const fs::path &own, const std::vector<fs::path> &earlier)
 {
     const files::FileAccess &access = files::platformFiles();

@@ -51,9 +51,15 @@ std::string ReadIniString(
 SaveResult WriteIniString(
     const std::filesystem::path &file, std::string_view section, std::string_view key, std::string_view value);
 
+// Why the settings file `file` cannot be read, as a sentence naming it ("... is not a regular
+// file."); empty when it can be, or is not there. ReadIniString then gives the defaults, and
+// every WriteIniString fails the same way.
+std::string SettingsFileProblem(const std::filesystem::path &file);
+
 // The same on the program's settings file, SettingsLocation(SettingsFileName); read from an
 // earlier program's file at the first start (SettingsFileToRead, files::earlierSettingsFiles).
 std::string ReadIniString(std::string_view section, std::string_view key, std::string_view defaultValue);
 SaveResult WriteIniString(std::string_view section, std::string_view key, std::string_view value);
+std::string SettingsFileProblem();
 
 } // namespace modINI

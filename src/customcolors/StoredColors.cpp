@@ -6,10 +6,11 @@
 
 namespace modINI {
 
-void LoadCustomColors()
+std::string LoadCustomColors()
 {
     CustomColorText = ReadIniString("Settings", "CustomColors", "");
     DecodeCustomColors(CustomColorText);
+    return SettingsFileProblem();
 }
 
 SaveResult SaveCustomColors()

@@ -8,7 +8,9 @@
 namespace modINI {
 
 // Read and decoded into CustomColorBuffer, CustomColorText kept as read (empty when none).
-void LoadCustomColors();
+// Returns why the settings file cannot be read (a special file, one too large or not the
+// user's to read), for the user: the defaults are used then, and the save at the end fails too.
+std::string LoadCustomColors();
 
 // CustomColorText written in quotes, whether or not the colours changed during the run.
 SaveResult SaveCustomColors();

@@ -237,6 +237,34 @@ TEST_F(CustomColorsWindow, AReadOnlySettingsFileIsToldAndKeptAsItWas)
 }
 
 #ifndef _WIN32
+// A settings file that is no file (a named pipe, a link to /dev/zero) is told at start-up, when
+// the user can still act, not only as the window closes, when the run's colours are lost; the
+// start goes on with the default colours and the thing is left as it is.
+TEST_F(CustomColorsWindow, ASettingsFileThatIsNoFileIsToldAtStartUp)
+{
+    for (const char *kind : { "pipe", "device" }) {
+        SCOPED_TRACE(kind);
+        dialogs.messages.clear();
+        fs::create_directories(settingsFile().parent_path());
+        fs::remove(settingsFile());
+        if (std::string_view(kind) == "pipe")
+            ASSERT_EQ(::mkfifo(settingsFile().c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", settingsFile());
+        start();
+        ASSERT_EQ(dialogs.messages.size(), 1U);
+        const std::string told = dialogs.messages[0].prompt.toStdString();
+        EXPECT_NE(told.find(settingsFile().string()), std::string::npos) << told;
+        EXPECT_NE(told.find("not a regular file"), std::string::npos) << told;
+        EXPECT_NE(told.find("custom colors of this session"), std::string::npos) << told;
+        EXPECT_EQ(dialogs.messages[0].icon, forms::Dialogs::Icon::Warning);
+        EXPECT_TRUE(CustomColorText.empty());
+        window.reset();
+        EXPECT_EQ(fs::symlink_status(settingsFile()).type(),
+            std::string_view(kind) == "pipe" ? fs::file_type::fifo : fs::file_type::symlink);
+    }
+}
+
 // Another user's settings file, which this user may write: saved as the window closes, and the
 // owner that could not be kept is told where a failed save would be (root only: the test acts as
 // the other users).
