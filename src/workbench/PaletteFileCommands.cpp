@@ -180,14 +180,14 @@ QString paletteSaveFilter()
                           "Adobe Color Table (*.act)|*.act|SNES Palette Words (*.bin)|*.bin");
 }
 
-std::optional<std::vector<ColorValue>> openPaletteRow(
+std::optional<palette::RowEntries> openPaletteRow(
     QWidget *parent, forms::Dialogs &dialogs, const savestate::StateContext &state)
 {
     QtPaletteFileQuestions questions;
     return openPaletteRow(parent, dialogs, questions, state);
 }
 
-std::optional<std::vector<ColorValue>> openPaletteRow(
+std::optional<palette::RowEntries> openPaletteRow(
     QWidget *parent, forms::Dialogs &dialogs, PaletteFileQuestions &questions, const savestate::StateContext &state)
 {
     const std::optional<QString> path = dialogs.showOpen(parent, OpenTitle, paletteOpenFilter());
@@ -198,6 +198,7 @@ std::optional<std::vector<ColorValue>> openPaletteRow(
     if (const std::optional<savestate::ColorMemoryRead> fromState
         = savestate::readSavedStateFile(localPath(*path), state)) {
         if (*fromState) {
+            read.kind = palette::PaletteFileKind::SnesWords;
             for (const std::uint16_t word : *fromState->words)
                 read.colors.push_back(palette::colorOf(static_cast<palette::SnesWord>(word & 0x7FFFu)));
         } else {
@@ -212,12 +213,22 @@ std::optional<std::vector<ColorValue>> openPaletteRow(
                 + QString::fromStdString(read.message));
         return std::nullopt;
     }
+    // A file of the console's words gives words, which no screen curve changes; the other
+    // kinds give colours, as picked.
+    const auto entriesOf = [&read](const std::vector<ColorValue> &colors) {
+        if (read.kind != palette::PaletteFileKind::SnesWords)
+            return palette::pickedEntries(colors);
+        palette::RowEntries words;
+        for (ColorValue c : colors)
+            words.push_back(palette::RowEntry::ofWord(palette::wordOf(c)));
+        return words;
+    };
     if (read.colors.size() <= palette::PaletteRowLength)
-        return read.colors;
+        return entriesOf(read.colors);
     const std::optional<std::size_t> row = questions.chooseRow(parent, *path, read.colors);
     if (!row || *row >= palette::paletteRowCount(read.colors.size()))
         return std::nullopt;
-    return palette::paletteRow(read.colors, *row);
+    return entriesOf(palette::paletteRow(read.colors, *row));
 }
 
 std::optional<QString> savePaletteRow(QWidget *parent, forms::Dialogs &dialogs, const std::vector<ColorValue> &colors)

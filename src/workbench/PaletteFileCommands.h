@@ -5,6 +5,8 @@
 #include "color/ColorCodes.h"
 #include "forms/Dialogs.h"
 #include "palette/PaletteFiles.h"
+#include "palette/PaletteRow.h"
+#include "palette/SnesLevels.h"
 #include "savestate/ColorMemory.h"
 
 #include <QString>
@@ -48,9 +50,9 @@ public:
 /// a dump of it (`state` tells the readers what the ROM open beside it declares). Nothing when
 /// the user cancels or the file cannot be used; then a message box has named the file and said
 /// why.
-std::optional<std::vector<ColorValue>> openPaletteRow(
+std::optional<palette::RowEntries> openPaletteRow(
     QWidget *parent, forms::Dialogs &dialogs, const savestate::StateContext &state = {});
-std::optional<std::vector<ColorValue>> openPaletteRow(QWidget *parent, forms::Dialogs &dialogs,
+std::optional<palette::RowEntries> openPaletteRow(QWidget *parent, forms::Dialogs &dialogs,
     PaletteFileQuestions &questions, const savestate::StateContext &state = {});
 
 /// The Save dialog, then `colors` written atomically as the kind the chosen name's suffix

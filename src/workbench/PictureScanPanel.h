@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "palette/PaletteRow.h"
 #include "rom/PaletteScan.h"
 
 #include <QImage>
@@ -43,7 +44,7 @@ class PictureScanPanel final : public QWidget {
     Q_OBJECT
 public:
     // Replaces the row with colours as one undoable change; false when it refused them.
-    using PutRow = std::function<bool(const std::vector<ColorValue> &)>;
+    using PutRow = std::function<bool(const palette::RowEntries &)>;
     PictureScanPanel(ColorHost &host, forms::Dialogs &dialogs, RomPanel &rom, ScreenColors &screenColors, PutRow putRow,
         QWidget *parent = nullptr);
     ~PictureScanPanel() override;

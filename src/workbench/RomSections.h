@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "palette/PaletteRow.h"
 
 #include <QObject>
 #include <QString>
@@ -40,9 +41,10 @@ public:
         forms::Dialogs &dialogs;
         ScreenColors &screenColors;
         QTabWidget &sections;
-        // The row's colours, and the row replaced as one undoable change (false: refused).
+        // The row's colours as shown, and the row replaced as one undoable change (false:
+        // refused) by entries that keep their kind (a ROM's words stay words).
         std::function<std::vector<ColorValue>()> rowColors;
-        std::function<bool(const std::vector<ColorValue> &)> replaceRow;
+        std::function<bool(const palette::RowEntries &)> replaceRow;
         // A page added as a section, and a section shown by its title.
         std::function<void(QWidget *, const QString &)> addSection;
         std::function<void(const QString &)> showSection;

@@ -45,8 +45,8 @@ RowStore::Read RowStore::read() const
         return result;
     }
     const auto parsed = palette::readRowFile(*file.bytes);
-    if (const auto *colors = std::get_if<std::vector<ColorValue>>(&parsed))
-        result.colors = *colors;
+    if (const auto *entries = std::get_if<palette::RowEntries>(&parsed))
+        result.entries = *entries;
     else
         result.reason = QString::fromStdString(std::get<palette::RowFileError>(parsed).message);
     return result;
@@ -72,16 +72,16 @@ RowStore::Loaded RowStore::load()
     Loaded loaded;
     const Read file = read();
     if (!file.exists) {
-        m_known = std::vector<ColorValue>();
+        m_known = palette::RowEntries();
         return loaded;
     }
-    if (file.colors) {
-        loaded.colors = *file.colors;
-        m_known = *file.colors;
+    if (file.entries) {
+        loaded.entries = *file.entries;
+        m_known = *file.entries;
         return loaded;
     }
     if (const std::optional<QString> aside = setAside()) {
-        m_known = std::vector<ColorValue>();
+        m_known = palette::RowEntries();
         loaded.problem = QStringLiteral("The saved palette row could not be read, so the row starts empty.\n%1\n"
                                         "The file was kept as %2.")
                              .arg(file.reason, *aside);
@@ -94,15 +94,15 @@ RowStore::Loaded RowStore::load()
     return loaded;
 }
 
-std::optional<std::vector<ColorValue>> RowStore::theirs()
+std::optional<palette::RowEntries> RowStore::theirs()
 {
     if (m_saveRefused)
         return std::nullopt;
     const Read file = read();
-    if (!file.colors || file.colors == m_known)
+    if (!file.entries || file.entries == m_known)
         return std::nullopt;
-    m_known = file.colors;
-    return file.colors;
+    m_known = file.entries;
+    return file.entries;
 }
 
 RowStore::Change RowStore::beginChange()
@@ -124,10 +124,10 @@ RowStore::Change RowStore::beginChange()
                   .arg(sentence(f, true));
     }
     const Read now = read();
-    if (now.colors) {
-        if (now.colors != m_known)
-            change.theirs = now.colors;
-        m_known = now.colors;
+    if (now.entries) {
+        if (now.entries != m_known)
+            change.theirs = now.entries;
+        m_known = now.entries;
     } else if (now.exists) {
         // Damaged since: kept aside like a damaged file found at the start.
         if (const std::optional<QString> aside = setAside())
@@ -145,7 +145,7 @@ RowStore::Change RowStore::beginChange()
     return change;
 }
 
-QString RowStore::save(const std::vector<ColorValue> &colors)
+QString RowStore::save(const palette::RowEntries &entries)
 {
     if (m_saveRefused)
         return QStringLiteral("The row is not saved: the damaged file %1 is left as it was.").arg(m_path);
@@ -153,11 +153,11 @@ QString RowStore::save(const std::vector<ColorValue> &colors)
     if (const files::Failure f = files::platformFiles().makeFolders(file.parent_path()))
         return QStringLiteral("The row could not be saved: the folder %1 could not be made. %2")
             .arg(QString::fromStdU16String(file.parent_path().u16string()), sentence(f, true));
-    const files::SaveOutcome saved = files::saveFile(file, palette::writeRowFile(colors));
+    const files::SaveOutcome saved = files::saveFile(file, palette::writeRowFile(entries));
     if (!saved.saved)
         return QStringLiteral("The row could not be saved to %1: %2").arg(m_path, sentence(saved.failure, true))
             + (saved.damage.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(saved.damage));
-    m_known = colors;
+    m_known = entries;
     return {};
 }
 

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #pragma once
 
-#include "color/ColorCodes.h"
 #include "files/FileAccess.h"
+#include "palette/PaletteRow.h"
 
 #include <QString>
 #include <memory>
@@ -25,7 +25,7 @@ public:
     const QString &path() const { return m_path; }
 
     struct Loaded {
-        std::vector<ColorValue> colors;
+        palette::RowEntries entries;
         // Empty unless the file was there but could not be used; says what happened to it.
         QString problem;
     };
@@ -38,7 +38,7 @@ public:
     // another program saved it since this one last read or wrote it.
     struct Change {
         std::unique_ptr<files::FileLock> lock;
-        std::optional<std::vector<ColorValue>> theirs;
+        std::optional<palette::RowEntries> theirs;
         QString problem; // the row could not be locked or re-read: what was done instead
     };
     // Takes the lock and re-reads the file; the caller applies `theirs`, makes its change and
@@ -46,16 +46,16 @@ public:
     Change beginChange();
     // The row as another program saved it since this one last read or wrote it (no lock taken):
     // for showing, when the window comes back to the front.
-    std::optional<std::vector<ColorValue>> theirs();
+    std::optional<palette::RowEntries> theirs();
 
     // An empty text when saved, else the reason for the user.
-    QString save(const std::vector<ColorValue> &colors);
+    QString save(const palette::RowEntries &entries);
 
 private:
     struct Read {
         bool exists = false;
-        std::optional<std::vector<ColorValue>> colors;
-        QString reason; // why the file cannot be used, when it exists and colors is empty
+        std::optional<palette::RowEntries> entries;
+        QString reason; // why the file cannot be used, when it exists and entries is empty
     };
     Read read() const;
     // Sets a damaged file aside without replacing an earlier one; the name it got, or nothing.
@@ -63,7 +63,7 @@ private:
 
     QString m_path;
     // The row as this program last read or wrote the file.
-    std::optional<std::vector<ColorValue>> m_known;
+    std::optional<palette::RowEntries> m_known;
     // Set when a damaged file could not be set aside: saving would destroy it.
     bool m_saveRefused = false;
 };

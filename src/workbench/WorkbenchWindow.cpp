@@ -46,14 +46,6 @@ namespace {
 
 const QString Title = QStringLiteral("Palette Workbench");
 
-std::vector<palette::SnesWord> wordsOf(const std::vector<ColorValue> &colors, const palette::ScreenCurve &curve)
-{
-    std::vector<palette::SnesWord> words;
-    for (ColorValue c : colors)
-        words.push_back(curve.wordOf(c));
-    return words;
-}
-
 // In a text box or a spin box, Undo and Redo are the box's own (its typing), not the window's:
 // the keys' shortcut is overridden there, and the box takes them as it takes other keys.
 class TextBoxKeys final : public QObject {
@@ -112,7 +104,7 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
 
     RowStore::Loaded loaded = m_store.load();
     m_loadProblem = loaded.problem;
-    adoptRow(std::move(loaded.colors));
+    adoptRow(std::move(loaded.entries));
     m_row.resetHistory();
 
     connect(&m_host, &ColorHost::currentColorChanged, this, &WorkbenchWindow::showCurrentColor);
@@ -150,9 +142,9 @@ void WorkbenchWindow::createActions()
     actCopySearch = action("actionCopySearchString", "&Copy Search String",
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { copySearchString(); });
     actCopyAssembler = action("actionCopyAsAssembler", "As &Assembler Data (dw)", QKeySequence(),
-        [this] { copyText(palette::assemblerText(wordsOf(m_row.colors(), screenColors->curve()))); });
+        [this] { copyText(palette::assemblerText(palette::wordsUnder(m_row.entries(), screenColors->curve()))); });
     actCopyC = action("actionCopyAsCArray", "As a C &Array", QKeySequence(),
-        [this] { copyText(palette::cArrayText(wordsOf(m_row.colors(), screenColors->curve()))); });
+        [this] { copyText(palette::cArrayText(palette::wordsUnder(m_row.entries(), screenColors->curve()))); });
     actPaste = action("actionPasteColors", "&Paste Colors", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
         [this] { pasteColors(); });
     actIgnoreBit15 = action("actionIgnoreBit15WhenPasting", "&Ignore Bit 15 When Pasting", QKeySequence(), [] {});
@@ -277,7 +269,8 @@ void WorkbenchWindow::createControls()
     switchCurveButton->setObjectName(QStringLiteral("switchCurveButton"));
     switchCurveButton->hide();
     connect(switchCurveButton, &QPushButton::clicked, this, [this] {
-        if (const std::optional<ScreenColors::Better> better = screenColors->betterFor(m_row.colors()))
+        if (const std::optional<ScreenColors::Better> better
+            = screenColors->betterFor(palette::pickedColorsOf(m_row.entries())))
             screenColors->chooseBuiltIn(better->curve);
     });
     curveLine->addWidget(switchCurveButton);
@@ -327,9 +320,9 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     connect(actOpenPalette, &QAction::triggered, this, [this] {
         // A saved state's layout may follow the open ROM's cartridge RAM.
         const rom::RomImage *image = romPanel->romImage();
-        if (const std::optional<std::vector<ColorValue>> colors
+        if (const std::optional<palette::RowEntries> entries
             = openPaletteRow(this, m_dialogs, image ? savestate::contextOf(*image) : savestate::StateContext {}))
-            replaceRow(*colors);
+            putRow(*entries);
     });
     actSavePalette = new QAction(QStringLiteral("Save Palette &As..."), this);
     actSavePalette->setObjectName(QStringLiteral("actionSavePaletteAs"));
@@ -338,7 +331,7 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     addFileAction(actSavePalette);
 
     auto *rom = new RomSections({ *this, m_host, m_dialogs, *screenColors, *sections, [this] { return rowColors(); },
-        [this](const std::vector<ColorValue> &colors) { return replaceRow(colors); },
+        [this](const palette::RowEntries &entries) { return putRow(entries); },
         [this](QWidget *page, const QString &title) { addPanel(page, title); },
         [this](const QString &title) { showSection(title); }, [this](const QString &text) { tell(text); } });
     romPanel = rom->romPanel();
@@ -560,9 +553,19 @@ void WorkbenchWindow::showAndRaise()
     activateWindow();
 }
 
+std::vector<ColorValue> WorkbenchWindow::rowColors() const
+{
+    return palette::colorsUnder(m_row.entries(), screenColors->curve());
+}
+
 bool WorkbenchWindow::replaceRow(const std::vector<ColorValue> &colors)
 {
-    return change([&](auto &r) { return r.replace(colors); });
+    return putRow(palette::pickedEntries(colors));
+}
+
+bool WorkbenchWindow::putRow(const palette::RowEntries &entries)
+{
+    return change([&](auto &r) { return r.replace(entries); });
 }
 
 void WorkbenchWindow::addCurrentColor()
@@ -572,7 +575,7 @@ void WorkbenchWindow::addCurrentColor()
     // show for it.
     if (color < 0)
         color = modHSL::ComposeColor(modHSL::RedOf(color), modHSL::GreenOf(color), modHSL::BlueOf(color));
-    if (!change([color](auto &r) { return r.append(color); })) {
+    if (!change([color](auto &r) { return r.append(palette::RowEntry::picked(color)); })) {
         m_dialogs.beep();
         tell(QStringLiteral("Row is full: 16 colors."));
         return;
@@ -606,7 +609,7 @@ void WorkbenchWindow::chooseSwatch(int index, Qt::KeyboardModifiers modifiers)
         m_otherEnd.reset();
     }
     showChosen();
-    m_host.makeCurrent(m_row.colors()[static_cast<std::size_t>(index)]);
+    m_host.makeCurrent(m_row.entries()[static_cast<std::size_t>(index)].colorUnder(screenColors->curve()));
 }
 
 bool WorkbenchWindow::blendChosen()
@@ -620,17 +623,18 @@ bool WorkbenchWindow::blendChosen()
     const int high = std::max(*m_chosen, *m_otherEnd);
     const int steps = blendSteps->value();
     const int between = high - low - 1;
-    const auto &colors = m_row.colors();
+    const std::vector<ColorValue> colors = rowColors();
     if (static_cast<int>(m_row.size()) - between + steps > static_cast<int>(palette::PaletteRow::Capacity)) {
         m_dialogs.beep();
         tell(
             QStringLiteral("The row has no room for %1 steps between colors %2 and %3.").arg(steps).arg(low).arg(high));
         return false;
     }
-    std::vector<ColorValue> fill;
+    // The steps are levels of the console: words, which no curve changes.
+    palette::RowEntries fill;
     for (const palette::BlendStep &s :
         palette::blendSnesLevels(colors[static_cast<std::size_t>(low)], colors[static_cast<std::size_t>(high)], steps))
-        fill.push_back(s.color);
+        fill.push_back(palette::RowEntry::ofWord(s.word));
     if (!change([&](auto &r) {
             return r.splice(static_cast<std::size_t>(low + 1), static_cast<std::size_t>(between), fill);
         })) {
@@ -662,15 +666,14 @@ void WorkbenchWindow::pasteColors()
             QStringLiteral("Paste Colors"));
         return;
     }
-    std::vector<ColorValue> colors;
-    for (palette::SnesWord w : std::get<std::vector<palette::SnesWord>>(result))
-        colors.push_back(screenColors->curve().colorOf(w));
-    change([&](auto &r) { return r.appendAll(colors); });
+    // Pasted words stay those words whatever curve the screen colors follow.
+    const palette::RowEntries entries = palette::wordEntries(std::get<std::vector<palette::SnesWord>>(result));
+    change([&](auto &r) { return r.appendAll(entries); });
 }
 
 void WorkbenchWindow::copySearchString()
 {
-    copyText(palette::searchString(wordsOf(m_row.colors(), screenColors->curve())));
+    copyText(palette::searchString(palette::wordsUnder(m_row.entries(), screenColors->curve())));
 }
 
 void WorkbenchWindow::copyText(const std::string &text)
@@ -704,15 +707,11 @@ bool WorkbenchWindow::change(const std::function<bool(palette::PaletteRow &)> &e
     return true;
 }
 
-bool WorkbenchWindow::adoptRow(std::optional<std::vector<ColorValue>> colors)
+bool WorkbenchWindow::adoptRow(std::optional<palette::RowEntries> entries)
 {
-    if (!colors)
-        return false;
-    // A row of a newer or edited file may not fit; what fits is kept.
-    if (colors->size() > palette::PaletteRow::Capacity)
-        colors->resize(palette::PaletteRow::Capacity);
-    m_row.replace(*colors);
-    return true;
+    // Another program's row is taken in as it is, no step of this one's: Undo takes back only
+    // this program's own changes, on the row as it now is.
+    return entries && m_row.takeIn(std::move(*entries));
 }
 
 void WorkbenchWindow::changeEvent(QEvent *event)
@@ -736,9 +735,11 @@ void WorkbenchWindow::rowHasChanged()
         m_chosen.reset();
     if (!m_chosen || (m_otherEnd && *m_otherEnd >= size))
         m_otherEnd.reset();
-    screenColors->followRow(m_row.colors());
-    strip->setColors(m_row.colors(), screenColors->curve());
-    searchLine->setText(QString::fromStdString(palette::searchString(wordsOf(m_row.colors(), screenColors->curve()))));
+    // The curve is told by the colours picked on a screen; a word shows as the curve has it.
+    screenColors->followRow(palette::pickedColorsOf(m_row.entries()));
+    strip->setColors(rowColors(), screenColors->curve());
+    searchLine->setText(
+        QString::fromStdString(palette::searchString(palette::wordsUnder(m_row.entries(), screenColors->curve()))));
     showUndoCaptions();
     showChosen();
     showCurveChoice();
@@ -747,7 +748,7 @@ void WorkbenchWindow::rowHasChanged()
 
 void WorkbenchWindow::save()
 {
-    const QString failure = m_store.save(m_row.colors());
+    const QString failure = m_store.save(m_row.entries());
     // Told once while saving keeps failing, then shown in the window until a save succeeds.
     if (!failure.isEmpty() && !m_saveFailing)
         m_tell.warning(failure);
@@ -837,7 +838,8 @@ void WorkbenchWindow::showCurrentColor()
 void WorkbenchWindow::showCurveChoice()
 {
     curveLabel->setText(screenColors->choiceText());
-    const std::optional<ScreenColors::Better> better = screenColors->betterFor(m_row.colors());
+    const std::optional<ScreenColors::Better> better
+        = screenColors->betterFor(palette::pickedColorsOf(m_row.entries()));
     if (!better) {
         switchCurveButton->hide();
         return;
@@ -870,7 +872,7 @@ void WorkbenchWindow::showChosen()
                                             "between the two."));
         return;
     }
-    const ColorValue c = m_row.colors()[static_cast<std::size_t>(*m_chosen)];
+    const ColorValue c = m_row.entries()[static_cast<std::size_t>(*m_chosen)].colorUnder(screenColors->curve());
     QString text = QStringLiteral("Color %1: %2. %3")
                        .arg(*m_chosen)
                        .arg(wordAndColorText(c, screenColors->curve()), exactnessSentence(c, screenColors->curve()));

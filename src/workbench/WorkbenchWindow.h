@@ -51,11 +51,14 @@ public:
     WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowStore store, QWidget *parent = nullptr);
     ~WorkbenchWindow() override;
 
-    // The row, for palette files and ROM palettes.
-    const std::vector<ColorValue> &rowColors() const { return m_row.colors(); }
-    // Replaces the whole row as one change that Undo takes back. More than 16 colours are
-    // refused and change nothing.
+    // The row as it shows with the screen curve in use, for palette files and ROM palettes: a
+    // word's colour is the one the curve shows for it, so the curve gives the word back.
+    std::vector<ColorValue> rowColors() const;
+    const palette::RowEntries &rowEntries() const { return m_row.entries(); }
+    // Replaces the whole row as one change that Undo takes back, by picked colours or by
+    // entries that may hold words. More than 16 are refused and change nothing.
     bool replaceRow(const std::vector<ColorValue> &colors);
+    bool putRow(const palette::RowEntries &entries);
 
     // Appends the main window's current colour; a full row beeps and changes nothing.
     void addCurrentColor();
@@ -134,7 +137,7 @@ private:
     // follows and the row is saved.
     bool change(const std::function<bool(palette::PaletteRow &)> &edit);
     // Takes another program's row as this one's (an undoable step); false for nothing.
-    bool adoptRow(std::optional<std::vector<ColorValue>> colors);
+    bool adoptRow(std::optional<palette::RowEntries> entries);
     void rowHasChanged();
     void showCurrentColor();
     void showCurveChoice();

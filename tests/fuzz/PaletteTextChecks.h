@@ -36,21 +36,22 @@ inline bool pasteKeepsItsPromises(std::string_view text, const palette::PasteOpt
     return true;
 }
 
-// A row file gives at most 16 colours of 24 bits that write and read back unchanged, or a message.
+// A row file gives at most 16 entries (colours of 24 bits, words of 15) that write and read
+// back unchanged, or a message.
 inline bool rowFileKeepsItsPromises(std::string_view contents)
 {
     const auto result = palette::readRowFile(contents);
     if (const auto *error = std::get_if<palette::RowFileError>(&result))
         return !error->message.empty();
-    const auto &colors = std::get<std::vector<ColorValue>>(result);
-    if (colors.size() > 16)
+    const auto &entries = std::get<palette::RowEntries>(result);
+    if (entries.size() > 16)
         return false;
-    for (ColorValue c : colors)
-        if (c < 0 || c > 0xFFFFFF)
+    for (const palette::RowEntry &e : entries)
+        if (e.pickedColor() < 0 || e.pickedColor() > 0xFFFFFF || e.word() > 0x7FFF)
             return false;
-    const auto again = palette::readRowFile(palette::writeRowFile(colors));
-    const auto *back = std::get_if<std::vector<ColorValue>>(&again);
-    return back && *back == colors;
+    const auto again = palette::readRowFile(palette::writeRowFile(entries));
+    const auto *back = std::get_if<palette::RowEntries>(&again);
+    return back && *back == entries;
 }
 
 } // namespace palette_checks

@@ -59,12 +59,30 @@ std::vector<ColorValue> colorsOf(const QString &file)
     return palette::readPaletteFile(file.toStdString()).colors;
 }
 
+// What an opened row shows with bit replication (as the file's colours are read), and whether
+// it holds words: nothing for no row.
+struct Opened {
+    std::vector<ColorValue> colors;
+    bool words = false;
+    bool operator==(const Opened &) const = default;
+};
+std::optional<Opened> opened(const std::optional<palette::RowEntries> &row)
+{
+    if (!row)
+        return std::nullopt;
+    Opened o { palette::colorsUnder(*row, palette::builtInCurve(palette::BuiltInCurve::BitReplication)),
+        !row->empty() && row->front().isWord() };
+    for (const palette::RowEntry &e : *row)
+        EXPECT_EQ(e.isWord(), o.words) << "a row of mixed kinds from one file";
+    return o;
+}
+
 struct OpenCase {
     const char *name;
     QString file; // in tests/data/palettes, or a bare name of `bytes` written to a temporary folder
     std::string bytes;
     std::optional<std::size_t> row; // the chooser's answer
-    std::optional<std::vector<ColorValue>> expected;
+    std::optional<Opened> expected;
     bool rowOffered;
     QString message; // a part of the message box's text; empty: no message box
 };
@@ -90,7 +108,7 @@ TEST_P(OpenCases, GiveTheRowOrTellWhyNotNamingTheFile)
     FakeQuestions questions;
     questions.row = c.row;
 
-    EXPECT_EQ(openPaletteRow(nullptr, dialogs, questions), c.expected);
+    EXPECT_EQ(opened(openPaletteRow(nullptr, dialogs, questions)), c.expected);
     EXPECT_EQ(dialogs.openTitles, QStringList { QStringLiteral("Open Palette") });
     EXPECT_EQ(questions.rowFiles, c.rowOffered ? QStringList { path } : QStringList());
     if (c.message.isEmpty()) {
@@ -121,9 +139,10 @@ std::vector<ColorValue> stateRow(const char *state, std::size_t row)
 
 INSTANTIATE_TEST_SUITE_P(PaletteFileCommands, OpenCases,
     ::testing::Values(OpenCase { "ARowOfEightOpensWithoutAQuestion", QStringLiteral("row.gpl"), {}, std::nullopt,
-                          colorsOf(Palettes + QStringLiteral("row.gpl")), false, {} },
-        OpenCase { "AColorMemoryOffersItsRows", QStringLiteral("cgram.bin"), {}, 15,
-            std::vector<ColorValue>(Cgram.begin() + 240, Cgram.end()), true, {} },
+                          Opened { colorsOf(Palettes + QStringLiteral("row.gpl")) }, false, {} },
+        // The console's words stay words in the row.
+        OpenCase { "AColorMemoryOffersItsRowsOfWords", QStringLiteral("cgram.bin"), {}, 15,
+            Opened { std::vector<ColorValue>(Cgram.begin() + 240, Cgram.end()), true }, true, {} },
         OpenCase { "BinaryJunkAfterAGimpSignature", QStringLiteral("junk.gpl"),
             "GIMP Palette\n" + std::string(17 * 6, '\0'), std::nullopt, std::nullopt, false,
             QStringLiteral("NUL byte") },
@@ -152,7 +171,7 @@ TEST(PaletteFileCommands, OpenOffersEveryRowOfALongPaletteAndTakesThePartialLast
     dialogs.openAnswers.push_back(qPath(dir / "17.gpl"));
     FakeQuestions questions;
     questions.row = 1;
-    EXPECT_EQ(openPaletteRow(nullptr, dialogs, questions), std::vector<ColorValue> { 16 });
+    EXPECT_EQ(opened(openPaletteRow(nullptr, dialogs, questions)), Opened { { 16 } });
     EXPECT_EQ(questions.rowColorCounts, std::vector<std::size_t> { 17 });
 }
 

@@ -3,10 +3,14 @@
 // The workbench and the X server's clipboard: the search string and the other texts copied,
 // and colours pasted back or refused with the row unchanged.
 #include "WorkbenchFixture.h"
+#include "palette/RowText.h"
+#include "palette/ScreenCurve.h"
+#include "workbench/ScreenColors.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -82,6 +86,29 @@ TEST_F(WorkbenchClipboard, PastedBytesAndWordsAppendTheirColours)
     parts(window).actClear()->trigger();
     parts(window).actPaste()->trigger();
     EXPECT_EQ(row(), (Colors { rgb(0, 0, 0), rgb(255, 255, 255), rgb(99, 99, 99) }));
+}
+
+// Pasted words are words: no screen curve changes them, in the window or after a restart,
+// while a picked colour's word follows the curve.
+TEST_F(WorkbenchClipboard, PastedWordsStayTheirWordsUnderEveryCurve)
+{
+    const ColorValue yellow = rgb(255, 232, 0);
+    add({ yellow });
+    setClipboard(QStringLiteral("dw $0213"));
+    parts(window).actPaste()->trigger();
+    EXPECT_EQ(fileText(rowPath()), QByteArray("Quillo palette row 2\n00E8FF\n$0213\n"));
+    for (int restart = 0; restart < 2; ++restart) {
+        for (const palette::BuiltInCurve which : palette::BuiltInCurves) {
+            parts(window).screenColors()->chooseBuiltIn(which);
+            const palette::ScreenCurve &curve = palette::builtInCurve(which);
+            SCOPED_TRACE(curve.name());
+            EXPECT_EQ(parts(window).searchLine()->text().toStdString(),
+                palette::searchString({ curve.wordOf(yellow), 0x0213 }));
+            EXPECT_EQ(row()[1], curve.colorOf(0x0213));
+        }
+        open();
+        showActive();
+    }
 }
 
 TEST_F(WorkbenchClipboard, ARefusedPasteSaysWhatAndWhereAndLeavesTheRow)

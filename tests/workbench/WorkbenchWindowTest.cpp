@@ -332,6 +332,32 @@ TEST_F(Workbench, TwoProgramsOnOneRowFileKeepEachOthersColors)
     EXPECT_TRUE(otherDialogs.messages.empty());
 }
 
+// Two programs on one row: the other's colors are taken in as no step of this one's, and Undo
+// takes back only this program's own change, on the row as it now is: the other's color stays,
+// in both windows and in the file.
+TEST_F(Workbench, UndoInOneProgramKeepsTheColorsTheOtherAdded)
+{
+    StandInHost otherHost;
+    FakeDialogs otherDialogs;
+    workbench::WorkbenchWindow other(otherHost, otherDialogs, workbench::RowStore(rowPath()));
+    add({ rgb(255, 0, 0) });
+    otherHost.set(rgb(0, 255, 0));
+    other.addCurrentColor();
+    showActive();
+    EXPECT_EQ(row(), (Colors { rgb(255, 0, 0), rgb(0, 255, 0) }));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(row(), (Colors { rgb(0, 255, 0) }));
+    EXPECT_EQ(fileText(rowPath()), QByteArray("Quillo palette row 1\n00FF00\n"));
+    // Nothing of this program's is left to undo: taking the other's row in was no step.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(row(), (Colors { rgb(0, 255, 0) }));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(other.rowColors(), (Colors { rgb(0, 255, 0) }));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 // Another program holding the row's lock too long: the change is still made and saved, and the
 // user is told that it may have replaced that program's colors.
 TEST_F(Workbench, ARowLockedTooLongIsToldAndTheChangeStillSaved)
