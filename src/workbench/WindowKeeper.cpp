@@ -118,7 +118,14 @@ bool WindowKeeper::placeBeforeShow()
     const WindowRect frame = frameWanted();
     const QMargins m = frameMargins();
     m_window.move(frame.left, frame.top);
-    m_window.resize(frame.right - frame.left - m.left() - m.right(), frame.bottom - frame.top - m.top() - m.bottom());
+    // A kept place comes back as it was kept: the frame's corner and the client area's size, so
+    // that neither drifts from one run to the next when the frame's margins are not as guessed.
+    m_keepClient = m_kept.place && !m_placedOnce && frame.left == m_kept.place->left && frame.top == m_kept.place->top;
+    if (m_keepClient)
+        m_window.resize(m_kept.place->right - m_kept.place->left, m_kept.place->bottom - m_kept.place->top);
+    else
+        m_window.resize(
+            frame.right - frame.left - m.left() - m.right(), frame.bottom - frame.top - m.top() - m.bottom());
     m_meant = frame;
     const bool maximized = m_kept.maximized && !m_placedOnce;
     m_placedOnce = true;
@@ -137,11 +144,14 @@ void WindowKeeper::checkFrame(int triesLeft)
     const bool framed = m_window.frameGeometry() != m_window.geometry();
     QRect meant(QPoint(m_meant->left, m_meant->top), QPoint(m_meant->right - 1, m_meant->bottom - 1));
     if (framed && m_window.frameGeometry() != meant) {
-        // The frame's margins are known now: the same frame, the client area within it, as
-        // far as the layout allows, and the whole still within the screen's area.
+        // The frame's margins are known now: a kept place keeps its corner and its client area;
+        // a new one keeps its frame, the client area within it as far as the layout allows. The
+        // whole stays within the screen's area.
         const QMargins m = frameMargins();
-        const QSize client
-            = QLayout::closestAcceptableSize(&m_window, meant.size().shrunkBy(m).expandedTo(QSize(1, 1)));
+        const QScreen *on = QGuiApplication::screenAt(meant.center());
+        const QSize room = (on ? on : QGuiApplication::primaryScreen())->availableGeometry().size().shrunkBy(m);
+        const QSize client = QLayout::closestAcceptableSize(&m_window,
+            (m_keepClient ? m_window.size().boundedTo(room) : meant.size().shrunkBy(m)).expandedTo(QSize(1, 1)));
         meant.setSize(client.grownBy(m));
         const QScreen *screen = QGuiApplication::screenAt(meant.center());
         if (!screen)
@@ -157,6 +167,29 @@ void WindowKeeper::checkFrame(int triesLeft)
         return;
     }
     QTimer::singleShot(50, this, [this, triesLeft] { checkFrame(triesLeft - 1); });
+}
+
+void WindowKeeper::keepOnScreenSoon()
+{
+    QTimer::singleShot(50, this, [this] {
+        if (!m_window.isVisible() || m_window.isMaximized())
+            return;
+        const QRect frame = m_window.frameGeometry();
+        const QScreen *screen = QGuiApplication::screenAt(frame.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect area = screen->availableGeometry();
+        if (area.contains(frame))
+            return;
+        const QMargins m = frameMargins();
+        const QSize client
+            = QLayout::closestAcceptableSize(&m_window, m_window.size().boundedTo(area.size().shrunkBy(m)));
+        if (client != m_window.size())
+            m_window.resize(client);
+        const forms::WindowPos kept
+            = forms::KeptWithin(rectOf(QRect(frame.topLeft(), client.grownBy(m))), rectOf(area));
+        m_window.move(kept.x, kept.y);
+    });
 }
 
 QString WindowKeeper::save()

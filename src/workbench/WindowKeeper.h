@@ -44,6 +44,9 @@ public:
     // Once shown: the window manager's frame is known only now, so the place is checked again,
     // shortly and a few times, until the frame stands where it was meant to.
     void checkFrameSoon();
+    // Soon after the window left the maximized state: its frame moved (and shrunk, where it must)
+    // within the screen's area.
+    void keepOnScreenSoon();
     // Writes the window's place, size and sections; an empty text, or the reason for the user.
     QString save();
 
@@ -61,6 +64,8 @@ private:
     // The frame meant for the window when it was placed; empty once it stands there.
     std::optional<WindowRect> m_meant;
     bool m_placedOnce = false;
+    // The window was placed at its kept place: its client size is kept as it is.
+    bool m_keepClient = false;
 };
 
 } // namespace workbench

@@ -39,6 +39,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace workbench {
 
@@ -725,6 +726,10 @@ void WorkbenchWindow::changeEvent(QEvent *event)
         }
         romPanel->noticeDiskChange();
     }
+    // Restored from maximized: its size from before may have been placed for another screen.
+    if (event->type() == QEvent::WindowStateChange
+        && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized) && !isMaximized())
+        m_keeper->keepOnScreenSoon();
     QMainWindow::changeEvent(event);
 }
 
@@ -785,8 +790,15 @@ void WorkbenchWindow::replay(bool undo)
     }
     m_replaying = true;
     if (*source == EditJournal::Source::Row) {
-        change([undo](auto &r) { return undo ? r.undo() : r.redo(); });
-        tell(undo ? QStringLiteral("Undid a change of the row.") : QStringLiteral("Redid a change of the row."));
+        // The step is applied to the row as it is now; one whose colors another program took
+        // out (or that no longer fits) is dropped, and said so.
+        if (change([undo](auto &r) { return undo ? r.undo() : r.redo(); })) {
+            tell(undo ? QStringLiteral("Undid a change of the row.") : QStringLiteral("Redid a change of the row."));
+        } else {
+            m_dialogs.beep();
+            tell(QStringLiteral("That change of the row cannot be %1: another program has changed those colors since.")
+                     .arg(undo ? QStringLiteral("undone") : QStringLiteral("redone")));
+        }
     } else {
         (undo ? romPanel->undoAction() : romPanel->redoAction())->trigger();
     }

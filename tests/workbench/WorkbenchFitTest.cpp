@@ -12,11 +12,14 @@
 #include "pickers/Magnifier.h"
 #include "platform/ScreenServices.h"
 #include "workbench/PaletteFileCommands.h"
+#include "workbench/RowStore.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -191,6 +194,73 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
         EXPECT_GE(magnifier->width(), magnifier->minimumSizeHint().width());
         EXPECT_GE(magnifier->height(), magnifier->minimumSizeHint().height());
     }
+}
+
+// The program started again three times: the workbench comes back with exactly its frame and
+// its size, each time; kept maximized, it comes back so, and restored from that it lies wholly
+// on the screen. The main window's frame is not the workbench's (on Windows a fixed window's
+// border is thinner than a sizable one's): here it has none at all.
+TEST_F(TwoWindowsOnTheScreen, ThePlaceAndSizeComeBackExactlyAfterEveryRestart)
+{
+    const auto unframeMain = [&] {
+        window->setWindowFlag(Qt::FramelessWindowHint, true);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        processEventsFor(200);
+    };
+    unframeMain();
+    const auto openBench = [&]() -> workbench::WorkbenchWindow & {
+        window->mnuWorkbench->trigger();
+        workbench::WorkbenchWindow &bench = *window->workbench();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&bench));
+        EXPECT_TRUE(waitUntil([&] { return bench.frameGeometry() != bench.geometry(); }));
+        // The workbench checks its frame again once framed: the place it settles on is taken.
+        processEventsFor(400);
+        return bench;
+    };
+    const auto restart = [&] {
+        window->workbench()->close();
+        window.reset();
+        SetUp();
+        unframeMain();
+    };
+    {
+        workbench::WorkbenchWindow &bench = openBench();
+        const QSize size = bench.minimumSizeHint().expandedTo(QSize(600, 420)).boundedTo(area.size() - QSize(80, 80));
+        bench.resize(size);
+        bench.move(area.topLeft() + QPoint(24, 16));
+        ASSERT_TRUE(waitUntil([&] { return bench.frameGeometry().topLeft() == area.topLeft() + QPoint(24, 16); }));
+        processEventsFor(200);
+    }
+    const QRect frame = window->workbench()->frameGeometry();
+    const QSize size = window->workbench()->size();
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("restart " + std::to_string(run));
+        restart();
+        workbench::WorkbenchWindow &bench = openBench();
+        EXPECT_EQ(text(bench.frameGeometry()), text(frame));
+        EXPECT_EQ(bench.size(), size);
+    }
+
+    window->workbench()->showMaximized();
+    ASSERT_TRUE(waitUntil([&] { return window->workbench()->isMaximized(); }));
+    processEventsFor(200);
+    restart();
+    // Its place from before it was maximized lay on a screen that is gone: it is placed anew.
+    const QString kept
+        = QFileInfo(workbench::RowStore::defaultPath()).absolutePath() + QStringLiteral("/workbench-window.txt");
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.readAll().contains("maximized 1\n"));
+    ASSERT_TRUE(file.resize(0));
+    file.write("Quillo workbench window 1\nplace 5000 5000 900 500\nmaximized 1\n");
+    file.close();
+    workbench::WorkbenchWindow &bench = openBench();
+    EXPECT_TRUE(waitUntil([&] { return bench.isMaximized(); }));
+    bench.showNormal();
+    EXPECT_TRUE(waitUntil([&] { return !bench.isMaximized(); }));
+    processEventsFor(400);
+    EXPECT_TRUE(area.contains(bench.frameGeometry())) << "restored at " << text(bench.frameGeometry());
 }
 
 // Every other dialog of both windows, its owner against an edge of the screen (the main window
