@@ -101,6 +101,12 @@ PictureScanPanel::PictureScanPanel(
     hitList->setMinimumWidth(0);
     connect(hitList, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem *item) { chooseHit(item ? hitList->indexOfTopLevelItem(item) : -1); });
+    // Return or a double click on a hit: its palette, to edit its words.
+    connect(hitList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        chooseHit(hitList->indexOfTopLevelItem(item));
+        if (!m_words.empty())
+            emit hitActivated();
+    });
     body->addWidget(hitList, 1);
 
     auto *side = new QVBoxLayout;
@@ -213,7 +219,9 @@ void PictureScanPanel::showScan(QImage picture, rom::PictureScan scan, const pal
         ? QStringLiteral("No palette of the picture's %1 colors is in the ROM (read through %2).")
               .arg(scan.colors)
               .arg(reading)
-        : QStringLiteral("%1 palettes hold the picture's colors (%2 colors, read through %3)%4.")
+        : (m_result.total == 1
+                ? QStringLiteral("%1 palette holds the picture's colors (%2 colors, read through %3)%4.")
+                : QStringLiteral("%1 palettes hold the picture's colors (%2 colors, read through %3)%4."))
               .arg(m_result.total)
               .arg(scan.colors)
               .arg(reading)

@@ -87,6 +87,8 @@ signals:
     void scanned();
     // A hit of the list or a palette of it was chosen, by the hit's index (-1 for none).
     void hitChosen(int index);
+    // A hit activated (Return, a double click): its palette is to be shown for editing.
+    void hitActivated();
 
 private:
     void showScan(QImage picture, rom::PictureScan scan, const palette::ScreenCurve &curve);

@@ -90,6 +90,8 @@ RomSections::RomSections(const Window &w) : QObject(&w.window)
         showSection(QStringLiteral("Graphics"));
         graphics->focusOffsetBox();
     });
+    connect(m_pictureScan, &PictureScanPanel::hitActivated, this,
+        [this, &sections] { sections.setCurrentWidget(m_romPanel->palettePage()); });
 }
 
 } // namespace workbench

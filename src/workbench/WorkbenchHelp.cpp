@@ -29,6 +29,16 @@ current colour to the row (16 at most); the status bar says which place it took.
 Shift chooses the other end of a blend, <b>Ctrl+B</b> fills the place between with colours in
 the console's levels. <b>Delete</b> removes the chosen colour; drag a swatch to move it.</p>
 
+<h3>Screen colors</h3>
+<p>A picture shows each of the console's 5-bit levels as an 8-bit value, and not every emulator
+or screenshot shows them alike. <b>Row &gt; Screen Colors</b> chooses how a picked colour goes
+back to its word: <b>Auto</b> (the curve under which most of the open picture's colours are
+exact; with no picture, the row's), <b>Bit replication</b>, <b>Shift</b>, <b>Scaled</b>,
+<b>Gamma ramp</b> (an emulator's colour correction) or <b>Custom File...</b>, a curve of your
+own. The line under the row says which is in use and, where another built-in curve fits the
+row better, offers it. A picked colour's word follows the curve; a word taken from a ROM, a file
+of words or the clipboard stays that word, whatever the curve.</p>
+
 <h3>2. Find them in the ROM (ROM section)</h3>
 <p><b>Ctrl+Shift+O</b> opens a ROM. Check the row's colours to look for, choose the order,
 window and tolerance (a screenshot taken through a colour filter may need a level or two), and
@@ -38,6 +48,15 @@ them. Matched says how many of the checked colours stand at a hit now.</p>
 <b>Ctrl+Shift+T</b> (Find Palettes of State): every palette of the state's colour memory is
 listed where it stands in the ROM, with its place in colour memory; "partial" marks one the
 game changed while it ran.</p>
+
+<h3>Or find the picture's palettes (Picture section)</h3>
+<p>With a picture open in the main window and a ROM open here, <b>ROM &gt; Find Palettes of
+Picture</b> (<b>Ctrl+Shift+F</b>) looks for the palettes that hold the picture's colours,
+read through the screen colors: choose the palette size and how many of the picture's colours
+a palette must hold at least, and press <b>Find</b>. The hits are listed with how many pixels
+each covers; the preview dims the pixels the chosen one does not. Activate a hit to edit it in
+the Palette section, or press <b>Add Palette to Row</b> to take its words into the row, as
+words.</p>
 
 <h3>3. Edit the palette (Palette section)</h3>
 <p>The palette at the chosen hit is shown with the palettes around it, 16 words a line, the

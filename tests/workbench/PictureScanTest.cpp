@@ -98,6 +98,23 @@ TEST_F(PictureScan, ACorrectedScreenshotListsThePalettesItShowsBestFirst)
         QStringLiteral("5 palettes hold the picture's colors (26 colors, read through gamma ramp)."));
 }
 
+// One palette is told as one; Return (or a double click) on a hit opens it in the Palette
+// section, where its words are edited.
+TEST_F(PictureScan, OneHitIsToldAsOneAndReturnOnAHitShowsItsPalette)
+{
+    ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
+    panel().atLeastBox->setValue(10);
+    panel().findAction()->trigger();
+    ASSERT_EQ(panel().hitList->topLevelItemCount(), 1);
+    EXPECT_EQ(parts(window).statusLabel()->text(),
+        QStringLiteral("1 palette holds the picture's colors (26 colors, read through gamma ramp)."));
+    EXPECT_EQ(window->shownSection(), QStringLiteral("Picture"));
+    panel().hitList->setFocus();
+    QTest::keyClick(panel().hitList, Qt::Key_Return);
+    EXPECT_EQ(window->shownSection(), QStringLiteral("Palette"));
+    EXPECT_EQ(parts(window).romPanel()->selectedOffset(), 0x020000u);
+}
+
 TEST_F(PictureScan, AHitShowsItsPixelsBecomesTheRomPaletteAndGoesToTheRow)
 {
     ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));

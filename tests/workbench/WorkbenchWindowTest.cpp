@@ -6,6 +6,7 @@
 #include "WorkbenchFixture.h"
 #include "workbench/RomPanel.h"
 #include "workbench/ScreenColors.h"
+#include "workbench/WorkbenchHelp.h"
 
 #include <QPushButton>
 
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextBrowser>
 
 using workbench::SwatchStrip;
 
@@ -599,3 +601,31 @@ TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDivide
     EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
     EXPECT_FALSE(parts(window).rowPage()->isVisible());
 }
+
+namespace {
+
+// F1's page covers every section by its title and every command of the way from a picture to a
+// ROM: the picture's palettes found with their key, and the screen colours with each choice.
+TEST_F(Workbench, HelpCoversEverySectionThePicturesSearchAndTheScreenColors)
+{
+    showActive();
+    press(Qt::Key_F1);
+    auto *help = window->findChild<workbench::WorkbenchHelp *>();
+    ASSERT_NE(help, nullptr);
+    const QString page = help->page->toPlainText();
+    QStringList wanted { QStringLiteral("Find Palettes of Picture"), QStringLiteral("Ctrl+Shift+F"),
+        QStringLiteral("Add Palette to Row"), QStringLiteral("Screen Colors"), QStringLiteral("Auto"),
+        QStringLiteral("Custom File") };
+    for (int i = 0; i < parts(window).sections()->count(); ++i)
+        wanted << parts(window).sections()->tabText(i) + QStringLiteral(" section");
+    for (const palette::BuiltInCurve which : palette::BuiltInCurves) {
+        const std::string_view title = palette::builtInCurveTitle(which);
+        wanted << QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size()));
+    }
+    ASSERT_TRUE(wanted.contains(QStringLiteral("Picture section")));
+    for (const QString &w : wanted)
+        EXPECT_TRUE(page.contains(w)) << w.toStdString();
+    help->close();
+}
+
+} // namespace
