@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -62,6 +63,45 @@ void expectEveryControlWithin(const QWidget &window, const QRect &area, const QS
             EXPECT_TRUE(client.contains(r))
                 << where.toStdString() << ": " << nameOf(w).toStdString() << " is cut off by its window";
         }
+    }
+}
+
+std::string text(const QRect &r);
+
+// What of `w` is seen: its rectangle on the screen, cut by each of its parents'.
+QRect seenRect(const QWidget *w)
+{
+    QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        r &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return r;
+}
+
+// No shown control of `window` lies over another (a widget within another is no overlap), and
+// every swatch of the row lies within the row's strip.
+void expectNothingOverlaps(const QWidget &window, const QString &where)
+{
+    std::vector<const QWidget *> shown;
+    for (const QWidget *w : window.findChildren<QWidget *>())
+        if (w->isVisible() && w->window() == &window && !seenRect(w).isEmpty())
+            shown.push_back(w);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const QWidget *a = shown[i];
+            const QWidget *b = shown[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect both = seenRect(a) & seenRect(b);
+            EXPECT_TRUE(both.isEmpty()) << where.toStdString() << ": " << nameOf(a).toStdString() << " and "
+                                        << nameOf(b).toStdString() << " share " << text(both) << " ("
+                                        << text(seenRect(a)) << " and " << text(seenRect(b)) << ")";
+        }
+    }
+    if (const auto *strip = parts(window).strip(); strip->isVisible()) {
+        for (int k = 0; k < 16; ++k)
+            EXPECT_TRUE(strip->rect().contains(strip->slotRect(k)))
+                << where.toStdString() << ": swatch " << k << " at " << text(strip->slotRect(k)) << " beyond the strip "
+                << strip->width() << "x" << strip->height();
     }
 }
 
@@ -193,6 +233,40 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
         EXPECT_TRUE(magnifier->isVisible());
         EXPECT_GE(magnifier->width(), magnifier->minimumSizeHint().width());
         EXPECT_GE(magnifier->height(), magnifier->minimumSizeHint().height());
+    }
+}
+
+// With 16 colours in the row, nothing lies over anything in any section, at the size the
+// workbench opens at, at the smallest it can take and at the largest the screen has room for.
+// Not run yet: the row's strip takes its second line (188 pixels at 466 wide) where its page's
+// layout gave it 122, and so lies over Remove Color, Clear Row and the Steps line below it.
+TEST_F(TwoWindowsOnTheScreen, DISABLED_NothingOverlapsAtAnySizeWithAFullRow)
+{
+    window->mnuWorkbench->trigger();
+    workbench::WorkbenchWindow &bench = *window->workbench();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bench));
+    ASSERT_TRUE(waitUntil([&] { return bench.frameGeometry() != bench.geometry(); }));
+    processEventsFor(300);
+    std::vector<ColorValue> colors;
+    for (int k = 0; k < 16; ++k)
+        colors.push_back(static_cast<ColorValue>(0x00081018 * (k + 1)) & 0xFFFFFF);
+    ASSERT_TRUE(bench.replaceRow(colors));
+    const QSize margins = bench.frameGeometry().size() - bench.size();
+    const QSize opening = bench.size();
+    const QSize smallest = QLayout::closestAcceptableSize(&bench, QSize(1, 1));
+    const QSize largest = area.size() - margins;
+    for (const auto &[name, size] :
+        { std::pair { "opening", opening }, std::pair { "smallest", smallest }, std::pair { "largest", largest } }) {
+        bench.move(area.topLeft());
+        bench.resize(size);
+        processEventsFor(300);
+        for (int i = 0; i < parts(bench).sections()->count(); ++i) {
+            parts(bench).sections()->setCurrentIndex(i);
+            processEventsFor(50);
+            expectNothingOverlaps(bench,
+                QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(bench.width()) + QLatin1Char('x')
+                    + QString::number(bench.height()) + QStringLiteral(", ") + parts(bench).sections()->tabText(i));
+        }
     }
 }
 
