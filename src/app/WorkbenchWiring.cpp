@@ -51,6 +51,9 @@ void frmColorRef::wireWorkbench()
     if (m_services.neighbourhood) {
         auto *magnifier = new pickers::Magnifier(*m_services.neighbourhood);
         magnifier->follow(eyedropperFeed());
+        // Its word is the one the row would take: the workbench's, under its screen colors.
+        workbench::WorkbenchWindow *bench = m_workbench.get();
+        magnifier->setWordOf([bench](std::int32_t color) { return bench->wordOf(color); });
         m_workbench->setMagnifier(magnifier);
     }
     if (!m_workbench->loadProblem().isEmpty())

@@ -106,7 +106,9 @@ void Magnifier::showAround(QPoint devicePixel)
             const auto g = static_cast<Int16>(qGreen(middle));
             const auto b = static_cast<Int16>(qBlue(middle));
             m_colourText = QString::fromStdString(rom::colorText(platform::colorOfRgb(middle)));
-            m_wordText = QString::fromStdString(rom::wordText(static_cast<std::uint16_t>(modHSL::SnesWordOf(r, g, b))));
+            const std::uint16_t word = m_wordOf ? m_wordOf(platform::colorOfRgb(middle))
+                                                : static_cast<std::uint16_t>(modHSL::SnesWordOf(r, g, b));
+            m_wordText = QString::fromStdString(rom::wordText(word));
         }
     }
     // The grid and the lines beside it; the rest of the widget stays as it is.

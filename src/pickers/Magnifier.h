@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 
 namespace pickers {
 class EyedropperFeed;
@@ -37,6 +39,10 @@ public:
 
     // Follows `feed` while this widget is shown; null follows nothing.
     void follow(EyedropperFeed *feed);
+    // The word shown for a colour (0x00BBGGRR): the main window's rule (the low bits of each
+    // channel dropped) unless the window it stands in reads colours otherwise.
+    using WordOf = std::function<std::uint16_t(std::int32_t color)>;
+    void setWordOf(WordOf wordOf) { m_wordOf = std::move(wordOf); }
     // Reads and shows the Side x Side device pixels centred on `devicePixel`.
     void showAround(QPoint devicePixel);
 
@@ -72,6 +78,7 @@ private:
     QPoint m_centre;
     QString m_colourText;
     QString m_wordText;
+    WordOf m_wordOf;
 };
 
 } // namespace pickers

@@ -401,6 +401,11 @@ void WorkbenchWindow::setMagnifier(QWidget *magnifier)
     m_magnifierPlace->addWidget(magnifier, 0, Qt::AlignLeft);
 }
 
+palette::SnesWord WorkbenchWindow::wordOf(ColorValue color) const
+{
+    return screenColors->curve().wordOf(color);
+}
+
 QString WorkbenchWindow::shownSection() const
 {
     return sections->tabText(sections->currentIndex()).remove(QLatin1Char('&'));

@@ -78,6 +78,8 @@ public:
     void addPanel(QWidget *panel, const QString &title);
     // Puts the magnifier in the row's section, beside what it is picked for.
     void setMagnifier(QWidget *magnifier);
+    // A picked colour's word as the row would take it: under the workbench's screen colors.
+    palette::SnesWord wordOf(ColorValue color) const;
     // Tells the user what just happened, in the status bar; kept until the next thing is told.
     void tell(const QString &text);
     // The section shown, by its tab's title; showSection shows one (an unknown title, none).

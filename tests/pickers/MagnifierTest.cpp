@@ -10,6 +10,7 @@
 #include "forms/TextBox.h"
 #include "pickers/EyedropperFeed.h"
 #include "platform/NeighbourhoodReader.h"
+#include "workbench/ScreenColors.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractButton>
@@ -371,6 +372,27 @@ TEST_F(WorkbenchMagnifier, TheWorkbenchsMagnifierFollowsPickingWhileTheWorkbench
     window->workbench()->hide();
     tickAt(QPoint(41, 60));
     EXPECT_EQ(inWorkbench()->centre(), QPoint(40, 60)); // hidden: it reads nothing
+    endPicking();
+}
+
+// The workbench's magnifier gives the word the row would: the word of the workbench's screen
+// colors, not the main window's rule of dropping the low bits.
+TEST_F(WorkbenchMagnifier, ItsWordIsTheWorkbenchsUnderItsScreenColors)
+{
+    const ColorValue yellow = 0x0000E8FF; // #FFE800
+    screen->pixel = [yellow](QPoint) { return std::optional<ColorValue>(yellow); };
+    window->mnuWorkbench->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->workbench()));
+    auto *screenColors = window->workbench()->findChild<workbench::ScreenColors *>();
+    ASSERT_NE(screenColors, nullptr);
+    startPicking();
+    int x = 40;
+    for (const palette::BuiltInCurve which : palette::BuiltInCurves) {
+        screenColors->chooseBuiltIn(which);
+        const palette::ScreenCurve &curve = palette::builtInCurve(which);
+        tickAt(QPoint(x++, 60));
+        EXPECT_EQ(inWorkbench()->wordText().toStdString(), rom::wordText(curve.wordOf(yellow))) << curve.name();
+    }
     endPicking();
 }
 
