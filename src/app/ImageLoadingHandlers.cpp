@@ -101,6 +101,7 @@ std::optional<int> frmColorRef::showLoadedPicture(const QImage &picture)
     Image1->setPicture(picture);
     Image1->setStretch(true);
     Image1->setEnabled(true);
+    emit pictureShown();
 
     // An overhang of 32767.5 pixels or more does not fit a scroll bar: the picture is shown,
     // but the scroll values and ZoomLevel keep their old values.

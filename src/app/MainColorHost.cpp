@@ -13,6 +13,7 @@ MainColorHost::MainColorHost(frmColorRef &window) : m_window(window), m_told(win
         m_told = color;
         emit currentColorChanged(color);
     });
+    connect(&m_window, &frmColorRef::pictureShown, this, &MainColorHost::pictureChanged);
 }
 
 ColorValue MainColorHost::currentColor() const

@@ -231,6 +231,8 @@ signals:
     void unloaded();
     // Each time the current colour is assigned, whether or not it changed.
     void currentColorSet(ColorValue color);
+    // Each time the viewer takes another picture.
+    void pictureShown();
 
 protected:
     bool event(QEvent *event) override;

@@ -32,6 +32,8 @@ public:
 signals:
     /// After the current colour changed, by any means.
     void currentColorChanged(ColorValue color);
+    // Another picture is shown (picture() gives it).
+    void pictureChanged();
 };
 
 } // namespace workbench

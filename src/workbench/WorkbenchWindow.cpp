@@ -109,6 +109,12 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
     m_row.resetHistory();
 
     connect(&m_host, &ColorHost::currentColorChanged, this, &WorkbenchWindow::showCurrentColor);
+    // Another picture: Auto's screen colors, the swatches' marks and the current colour's line
+    // follow it at once (screenColorsChanged shows them anew).
+    connect(&m_host, &ColorHost::pictureChanged, this, [this] {
+        screenColors->followPicture(m_host.picture());
+        showCurrentColor();
+    });
     rowHasChanged();
     showCurrentColor();
     if (const QString problem = m_keeper->load(); !problem.isEmpty())

@@ -7,8 +7,10 @@
 #include "WorkbenchParts.h"
 #include "customcolors/ProfileFile.h"
 #include "forms/TextBox.h"
+#include "palette/ScreenCurve.h"
 #include "workbench/RomPanel.h"
 #include "workbench/RowStore.h"
+#include "workbench/ScreenColors.h"
 #include "workbench/SwatchStrip.h"
 #include "workbench/WordEditor.h"
 #include "workbench/WorkbenchWindow.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,4 +325,40 @@ TEST_F(WorkbenchWithMainWindow, EveryWorkbenchShortcutIsInAMenuUniqueAndLeftToTe
                                                 << box->metaObject()->className();
         }
     }
+}
+
+// A picture opened in the main window: the workbench's screen colors, its swatches' marks and
+// its current-colour line follow it at once, with no change of the row or of the colour.
+TEST_F(WorkbenchWithMainWindow, TheWorkbenchFollowsANewPictureAtOnce)
+{
+    workbench::WorkbenchWindow &w = bench();
+    w.showAndRaise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Screenshots of the console's 32 grey levels, plain and through the gamma ramp.
+    QTemporaryDir dir;
+    const auto shotThrough = [&dir](const palette::ScreenCurve &curve, const char *name) {
+        QImage shot(8, 4, QImage::Format_RGB32);
+        for (int k = 0; k < 32; ++k) {
+            const ColorValue c = curve.colorOf(static_cast<std::uint16_t>(k * 0x0421));
+            shot.setPixel(k % 8, k / 8, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(shot.save(path));
+        return path;
+    };
+    const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    window->openImageFile(shotThrough(replicate, "plain.png"), false);
+    w.replaceRow({ gamma.colorOf(0x0C63) });
+    ASSERT_EQ(&parts(w).screenColors()->curve(), &replicate);
+    ASSERT_NE(parts(w).strip()->swatches()[0].mark, QStringLiteral("exact"));
+    const QString before = parts(w).curveLabel()->text();
+    window->openImageFile(shotThrough(gamma, "corrected.png"), false);
+    EXPECT_EQ(&parts(w).screenColors()->curve(), &gamma);
+    EXPECT_NE(parts(w).curveLabel()->text(), before);
+    EXPECT_TRUE(parts(w).curveLabel()->text().startsWith(QStringLiteral("Screen colors: Auto, Gamma ramp: ")))
+        << parts(w).curveLabel()->text().toStdString();
+    EXPECT_EQ(parts(w).strip()->swatches()[0].mark, QStringLiteral("exact"));
+    EXPECT_TRUE(parts(w).currentLabel()->text().contains(QStringLiteral("gamma ramp")))
+        << parts(w).currentLabel()->text().toStdString();
 }
