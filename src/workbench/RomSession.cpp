@@ -89,7 +89,7 @@ bool RomSession::open(const QString &path)
     }
     m_editor = std::make_unique<rom::RomEditor>(std::move(*parsed.rom), parsed.stamp);
     m_path = path;
-    m_diskChangeTold = false;
+    m_diskChangeTold.reset();
     emit opened();
     m_tell.status(
         QStringLiteral("Opened %1: %2 KiB.").arg(QFileInfo(path).fileName()).arg(m_editor->image().data.size() / 1024));
@@ -124,7 +124,7 @@ bool RomSession::saveTo(const QString &path)
         return false;
     }
     m_path = path;
-    m_diskChangeTold = false;
+    m_diskChangeTold.reset();
     emit wroteFile();
     if (!saved.result.message.empty())
         m_tell.warning(text(saved.result.message));
@@ -155,12 +155,12 @@ QString RomSession::diskChangeText(files::FileIdentity::Now now) const
 void RomSession::noticeDiskChange()
 {
     // While the file is written it is ours that changes it.
-    if (!m_editor || m_diskChangeTold || m_files->busyWriting())
+    if (!m_editor || m_files->busyWriting())
         return;
     const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
-    if (now.now == files::FileIdentity::Now::Unchanged)
+    if (now.now == files::FileIdentity::Now::Unchanged || m_diskChangeTold == toldOf(now))
         return;
-    m_diskChangeTold = true;
+    m_diskChangeTold = toldOf(now);
     m_tell.warning(diskChangeText(now.now));
 }
 
@@ -187,7 +187,7 @@ bool RomSession::applyEditsToFileOnDisk(const files::FileIdentity::Check &now)
                 .arg(name, why));
         return false;
     }
-    m_diskChangeTold = false;
+    m_diskChangeTold.reset();
     emit carriedOntoDisk();
     return true;
 }
@@ -206,7 +206,7 @@ bool RomSession::save()
     case files::FileIdentity::Now::Changed:
         break;
     }
-    m_diskChangeTold = true;
+    m_diskChangeTold = toldOf(now);
     const int answer = m_dialogs.askChoice(&m_parent,
         QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it.\n\nApply your edits "
                        "to the file as it is now (where the bytes you edited are still as they were), save them as "
@@ -241,7 +241,7 @@ void RomSession::exportPatch()
     // the file as another program left it.
     const files::FileIdentity::Check now = m_editor->checkDisk(localPath(m_path));
     if (now.now == files::FileIdentity::Now::Changed) {
-        m_diskChangeTold = true;
+        m_diskChangeTold = toldOf(now);
         const int answer = m_dialogs.askChoice(&m_parent,
             QStringLiteral("\"%1\" was changed on disk by another program since Quillo opened it, so a patch made "
                            "now would not fit it.\n\nApply your edits to the file as it is now (where the bytes you "
@@ -251,8 +251,8 @@ void RomSession::exportPatch()
             { QStringLiteral("Apply My Edits to the File as It Is Now"), QStringLiteral("Cancel") });
         if (answer != 0 || !applyEditsToFileOnDisk(now))
             return;
-    } else if (now.now == files::FileIdentity::Now::Gone && !m_diskChangeTold) {
-        m_diskChangeTold = true;
+    } else if (now.now == files::FileIdentity::Now::Gone && m_diskChangeTold != toldOf(now)) {
+        m_diskChangeTold = toldOf(now);
         m_tell.warning(
             diskChangeText(now.now) + QStringLiteral(" The patch is made from the file as Quillo opened it."));
     }

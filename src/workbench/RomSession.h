@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -79,7 +80,15 @@ private:
     std::unique_ptr<rom::RomEditor> m_editor;
     BackgroundTask *m_files = nullptr;
     QString m_path;
-    bool m_diskChangeTold = false;
+    // The state of the file on disk that the user was last told of (or asked about), so that
+    // each change of it is told once: a file changed, then deleted, is told twice.
+    struct Told {
+        files::FileIdentity::Now now;
+        files::FileStamp stamp;
+        bool operator==(const Told &) const = default;
+    };
+    static Told toldOf(const files::FileIdentity::Check &check) { return { check.now, check.stamp }; }
+    std::optional<Told> m_diskChangeTold;
 };
 
 } // namespace workbench

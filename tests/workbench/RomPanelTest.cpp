@@ -401,6 +401,24 @@ TEST_F(RomChangedOnDisk, EditsOfBytesTheOtherProgramChangedTooAreNotApplied)
     EXPECT_TRUE(panel.isModified());
 }
 
+// After an Apply refused for a clash, the file deleted or renamed later is a change of its own:
+// told when the window comes to the front, once.
+TEST_F(RomChangedOnDisk, ARefusedApplyDoesNotSilenceALaterDeletion)
+{
+    openEditAndChangeOnDisk(512 + PaletteAt + 3);
+    dialogs.choiceAnswers.push_back(0);
+    panel.saveAction()->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    panel.noticeDiskChange(); // the change already asked about is not told again
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    std::filesystem::remove(rom);
+    panel.noticeDiskChange();
+    panel.noticeDiskChange();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].prompt.contains(QStringLiteral("was deleted or renamed")))
+        << dialogs.messages[1].prompt.toStdString();
+}
+
 TEST_F(RomChangedOnDisk, ExportPatchMakesThePatchFromTheFileAsItIsNow)
 {
     openEditAndChangeOnDisk();
