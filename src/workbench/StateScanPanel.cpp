@@ -188,9 +188,11 @@ void StateScanPanel::addPaletteToRow()
         m_dialogs.beep();
         return;
     }
-    const std::vector<ColorValue> colors = colorsOf(m_words, m_screenColors.curve());
-    if (m_putRow(colors))
-        emit told(QStringLiteral("The row holds the %1 colors of the palette; Undo takes it back.").arg(colors.size()));
+    // The state's words, kept as words: no screen curve changes them later.
+    const palette::RowEntries entries = palette::wordEntries(m_words);
+    if (m_putRow(entries))
+        emit told(
+            QStringLiteral("The row holds the %1 colors of the palette; Undo takes it back.").arg(entries.size()));
     else
         m_dialogs.beep();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "color/ColorCodes.h"
+#include "palette/PaletteRow.h"
 #include "savestate/StatePalettes.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ class StateScanPanel final : public QWidget {
     Q_OBJECT
 public:
     // Replaces the row with colours as one undoable change; false when it refused them.
-    using PutRow = std::function<bool(const std::vector<ColorValue> &)>;
+    using PutRow = std::function<bool(const palette::RowEntries &)>;
     StateScanPanel(
         forms::Dialogs &dialogs, RomPanel &rom, ScreenColors &screenColors, PutRow putRow, QWidget *parent = nullptr);
     ~StateScanPanel() override;

@@ -58,6 +58,12 @@ each covers; the preview dims the pixels the chosen one does not. Activate a hit
 the Palette section, or press <b>Add Palette to Row</b> to take its words into the row, as
 words.</p>
 
+<h3>Or find a saved state's palettes (State section)</h3>
+<p>With a ROM open, <b>ROM &gt; Find Palettes of State...</b> (<b>Ctrl+Shift+T</b>) opens a
+state an emulator saved of the game (or a dump of its colour memory) and lists where the
+palettes of its colour memory stand in the ROM; <b>Add Palette to Row</b> takes a hit's words
+into the row, as words.</p>
+
 <h3>3. Edit the palette (Palette section)</h3>
 <p>The palette at the chosen hit is shown with the palettes around it, 16 words a line, the
 words the search found marked in a corner and the selected word outlined. Move with the arrow

@@ -126,7 +126,8 @@ TEST_P(OpenCases, GiveTheRowOrTellWhyNotNamingTheFile)
 
 const std::vector<ColorValue> Cgram = colorsOf(Palettes + QStringLiteral("cgram.bin"));
 
-// Row `row` of a state's colour memory, read by the core's reader.
+// Row `row` of a state's colour memory, read by the core's reader (words, shown here by bit
+// replication).
 std::vector<ColorValue> stateRow(const char *state, std::size_t row)
 {
     const savestate::ColorMemoryRead read
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(PaletteFileCommands, OpenCases,
         OpenCase { "AMissingFile", QStringLiteral("missing.gpl"), {}, std::nullopt, std::nullopt, false,
             QStringLiteral("does not exist") },
         OpenCase { "AnEmulatorsStateOffersTheRowsOfItsColorMemory", QStringLiteral("../savestates/mednafen-faust.mc0"),
-            {}, 3, stateRow("mednafen-faust.mc0", 3), true, {} },
+            {}, 3, Opened { stateRow("mednafen-faust.mc0", 3), true }, true, {} },
         OpenCase { "AStateWhoseLayoutNeedsItsRomIsToldSo", QStringLiteral("../savestates/retroarch-mercury-sram.state"),
             {}, 3, std::nullopt, false, QStringLiteral("read it together with its ROM") },
         OpenCase { "ADamagedStateIsToldWhatIsWrong", QStringLiteral("cut.mc0"), std::string("MDFNSVST", 8) + "12345678",
