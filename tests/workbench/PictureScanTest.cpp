@@ -105,6 +105,7 @@ TEST_F(PictureScan, OneHitIsToldAsOneAndReturnOnAHitShowsItsPalette)
     ASSERT_TRUE(parts(window).romPanel()->openRom(QString::fromStdString(rom.string())));
     panel().atLeastBox->setValue(10);
     panel().findAction()->trigger();
+    waitForScan();
     ASSERT_EQ(panel().hitList->topLevelItemCount(), 1);
     EXPECT_EQ(parts(window).statusLabel()->text(),
         QStringLiteral("1 palette holds the picture's colors (26 colors, read through gamma ramp)."));
