@@ -3,10 +3,10 @@
 #include "cli/Options.h"
 
 #include "cli/PaletteTool.h"
+#include "color/WordText.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 
 namespace cli {
@@ -35,19 +35,7 @@ bool Settings::wasGiven(std::string_view option) const
 
 std::optional<std::size_t> parseNumber(std::string_view text)
 {
-    int base = 10;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-        base = 16;
-    } else if (text.starts_with('$')) {
-        text.remove_prefix(1);
-        base = 16;
-    }
-    std::size_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return rom::parseOffset(text);
 }
 
 namespace {
