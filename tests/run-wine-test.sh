@@ -82,6 +82,17 @@ for variable in "QT_QPA_PLATFORM=$(offscreen_platform "$tmp")" QT_STYLE_OVERRIDE
     env_set+=(set "$variable&&")
 done
 # Not exec: the EXIT trap removes the temporary folders once the program has ended.
-status=0
-"$wine" cmd /c "${env_set[@]}" ".\\$(basename "$program")" "$@" || status=$?
+run() {
+    status=0
+    "$wine" cmd /c "${env_set[@]}" ".\\$(basename "$program")" "$@" || status=$?
+}
+run "$@"
+# Now and then, with many Wine programs starting at once, cmd fails to find a program that is
+# there, and says so with its "not recognised" status (9009, seen as 49): that run never
+# started, so it is started once more.
+if [ "$status" = 49 ] && [ -f "$(basename "$program")" ]; then
+    echo "run-wine-test.sh: cmd did not find $(basename "$program"), which is there: once more" >&2
+    sleep 1
+    run "$@"
+fi
 exit "$status"
