@@ -164,7 +164,7 @@ std::optional<Failure> preview(Session &session, const Settings &s)
         return Failure { ExitNotFound, "not found: no palette of the picture is in the OLD ROM" };
     std::vector<gfx::PaletteRange> ranges;
     for (const rom::ScanHit &hit : found.hits)
-        ranges.push_back({ hit.offset, hit.window });
+        ranges.push_back(gfx::rangeOf(hit));
     const gfx::PictureRecolor recolor(viewer::pixelView(pixels), curve, session.image().data, ranges);
     const rom::Bytes &after = changed.rom->data;
     const QImage image = viewer::recolouredImage(recolor, after);

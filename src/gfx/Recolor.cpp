@@ -50,7 +50,7 @@ std::vector<PlacedWord> paletteWords(rom::ByteView data, std::span<const Palette
 {
     std::vector<PlacedWord> places;
     for (const PaletteRange &range : ranges) {
-        for (std::size_t k = 1; k < range.window; ++k) {
+        for (std::size_t k = range.backdrop ? 0 : 1; k < range.window; ++k) {
             const std::size_t at = range.offset + 2 * k;
             if (at < range.offset || at + 1 >= data.size())
                 break;
@@ -58,6 +58,11 @@ std::vector<PlacedWord> paletteWords(rom::ByteView data, std::span<const Palette
         }
     }
     return places;
+}
+
+PaletteRange rangeOf(const rom::ScanHit &hit)
+{
+    return { hit.offset, hit.window, (hit.matchedMask & 1u) != 0 };
 }
 
 PictureRecolor::PictureRecolor(const palette::PixelView &picture, const palette::ScreenCurve &curve,

@@ -4,6 +4,7 @@
 
 #include "palette/PictureColors.h"
 #include "palette/ScreenCurve.h"
+#include "rom/PaletteScan.h"
 #include "rom/RomHeader.h"
 
 #include <cstddef>
@@ -21,7 +22,13 @@ namespace gfx {
 struct PaletteRange {
     std::size_t offset = 0;
     std::size_t window = 16;
+    // Its first colour 0 is the backdrop, which a screen shows wherever nothing is drawn.
+    bool backdrop = false;
 };
+
+// A hit of the scan as a palette of the picture, its first colour 0 the backdrop where the scan
+// found the picture showing it.
+PaletteRange rangeOf(const rom::ScanHit &hit);
 
 // A place of a palette and the word it held when the palette was found.
 struct PlacedWord {
@@ -30,8 +37,8 @@ struct PlacedWord {
 };
 
 // The places of `ranges` in their order with their words in `data`: a palette's words 1 to
-// window - 1, as the scan counts them (its colour 0 is transparent on screen), those past the
-// data's end left out.
+// window - 1 (its colour 0 is transparent on screen), after its colour 0 where that is the
+// backdrop; those past the data's end left out.
 std::vector<PlacedWord> paletteWords(rom::ByteView data, std::span<const PaletteRange> ranges);
 
 // A box of a picture's pixels, right and bottom past its last column and row.
@@ -46,9 +53,9 @@ class PictureRecolor {
 public:
     // Pixel to place: each shown pixel's colour as a word under `curve` (the curve the picture
     // was shown with), at the first place among `ranges` in their order whose word in
-    // `scanned` (the ROM the palettes were found in) is that word. A palette's places are its
-    // words 1 to window - 1, as the scan counts them (its colour 0 is transparent on screen);
-    // bit 15 is not looked at, and $0000 and places past the data's end never explain a pixel.
+    // `scanned` (the ROM the palettes were found in) is that word. The places are those of
+    // paletteWords; bit 15 is not looked at, and $0000 and places past the data's end never
+    // explain a pixel.
     PictureRecolor(const palette::PixelView &picture, const palette::ScreenCurve &curve, rom::ByteView scanned,
         std::span<const PaletteRange> ranges);
     // The same from the places and their words as paletteWords read them, in their order.

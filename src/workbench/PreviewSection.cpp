@@ -105,7 +105,7 @@ void PreviewSection::setScan(const QImage &picture, const palette::ScreenCurve &
     m_hits = hits;
     m_hitWords.clear();
     for (const rom::ScanHit &hit : m_hits) {
-        const gfx::PaletteRange range { hit.offset, hit.window };
+        const gfx::PaletteRange range = gfx::rangeOf(hit);
         m_hitWords.push_back(gfx::paletteWords(scanned, { &range, 1 }));
     }
     m_ticksByHand = false;

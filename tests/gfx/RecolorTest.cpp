@@ -3,12 +3,14 @@
 #include "gfx/Recolor.h"
 
 #include "../rom/GameRom.h"
+#include "../rom/ScanScreens.h"
 #include "gfx/Tiles.h"
 #include "palette/PictureColors.h"
 #include "rom/PaletteScan.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,33 @@ TEST(RecolorTest, TheScansHitsExplainEveryPixelTheyMatched)
         const gfx::PictureRecolor recolor(screen.view(), curve, rom.data, ranges);
         EXPECT_EQ(recolor.explained(), words.pixels) << palette::builtInCurveName(which);
         EXPECT_EQ(recolor.explained(), screen.width * screen.height);
+    }
+}
+
+// The scan's hits taken as they are explain every pixel of a screen with a backdrop, the
+// backdrop's among them, so an edit of the backdrop's colour 0 shows wherever nothing is drawn.
+TEST(RecolorTest, TheBackdropIsAPlaceOfItsPalette)
+{
+    const palette::ScreenCurve &curve = palette::builtInCurve(BuiltInCurve::BitReplication);
+    const scantest::ScanRom rom;
+    for (const bool wide : { false, true }) {
+        const screentest::Screen screen = wide ? rom.wideScreen(curve) : rom.gameScreen(curve);
+        const palette::PictureWords words = palette::wordsUnder(curve, palette::countColors(screen.view()));
+        const rom::ScanResult scan = rom::scanPalettes(rom.data, words.words, {});
+        std::vector<gfx::PaletteRange> ranges;
+        for (const rom::ScanHit &hit : scan.hits)
+            ranges.push_back(gfx::rangeOf(hit));
+        const gfx::PictureRecolor recolor(screen.view(), curve, rom.data, ranges);
+        EXPECT_EQ(recolor.explained(), screen.width * screen.height) << (wide ? "256 colours" : "game screen");
+        const std::vector<std::size_t> &places = recolor.places();
+        const std::size_t backdrop = wide ? scantest::ScanRom::WideAt : scantest::ScanRom::BackdropAt;
+        EXPECT_NE(std::find(places.begin(), places.end(), backdrop), places.end());
+        romtest::Bytes edited = rom.data;
+        romtest::putWord(edited, backdrop, 0x7C1F);
+        const std::vector<std::uint32_t> after = drawn(recolor, edited);
+        const std::uint32_t was = screen.pixels[0];
+        for (std::size_t i = 0; i < after.size(); ++i)
+            ASSERT_EQ(after[i], screen.pixels[i] == was ? argbOf(curve, 0x7C1F) : screen.pixels[i]) << "pixel " << i;
     }
 }
 
