@@ -164,27 +164,16 @@ BENCHMARK(FillPage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TimeCollector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::Shutdown();
-    if (collector.errors)
-        return 1;
-    const char *names[] = { "RecolorScreenshot512x448", "FillScreenshot512x448", "TiePixelsToPlaces512x448",
-        "DecodePage4bpp", "DecodePage8bpp", "FillPage" };
-    for (const char *name : names) {
-        if (!collector.has(name))
-            return 0; // a filtered run: nothing to compare
-    }
-    const double recolour = collector.real["RecolorScreenshot512x448"] / collector.real["FillScreenshot512x448"];
-    const double tie = collector.real["TiePixelsToPlaces512x448"] / collector.real["FillScreenshot512x448"];
-    const double four = collector.real["DecodePage4bpp"] / collector.real["FillPage"];
-    const double eight = collector.real["DecodePage8bpp"] / collector.real["FillPage"];
-    std::printf("\nrecolouring a 512 x 448 picture / filling it with one colour:   %.2f (goal <= 8)\n", recolour);
-    std::printf("tying its pixels to their places / filling it with one colour:  %.2f\n", tie);
-    std::printf("decoding 1024 tiles, 4 bpp / filling the page with one colour: %.2f (goal <= 12)\n", four);
-    std::printf("decoding 1024 tiles, 8 bpp / filling the page with one colour: %.2f (goal <= 12)\n", eight);
-    std::printf("recolouring: %.3f ms, a page of 4 bpp tiles: %.3f ms\n",
-        collector.real["RecolorScreenshot512x448"] / 1000.0, collector.real["DecodePage4bpp"] / 1000.0);
-    return recolour <= 8.0 && four <= 12.0 && eight <= 12.0 ? 0 : 1;
+    return runBenchmarks(argc, argv, [](const TimeCollector &times) {
+        RatioGoals goals(times);
+        goals.ratio("recolouring a 512 x 448 picture / filling it with one colour", "RecolorScreenshot512x448",
+            "FillScreenshot512x448", 8);
+        goals.ratio("tying its pixels to their places / filling it with one colour", "TiePixelsToPlaces512x448",
+            "FillScreenshot512x448");
+        goals.ratio("decoding 1024 tiles, 4 bpp / filling the page with one colour", "DecodePage4bpp", "FillPage", 12);
+        goals.ratio("decoding 1024 tiles, 8 bpp / filling the page with one colour", "DecodePage8bpp", "FillPage", 12);
+        goals.time("recolouring a 512 x 448 picture", "RecolorScreenshot512x448", " us");
+        goals.time("a page of 4 bpp tiles", "DecodePage4bpp", " us");
+        return goals.report();
+    });
 }

@@ -132,29 +132,15 @@ BENCHMARK(InOrder)->ArgName("game")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TimeCollector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv, [](const TimeCollector &times) {
+        RatioGoals goals(times);
+        goals.ratio("256 words, window 256, tolerance 2 / reading the file",
+            "AnyOrder/game:0/words:256/window:256/tolerance:2", "ReadFileIntoMemory", 100);
+        goals.ratio("4 words with $0000, any order / in order (game-like data)",
+            "AnyOrder/game:1/words:4/window:16/tolerance:0", "InOrder/game:1", 2);
+        goals.ratio("4 words in order / memmem (random data)", "InOrder/game:0", "Memmem/game:0", 3);
+        return goals.report();
+    });
     std::filesystem::remove(romFile());
-    if (collector.errors)
-        return 1;
-    const auto time = [&](const char *name) {
-        const auto found = collector.realByArgs.find(name);
-        return found == collector.realByArgs.end() ? -1.0 : found->second;
-    };
-    const double read = time("ReadFileIntoMemory");
-    const double biggest = time("AnyOrder/game:0/words:256/window:256/tolerance:2");
-    const double memmem = time("Memmem/game:0");
-    const double inOrder = time("InOrder/game:0");
-    const double gameInOrder = time("InOrder/game:1");
-    const double gameAnyOrder = time("AnyOrder/game:1/words:4/window:16/tolerance:0");
-    if (read < 0 || biggest < 0 || memmem < 0 || inOrder < 0 || gameInOrder < 0 || gameAnyOrder < 0)
-        return 0; // a filtered run: nothing to compare
-    std::printf(
-        "\n256 words, window 256, tolerance 2 / reading the file:         %.1f (goal <= 100)\n", biggest / read);
-    std::printf("4 words with $0000, any order / in order (game-like data):     %.2f (goal <= 2)\n",
-        gameAnyOrder / gameInOrder);
-    std::printf("4 words in order / memmem (random data):                       %.2f (goal <= 3)\n", inOrder / memmem);
-    return biggest <= 100 * read && gameAnyOrder <= 2 * gameInOrder && inOrder <= 3 * memmem ? 0 : 1;
+    return status;
 }

@@ -174,26 +174,17 @@ BENCHMARK(FindPalettesOfFullColorMemory)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TimeCollector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv, [](const TimeCollector &times) {
+        RatioGoals goals(times);
+        goals.ratio(
+            "plain state's colour memory / reading its file", "ReadColorMemoryOfPlainState", "ReadPlainStateFile", 3);
+        goals.ratio("gzip state's colour memory / reading and inflating its file", "ReadColorMemoryOfState",
+            "ReadAndInflateStateFile", 3);
+        goals.ratio("gzip state's colour memory / reading its file", "ReadColorMemoryOfState", "ReadStateFile");
+        goals.ratio("palettes of a full colour memory in 8 MiB / opening the ROM", "FindPalettesOfFullColorMemory",
+            "OpenRom", 5);
+        return goals.report();
+    });
     std::filesystem::remove(romFile());
-    if (collector.errors)
-        return 1;
-    const char *names[] = { "ReadStateFile", "ReadAndInflateStateFile", "ReadColorMemoryOfState", "ReadPlainStateFile",
-        "ReadColorMemoryOfPlainState", "OpenRom", "FindPalettesOfFullColorMemory" };
-    for (const char *name : names) {
-        if (!collector.has(name))
-            return 0; // a filtered run: nothing to compare
-    }
-    const double plain = collector.real["ReadColorMemoryOfPlainState"] / collector.real["ReadPlainStateFile"];
-    const double compressed = collector.real["ReadColorMemoryOfState"] / collector.real["ReadAndInflateStateFile"];
-    const double compressedRaw = collector.real["ReadColorMemoryOfState"] / collector.real["ReadStateFile"];
-    const double scan = collector.real["FindPalettesOfFullColorMemory"] / collector.real["OpenRom"];
-    std::printf("\nplain state's colour memory / reading its file:                    %.2f (goal <= 3)\n", plain);
-    std::printf("gzip state's colour memory / reading and inflating its file:       %.2f (goal <= 3)\n", compressed);
-    std::printf("gzip state's colour memory / reading its file:                     %.2f\n", compressedRaw);
-    std::printf("palettes of a full colour memory in 8 MiB / opening the ROM:       %.2f (goal <= 5)\n", scan);
-    return plain <= 3.0 && compressed <= 3.0 && scan <= 5.0 ? 0 : 1;
+    return status;
 }
