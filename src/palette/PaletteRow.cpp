@@ -76,6 +76,18 @@ std::vector<ColorValue> colorsUnder(const RowEntries &entries, const ScreenCurve
     return colors;
 }
 
+std::vector<WordChange> wordChanges(const std::vector<SnesWord> &seen, const std::vector<SnesWord> &now)
+{
+    std::vector<WordChange> changes;
+    for (std::size_t i = 0; i < std::max(seen.size(), now.size()); ++i) {
+        const std::optional<SnesWord> before = i < seen.size() ? std::optional(seen[i]) : std::nullopt;
+        const std::optional<SnesWord> after = i < now.size() ? std::optional(now[i]) : std::nullopt;
+        if (before != after)
+            changes.push_back({ i, before, after });
+    }
+    return changes;
+}
+
 PaletteRow::Splice PaletteRow::spliceOf(std::size_t first, std::size_t count, RowEntries inserted) const
 {
     Splice s;

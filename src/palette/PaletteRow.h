@@ -55,6 +55,17 @@ std::vector<ColorValue> pickedColorsOf(const RowEntries &entries);
 std::vector<SnesWord> wordsUnder(const RowEntries &entries, const ScreenCurve &curve);
 std::vector<ColorValue> colorsUnder(const RowEntries &entries, const ScreenCurve &curve);
 
+// A place of the row where its word now differs from the word it had when last seen; an index
+// past the end of either row has no word there.
+struct WordChange {
+    std::size_t index = 0;
+    std::optional<SnesWord> seen;
+    std::optional<SnesWord> now;
+    bool operator==(const WordChange &) const = default;
+};
+// Index by index, where `now` differs from `seen`, in order; none when they are the same.
+std::vector<WordChange> wordChanges(const std::vector<SnesWord> &seen, const std::vector<SnesWord> &now);
+
 // A row of up to 16 entries (one SNES palette), with undo and redo of this program's own
 // changes. The row may be shared with other programs: their row is taken in as it is
 // (takeIn), never as a step of this one's, and an undo or redo applies this program's step to

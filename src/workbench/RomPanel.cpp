@@ -4,6 +4,7 @@
 
 #include "color/WordText.h"
 #include "forms/Dialogs.h"
+#include "palette/PaletteRow.h"
 #include "palette/SnesLevels.h"
 #include "workbench/BackgroundTask.h"
 #include "workbench/ColorHost.h"
@@ -552,21 +553,55 @@ void RomPanel::setFromCurrent()
                       .arg(text(rom::offsetText(at)), text(rom::wordText(*old)), text(rom::wordText(word[0]))));
 }
 
+RomPanel::RowWords RomPanel::rowWords() const
+{
+    if (m_rowWords)
+        return m_rowWords();
+    RowWords words;
+    for (const ColorValue c : m_rowColors ? m_rowColors() : std::vector<ColorValue> {})
+        words.shown.push_back(curve().wordOf(c));
+    words.seen = words.shown;
+    return words;
+}
+
+bool RomPanel::confirmChangedWords(const RowWords &words, std::size_t at)
+{
+    const std::vector<palette::WordChange> changes = palette::wordChanges(words.seen, words.shown);
+    if (changes.empty())
+        return true;
+    const auto wordOrNone
+        = [](std::optional<std::uint16_t> w) { return w ? text(rom::wordText(*w)) : QStringLiteral("(none)"); };
+    QStringList lines;
+    for (const palette::WordChange &c : changes)
+        lines << QStringLiteral("color %1: %2 -> %3").arg(c.index).arg(wordOrNone(c.seen), wordOrNone(c.now));
+    // A picked colour's word follows the screen colors, and another program may have changed
+    // the shared row: what would be written is not what the user last saw.
+    const int answer = m_dialogs.askChoice(this,
+        QStringLiteral("The row's words are not all the ones it showed when you last saw it (the screen colors or "
+                       "another program changed them since):\n\n%1\n\nWrite the words the row shows now at %2?")
+            .arg(lines.join(QLatin1Char('\n')), text(rom::offsetText(at))),
+        QStringLiteral("Write Row to ROM"), { QStringLiteral("Write"), QStringLiteral("Cancel") });
+    return answer == 0;
+}
+
 void RomPanel::writeRow()
 {
     if (!m_session.editor() || !m_view.placeChosen() || !m_view.selected()) {
         m_dialogs.beep();
         return;
     }
-    std::vector<std::uint16_t> words;
-    for (const ColorValue c : m_rowColors ? m_rowColors() : std::vector<ColorValue> {})
-        words.push_back(curve().wordOf(c));
+    const RowWords row = rowWords();
+    const std::vector<std::uint16_t> &words = row.shown;
     if (words.empty()) {
         m_dialogs.beep();
         m_tell.status(QStringLiteral("The row is empty: there is nothing to write."));
         return;
     }
     const std::size_t at = *m_view.selected();
+    if (!confirmChangedWords(row, at)) {
+        m_tell.status(QStringLiteral("Nothing was written."));
+        return;
+    }
     m_liveAt.reset();
     if (!m_session.editor()->writeColors(at, words)) {
         m_tell.warning(QStringLiteral("The row's %1 colors do not fit between %2 and the end of the ROM.")
@@ -574,6 +609,8 @@ void RomPanel::writeRow()
                            .arg(text(rom::offsetText(at))));
         return;
     }
+    if (m_rowSeenNow)
+        m_rowSeenNow();
     afterEdit();
     emit newEdit();
     m_tell.status(QStringLiteral("Wrote %1 colors at %2.").arg(words.size()).arg(text(rom::offsetText(at))));

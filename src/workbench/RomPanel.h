@@ -72,6 +72,20 @@ public:
     // through (bit replication until one is given).
     using CurveOf = std::function<const palette::ScreenCurve &()>;
     void setScreenCurve(CurveOf curve) { m_curve = std::move(curve); }
+    // The words Write Row writes: those the row shows now, and those it showed when the user
+    // last saw it (their own last change of the row, their choice of screen colors, the last
+    // write). Where the two differ, Write Row asks first; `seenNow` is told when the user has
+    // seen the row's words as they are (written, or answered Write). Without them, the words of
+    // the row's colours under the curve, never asked about.
+    struct RowWords {
+        std::vector<std::uint16_t> shown;
+        std::vector<std::uint16_t> seen;
+    };
+    void setRowWords(std::function<RowWords()> words, std::function<void()> seenNow)
+    {
+        m_rowWords = std::move(words);
+        m_rowSeenNow = std::move(seenNow);
+    }
     // Tells at once when another program changed, deleted or renamed the open ROM since it was
     // opened or saved (when the window comes to the front); once for each change.
     void noticeDiskChange();
@@ -164,12 +178,18 @@ private:
     std::vector<std::uint16_t> chosenPicks() const;
 
     const palette::ScreenCurve &curve() const;
+    // Write Row's words, and whether the user lets them be written where they differ from
+    // what was seen.
+    RowWords rowWords() const;
+    bool confirmChangedWords(const RowWords &words, std::size_t at);
 
     ColorHost &m_host;
     forms::Dialogs &m_dialogs;
     Teller m_tell;
     RowColors m_rowColors;
     CurveOf m_curve;
+    std::function<RowWords()> m_rowWords;
+    std::function<void()> m_rowSeenNow;
     // The ROM file: open, save, patch and changes on disk.
     RomSession m_session;
     BackgroundTask *m_searchTask = nullptr;

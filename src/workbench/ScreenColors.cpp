@@ -95,6 +95,7 @@ void ScreenColors::chooseAuto()
     m_custom.reset();
     showChoice();
     emit changed();
+    emit chosen();
 }
 
 void ScreenColors::chooseBuiltIn(palette::BuiltInCurve which)
@@ -104,6 +105,7 @@ void ScreenColors::chooseBuiltIn(palette::BuiltInCurve which)
     m_builtIn = which;
     showChoice();
     emit changed();
+    emit chosen();
 }
 
 void ScreenColors::chooseCustom(const palette::ScreenCurve &curve)
@@ -112,6 +114,7 @@ void ScreenColors::chooseCustom(const palette::ScreenCurve &curve)
     m_custom = curve;
     showChoice();
     emit changed();
+    emit chosen();
 }
 
 void ScreenColors::chooseCustomFile()

@@ -70,6 +70,8 @@ public:
 
 signals:
     void changed();
+    // After changed(), when the change was the user's choice (not Auto following a picture).
+    void chosen();
 
 private:
     void showChoice();

@@ -116,6 +116,7 @@ WorkbenchWindow::WorkbenchWindow(ColorHost &host, forms::Dialogs &dialogs, RowSt
         showCurrentColor();
     });
     rowHasChanged();
+    rowSeenNow(); // the row as the user left it
     showCurrentColor();
     if (const QString problem = m_keeper->load(); !problem.isEmpty())
         tell(problem);
@@ -133,6 +134,7 @@ void WorkbenchWindow::createActions()
     screenColors = new ScreenColors(m_dialogs, this);
     screenColors->setObjectName(QStringLiteral("screenColors"));
     connect(screenColors, &ScreenColors::changed, this, &WorkbenchWindow::screenColorsChanged);
+    connect(screenColors, &ScreenColors::chosen, this, &WorkbenchWindow::rowSeenNow);
     auto action = [this](const char *name, const char *caption, QKeySequence shortcut, auto slot) {
         auto *a = new QAction(QString::fromLatin1(caption), this);
         a->setObjectName(QLatin1String(name));
@@ -351,6 +353,11 @@ void WorkbenchWindow::addPaletteFilesAndRom()
     connect(romPanel, &RomPanel::newEdit, this, [this] { noteChange(EditJournal::Source::Rom); });
     connect(romPanel, &RomPanel::edited, this, &WorkbenchWindow::showUndoCaptions);
     connect(this, &WorkbenchWindow::rowChanged, romPanel, &RomPanel::refreshRow);
+    romPanel->setRowWords(
+        [this] {
+            return RomPanel::RowWords { palette::wordsUnder(m_row.entries(), screenColors->curve()), m_seenWords };
+        },
+        [this] { rowSeenNow(); });
     connect(romPanel, &RomPanel::titleChanged, this, &WorkbenchWindow::showTitle);
     // Unsaved ROM edits are asked about before the window closes and before the program ends;
     // edits the user discards are dropped with the ROM.
@@ -714,6 +721,7 @@ bool WorkbenchWindow::change(const std::function<bool(palette::PaletteRow &)> &e
     if (!m_replaying)
         noteChange(EditJournal::Source::Row);
     rowHasChanged();
+    rowSeenNow();
     save();
     emit rowChanged();
     return true;
@@ -760,6 +768,11 @@ void WorkbenchWindow::rowHasChanged()
     showChosen();
     showCurveChoice();
     showCurrentColor();
+}
+
+void WorkbenchWindow::rowSeenNow()
+{
+    m_seenWords = palette::wordsUnder(m_row.entries(), screenColors->curve());
 }
 
 void WorkbenchWindow::save()

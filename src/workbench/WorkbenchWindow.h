@@ -141,6 +141,8 @@ private:
     // Takes another program's row as this one's (an undoable step); false for nothing.
     bool adoptRow(std::optional<palette::RowEntries> entries);
     void rowHasChanged();
+    // The row's words as the user sees them now: those Write Row may write without asking.
+    void rowSeenNow();
     void showCurrentColor();
     void showCurveChoice();
     void screenColorsChanged();
@@ -232,6 +234,10 @@ private:
     WindowKeeper *m_keeper = nullptr;
     QString m_saveFailure;
     EditJournal m_journal;
+    // The row's words when the user last saw them: after their own change of the row, their
+    // choice of screen colors or a write to the ROM. Auto following another picture and
+    // another program's row taken in change the words without the user's seeing it.
+    std::vector<palette::SnesWord> m_seenWords;
     bool m_replaying = false;
     bool m_frameCheckPending = false;
 };

@@ -230,3 +230,28 @@ TEST(PaletteRow, TheirRowIsNoStepAndAnOwnStepTheyUndidIsDropped)
     EXPECT_FALSE(row.redo());
     EXPECT_EQ(row.size(), PaletteRow::Capacity);
 }
+
+// Where the row's words differ from the ones last seen, place by place: a changed word, and a
+// place only one of the two rows has (the row grew or shrank since).
+TEST(WordChanges, ListEachPlaceWhoseWordDiffersFromTheOneSeen)
+{
+    using palette::WordChange;
+    using Words = std::vector<palette::SnesWord>;
+    struct Case {
+        const char *name;
+        Words seen;
+        Words now;
+        std::vector<WordChange> changes;
+    };
+    for (const Case &c : {
+             Case { "the same", { 0x0213, 0x7FFF }, { 0x0213, 0x7FFF }, {} },
+             Case { "both empty", {}, {}, {} },
+             Case { "one changed", { 0x0213, 0x7FFF }, { 0x0212, 0x7FFF }, { { 0, 0x0213, 0x0212 } } },
+             Case { "grown", { 0x0213 }, { 0x0213, 0x03E0 }, { { 1, std::nullopt, 0x03E0 } } },
+             Case { "shrunk and changed", { 0x0001, 0x0002, 0x0003 }, { 0x0002 },
+                 { { 0, 0x0001, 0x0002 }, { 1, 0x0002, std::nullopt }, { 2, 0x0003, std::nullopt } } },
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(palette::wordChanges(c.seen, c.now), c.changes);
+    }
+}

@@ -4,11 +4,13 @@
 // into the row, and unsaved ROM edits in the title and asked about before the window closes.
 #include "../customcolors/TempFolder.h"
 #include "../rom/RomMaker.h"
+#include "QtScreen.h"
 #include "WaitForWork.h"
 #include "WorkbenchFixture.h"
 #include "workbench/PictureScanPanel.h"
 #include "workbench/RomPanel.h"
 
+#include "color/WordText.h"
 #include "workbench/WordEditor.h"
 #include <QCoreApplication>
 #include <QEvent>
@@ -231,6 +233,88 @@ TEST_F(WorkbenchRom, EachFrequentCommandsKeysRunIt)
         press(k[0].key(), k[0].keyboardModifiers());
         EXPECT_EQ(ran.count(), 1) << text << " did not run " << action->text().toStdString();
     }
+}
+
+// Write Row writes the words the row shows; where one differs from what the user last saw
+// (Auto's curve followed another picture, another program's row was taken in), it asks first,
+// listing them, and Cancel writes nothing. Nothing differing, nothing is asked.
+TEST_F(WorkbenchRom, WriteRowAsksFirstWhereAWordChangedSinceTheUserLastSawTheRow)
+{
+    constexpr std::size_t At = 0x236;
+    const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
+    // A colour picked off a plain screen, and a word taken as a word.
+    ASSERT_TRUE(
+        window->putRow({ palette::RowEntry::picked(replicate.colorOf(0x0C63)), palette::RowEntry::ofWord(0x0213) }));
+    ASSERT_EQ(parts(window).strip()->swatches()[0].word, QStringLiteral("$0C63"));
+    workbench::RomPanel &panel = *parts(window).romPanel();
+    ASSERT_TRUE(panel.openRom(QString::fromStdString(rom.string())));
+    const auto wordsAt = [&](std::size_t n) {
+        std::vector<std::uint16_t> w;
+        for (std::size_t i = 0; i < n; ++i)
+            w.push_back(getWord(panel.romImage()->data, At + 2 * i) & 0x7FFF); // bit 15 is kept, no colour
+        return w;
+    };
+    const std::vector<std::uint16_t> before = wordsAt(3);
+
+    // A colour-corrected screenshot opened in the main window: Auto follows it, and the picked
+    // colour's word with it; the word stays.
+    screentest::Screen corrected { 8, 1 };
+    for (int k = 0; k < 8; ++k)
+        corrected.fill(k, 0, 1, 1, gamma, static_cast<std::uint16_t>((k * 5 % 8) * 0x0C63));
+    host.shownPicture = qtPicture(corrected);
+    emit host.pictureChanged();
+    ASSERT_EQ(&parts(window).screenColors()->curve(), &gamma);
+    const std::uint16_t shown = gamma.wordOf(replicate.colorOf(0x0C63));
+    ASSERT_NE(shown, 0x0C63);
+    ASSERT_EQ(parts(window).strip()->swatches()[0].word, QString::fromStdString(rom::wordText(shown)));
+
+    panel.showPlace(At);
+    panel.writeRowAction()->trigger(); // answered Cancel
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    const QString asked = dialogs.questions[0].prompt;
+    EXPECT_TRUE(
+        asked.contains(QStringLiteral("color 0: $0C63 -> %1").arg(QString::fromStdString(rom::wordText(shown)))))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("color 1"))) << "the word did not change";
+    EXPECT_EQ(dialogs.choiceLists[0], (QStringList { QStringLiteral("Write"), QStringLiteral("Cancel") }));
+    EXPECT_EQ(wordsAt(3), before);
+    EXPECT_FALSE(panel.isModified());
+
+    dialogs.choiceAnswers.push_back(0);
+    panel.writeRowAction()->trigger();
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(wordsAt(3), (std::vector<std::uint16_t> { shown, 0x0213, before[2] })) << "the words the row shows";
+    // Seen and written: the next write asks nothing.
+    panel.writeRowAction()->trigger();
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+
+    // Another program adds a colour to the shared row; this one takes it in at the front.
+    StandInHost otherHost;
+    FakeDialogs otherDialogs;
+    workbench::WorkbenchWindow other(otherHost, otherDialogs, workbench::RowStore(rowPath()));
+    otherHost.set(rgb(0, 248, 0));
+    other.addCurrentColor();
+    showActive();
+    ASSERT_EQ(window->rowEntries().size(), 3u);
+    panel.writeRowAction()->trigger();
+    ASSERT_EQ(dialogs.questions.size(), 3u);
+    const std::uint16_t green = gamma.wordOf(rgb(0, 248, 0));
+    EXPECT_TRUE(dialogs.questions[2].prompt.contains(
+        QStringLiteral("color 2: (none) -> %1").arg(QString::fromStdString(rom::wordText(green)))))
+        << dialogs.questions[2].prompt.toStdString();
+    EXPECT_EQ(wordsAt(3)[2], before[2]);
+
+    // The user's own change is one they saw: no question.
+    add({ rgb(248, 0, 0) });
+    panel.writeRowAction()->trigger();
+    EXPECT_EQ(dialogs.questions.size(), 3u);
+    EXPECT_EQ(wordsAt(4), (std::vector<std::uint16_t> { shown, 0x0213, green, gamma.wordOf(rgb(248, 0, 0)) }));
+    // So is a screen curve the user chooses: the row changes in front of them.
+    parts(window).screenColors()->chooseBuiltIn(palette::BuiltInCurve::Shift);
+    panel.writeRowAction()->trigger();
+    EXPECT_EQ(dialogs.questions.size(), 3u);
+    EXPECT_EQ(wordsAt(1)[0], palette::builtInCurve(palette::BuiltInCurve::Shift).wordOf(replicate.colorOf(0x0C63)));
 }
 
 } // namespace
