@@ -82,16 +82,6 @@ PaletteView::Outcome PaletteView::moveSelection(long long words)
     return Outcome::Moved;
 }
 
-PaletteView::Outcome PaletteView::showPlace(std::size_t offset)
-{
-    if (!hasWord(offset))
-        return Outcome::Ignored;
-    const std::size_t line = lineStartOf(offset);
-    m_start = line >= LinesAboveShown * LineBytes ? line - LinesAboveShown * LineBytes : line % LineBytes;
-    select(offset);
-    return Outcome::Moved;
-}
-
 PaletteView::Outcome PaletteView::showPaletteAt(std::size_t offset)
 {
     if (!hasWord(offset))
@@ -100,12 +90,6 @@ PaletteView::Outcome PaletteView::showPaletteAt(std::size_t offset)
     m_start = offset - above * LineBytes;
     select(offset);
     return Outcome::Moved;
-}
-
-std::size_t PaletteView::lineStartOf(std::size_t offset)
-{
-    const std::size_t parity = offset & 1;
-    return parity + (offset - parity) / LineBytes * LineBytes;
 }
 
 } // namespace rom

@@ -53,15 +53,9 @@ public:
     // follows by whole lines, and a page moves it with the selection where it can. With nothing
     // selected the first cell is selected.
     Outcome moveSelection(long long words);
-    // The line that holds `offset` with the lines around it, `offset` selected (a hit shown).
-    Outcome showPlace(std::size_t offset);
-    // A palette from its first word: `offset` at the start of a line (lines from there on, a
-    // palette's length apart), with the lines above it that the ROM has, `offset` selected.
+    // A palette from its first word (a hit): `offset` at the start of a line (lines from there
+    // on, a palette's length apart), with the lines above it that the ROM has, `offset` selected.
     Outcome showPaletteAt(std::size_t offset);
-
-    // The start of the line that holds `offset`: lines of a palette each, at offsets of the
-    // same parity as `offset`.
-    static std::size_t lineStartOf(std::size_t offset);
 
 private:
     void select(std::size_t offset);

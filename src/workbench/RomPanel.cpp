@@ -148,7 +148,7 @@ void RomPanel::buildLayout()
     connect(m_session.fileTask(), &BackgroundTask::runningChanged, this, &RomPanel::updateActions);
     connect(m_findPage, &RomFindPage::hitChosen, this, [this](std::size_t offset) {
         if (m_session.editor())
-            showPlace(offset);
+            showPaletteAt(offset);
     });
     connect(m_findPage, &RomFindPage::hitActivated, this, &RomPanel::hitActivated);
     WordGrid *grid = m_palettePage->grid();
@@ -382,12 +382,6 @@ void RomPanel::showHits()
                 QString::number(matched), words.join(QLatin1Char(' ')) } });
     }
     m_findPage->showHits(count, rows);
-}
-
-void RomPanel::showPlace(std::size_t offset)
-{
-    if (m_session.editor())
-        followView(m_view.showPlace(offset));
 }
 
 void RomPanel::showPaletteAt(std::size_t offset)

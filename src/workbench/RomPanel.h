@@ -129,11 +129,8 @@ public:
     std::optional<std::size_t> selectedOffset() const { return m_view.selected(); }
     int selectedSwatch() const;
     void selectSwatch(int index);
-    // Shows the palettes around a ROM offset with its word selected, the place for the edits
-    // that follow (as a hit of Find does).
-    void showPlace(std::size_t offset);
-    // Shows a palette from its first word, at the start of a line and selected (a hit of Find
-    // Palettes of Picture).
+    // Shows a palette from its first word (a hit of Find, of a picture's or a state's palettes),
+    // at the start of a line and selected: the place for the edits that follow.
     void showPaletteAt(std::size_t offset);
     // Next Hit and Previous Hit; the moves of the view by a word, a palette and a page.
     QList<QAction *> hitActions() const;

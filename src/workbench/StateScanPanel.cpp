@@ -174,7 +174,7 @@ void StateScanPanel::chooseHit(int index)
         m_words = romWordsAt(*image, hit.offset, hit.words);
         // The ROM panel shows this palette, its colour 0 chosen: Set ROM Color from Current and
         // Write Row to ROM work on it as after a Find.
-        m_rom.showPlace(hit.offset);
+        m_rom.showPaletteAt(hit.offset);
     }
     m_swatches->show(m_words, m_screenColors.curve());
     addButton->setEnabled(!m_words.empty());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Quillo developers
-// The palette view's arithmetic: line starts at both parities, the moves of the view and of the
+// The palette view's arithmetic: palettes shown at both parities, the moves of the view and of the
 // selection by a word, a palette and a page, and the ROM's ends.
 #include "rom/PaletteView.h"
 
@@ -14,50 +14,36 @@ constexpr std::size_t Size = 0x10000;
 constexpr long long Line = static_cast<long long>(PaletteView::LineBytes);
 constexpr long long Page = static_cast<long long>(PaletteView::ViewBytes);
 
-TEST(PaletteView, LinesStartAtTheParityOfTheOffset)
-{
-    const std::pair<std::size_t, std::size_t> cases[] = {
-        { 0, 0 },
-        { 31, 1 },
-        { 32, 32 },
-        { 33, 33 },
-        { 0x23456, 0x23440 },
-        { 0x23457, 0x23441 },
-        { 1, 1 },
-    };
-    for (const auto &[offset, start] : cases)
-        EXPECT_EQ(PaletteView::lineStartOf(offset), start) << std::hex << offset;
-}
-
-// A place shown (a Find's hit) stands in its line, two lines below the view's start where the
-// ROM has them; a palette shown from its first word starts a line.
-TEST(PaletteView, APlaceOrAPaletteShownHasTwoLinesAboveItWhereTheRomHasThem)
+// A palette shown from its first word (a hit of any search) starts a line, at either parity,
+// with two lines above it where the ROM has them; the lines go on a palette's length apart.
+TEST(PaletteView, APaletteShownStartsALineWithTwoLinesAboveItWhereTheRomHasThem)
 {
     struct Case {
-        bool palette;
         std::size_t offset;
         std::size_t start;
         int cell;
     };
-    for (const Case &c : {
-             Case { false, 0x1006, 0x0FC0, 35 }, // the third line, word 3
-             Case { false, 0x1007, 0x0FC1, 35 }, // odd: lines at odd offsets
-             Case { false, 0x0021, 0x0001, 16 }, // one line above it only
-             Case { false, 0x0004, 0x0000, 2 },
-             Case { true, 0x1006, 0x0FC6, 32 }, // the third line's first word
-             Case { true, 0x8021, 0x7FE1, 32 },
-             Case { true, 0x0025, 0x0005, 16 },
-             Case { true, 0x0004, 0x0004, 0 },
-         }) {
+    for (const Case &c :
+        {
+            Case { 0x0236, 0x01F6, 32 }, // the third line's first word
+            Case { 0x02B5, 0x0275, 32 }, // odd
+            Case { 0x1006, 0x0FC6, 32 }, Case { 0x8021, 0x7FE1, 32 },
+            Case { 0x0025, 0x0005, 16 }, // one line above it only
+            Case { 0x0004, 0x0004, 0 }, Case { Size - 2, Size - 66, 32 }, // the last word: lines past the end hold none
+        }) {
         PaletteView v(Size);
-        ASSERT_EQ(c.palette ? v.showPaletteAt(c.offset) : v.showPlace(c.offset), Outcome::Moved);
+        ASSERT_EQ(v.showPaletteAt(c.offset), Outcome::Moved);
         EXPECT_EQ(v.start(), c.start) << std::hex << c.offset;
         EXPECT_EQ(v.selectedCell(), c.cell) << std::hex << c.offset;
         EXPECT_TRUE(v.placeChosen());
+        // The view a palette on (Alt+Down): the hit a line higher, still at column 0; in the
+        // first line, carried along.
+        ASSERT_EQ(v.moveView(Line), Outcome::Moved);
+        EXPECT_EQ(v.start(), c.start + PaletteView::LineBytes);
+        EXPECT_EQ(v.selectedCell(), c.cell >= 16 ? c.cell - 16 : c.cell) << std::hex << c.offset;
     }
     PaletteView v(Size);
-    EXPECT_EQ(v.showPlace(Size - 1), Outcome::Ignored); // half a word
-    EXPECT_EQ(v.showPaletteAt(Size - 1), Outcome::Ignored);
+    EXPECT_EQ(v.showPaletteAt(Size - 1), Outcome::Ignored); // half a word
     EXPECT_FALSE(v.placeChosen());
 }
 
@@ -131,7 +117,7 @@ TEST(PaletteView, MovingTheSelectionMovesTheViewByWholeLines)
     // the selection at 1 is its first cell.
     EXPECT_EQ(v.start(), 1u);
     // Past the ROM's end.
-    ASSERT_EQ(v.showPlace(Size - 2), Outcome::Moved);
+    ASSERT_EQ(v.showPaletteAt(Size - 2), Outcome::Moved);
     EXPECT_EQ(v.moveSelection(1), Outcome::Refused);
     EXPECT_EQ(v.selected(), Size - 2);
 }

@@ -149,11 +149,14 @@ TEST_F(RomPanelTest, FindChangeSaveAndExportAsAUserWould)
     ASSERT_TRUE(waitForWork(panel.searchTask()));
     ASSERT_GE(panel.searchResult().total, 1u);
     EXPECT_EQ(panel.searchResult().hits[0].offset, PaletteAt + 2 * 3);
-    // The hit's line (palettes start every 32 bytes of the view) with two more above it, the
-    // hit's first matched word selected.
+    // Lines start at the hit, its first word in column 0 of the third line, two lines above it,
+    // and it is selected.
     EXPECT_EQ(panel.selectedOffset(), PaletteAt + 2 * 3);
-    EXPECT_EQ(panel.viewStart(), 0x23440u - 2 * 32);
-    EXPECT_EQ(panel.selectedSwatch(), static_cast<int>((PaletteAt + 6 - panel.viewStart()) / 2));
+    EXPECT_EQ(panel.viewStart(), PaletteAt + 6 - 2 * 32);
+    EXPECT_EQ(panel.selectedSwatch(), 32);
+    const QString selected = child<QLabel>("romSelected")->text();
+    EXPECT_TRUE(selected.startsWith(QStringLiteral("Selected: color 0 of the line at 0x02345C ")))
+        << selected.toStdString();
     EXPECT_EQ(child<workbench::WordGrid>("romWords")->cells()[static_cast<std::size_t>(panel.selectedSwatch())].word,
         palette[3]);
     auto *hits = child<QTreeWidget>("romHits");
@@ -165,7 +168,13 @@ TEST_F(RomPanelTest, FindChangeSaveAndExportAsAUserWould)
 
     // The view moved to the palette's start a word at a time, then two colours changed from
     // the main window's current one.
+    // Next Palette and Previous Palette move the lines by a palette, from where they start.
+    panel.viewActions()[3]->trigger();
+    EXPECT_EQ(panel.viewStart(), PaletteAt + 6 - 32);
+    EXPECT_EQ(panel.selectedSwatch(), 16);
+    panel.viewActions()[2]->trigger();
     const std::size_t before = panel.viewStart();
+    ASSERT_EQ(before, PaletteAt + 6 - 64);
     for (std::size_t i = 0; i < (PaletteAt - before) / 2; ++i)
         panel.viewActions()[1]->trigger(); // Forward a Word
     EXPECT_EQ(panel.viewStart(), PaletteAt);
@@ -266,7 +275,7 @@ TEST_F(RomPanelTest, ColoursWrittenKeepBit15OfEachWord)
              Case { "Write Row to ROM", panel.writeRowAction(), { 0x801F, 0x7C00, 0x8000 } },
          }) {
         SCOPED_TRACE(c.command);
-        panel.showPlace(At);
+        panel.showPaletteAt(At);
         c.action->trigger();
         for (std::size_t i = 0; i < there.size(); ++i)
             EXPECT_EQ(getWord(panel.romImage()->data, At + 2 * i), c.left[i]) << i;
@@ -668,14 +677,14 @@ TEST_F(RomPanelTest, HitsChecksumAndTheStatusStayTrueAfterEveryEdit)
 TEST_F(RomPanelTest, AnEditMadeWhileTheRomIsSavedStaysUnsavedAndOutOfTheFile)
 {
     open();
-    panel.showPlace(PaletteAt);
+    panel.showPaletteAt(PaletteAt);
     host.color = 0x0000FF;
     panel.setFromCurrentAction()->trigger();
     bool editedMeanwhile = false;
     QTimer::singleShot(0, &panel, [&] {
         // Runs in the event loop that waits for the save.
         editedMeanwhile = panel.fileTask()->busyWriting();
-        panel.showPlace(PaletteAt + 2);
+        panel.showPaletteAt(PaletteAt + 2);
         host.color = 0xFFFFFF;
         panel.setFromCurrentAction()->trigger();
     });

@@ -85,6 +85,9 @@ TEST_F(StateScan, AHitBecomesTheRomPaletteAndGoesToTheRow)
     for (std::size_t k = 0; k < 16; ++k)
         EXPECT_EQ(panel().chosenWords()[k], rom[0x1201 + 2 * k] | rom[0x1202 + 2 * k] << 8) << k;
     EXPECT_EQ(parts(window).romPanel()->selectedOffset(), 0x1201u);
+    // Its lines start at the hit: its first word in column 0, two lines down.
+    EXPECT_EQ(parts(window).romPanel()->viewStart(), 0x1201u - 64);
+    EXPECT_EQ(parts(window).romPanel()->selectedSwatch(), 32);
     // Set ROM Color from Current works there as after a Find: the current colour into word 5.
     host.set(parts(window).screenColors()->curve().colorOf(0x1234));
     parts(window).romPanel()->selectSwatch(static_cast<int>((0x1201 + 10 - parts(window).romPanel()->viewStart()) / 2));

@@ -269,7 +269,7 @@ TEST_F(WorkbenchRom, WriteRowAsksFirstWhereAWordChangedSinceTheUserLastSawTheRow
     ASSERT_NE(shown, 0x0C63);
     ASSERT_EQ(parts(window).strip()->swatches()[0].word, QString::fromStdString(rom::wordText(shown)));
 
-    panel.showPlace(At);
+    panel.showPaletteAt(At);
     panel.writeRowAction()->trigger(); // answered Cancel
     ASSERT_EQ(dialogs.questions.size(), 1u);
     const QString asked = dialogs.questions[0].prompt;
