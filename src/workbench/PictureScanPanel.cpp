@@ -12,6 +12,7 @@
 #include "workbench/RomPanel.h"
 #include "workbench/ScreenColors.h"
 #include "workbench/SwatchStrip.h"
+#include "workbench/Teller.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -208,22 +209,21 @@ void PictureScanPanel::showScan(QImage picture, rom::PictureScan scan, const pal
     }
     // A lossy copy is told, with how its colours were matched.
     const QString reading = scan.fewExact()
-        ? QStringLiteral("%1; %2 of its %3 colors are exact (a JPEG or a scaled copy?): the others matched within "
-                         "%4 level")
+        ? QStringLiteral("%1; %2 of its %3 %4 exact (a JPEG or a scaled copy?): the others matched within %5")
               .arg(curveName(curve))
               .arg(scan.guess.exact)
-              .arg(scan.guess.colors)
-              .arg(scan.tolerance)
+              .arg(counted(scan.guess.colors, "color", "colors"))
+              .arg(scan.guess.exact == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+              .arg(counted(scan.tolerance, "level", "levels"))
         : curveName(curve);
     const QString found = m_result.total == 0
-        ? QStringLiteral("No palette of the picture's %1 colors is in the ROM (read through %2).")
-              .arg(scan.colors)
+        ? QStringLiteral("No palette of the picture's %1 is in the ROM (read through %2).")
+              .arg(counted(scan.colors, "color", "colors"))
               .arg(reading)
-        : (m_result.total == 1
-                ? QStringLiteral("%1 palette holds the picture's colors (%2 colors, read through %3)%4.")
-                : QStringLiteral("%1 palettes hold the picture's colors (%2 colors, read through %3)%4."))
-              .arg(m_result.total)
-              .arg(scan.colors)
+        : (m_result.total == 1 ? QStringLiteral("%1 holds the picture's colors (%2, read through %3)%4.")
+                               : QStringLiteral("%1 hold the picture's colors (%2, read through %3)%4."))
+              .arg(counted(m_result.total, "palette", "palettes"))
+              .arg(counted(scan.colors, "color", "colors"))
               .arg(reading)
               .arg(m_result.total > m_result.hits.size()
                       ? QStringLiteral("; the best %1 are listed").arg(m_result.hits.size())
@@ -326,8 +326,8 @@ void PictureScanPanel::addPaletteToRow()
     // The ROM's words, kept as words: no screen curve changes them later.
     const palette::RowEntries entries = palette::wordEntries(m_words);
     if (m_putRow(entries))
-        emit told(
-            QStringLiteral("The row holds the %1 colors of the palette; Undo takes it back.").arg(entries.size()));
+        emit told(QStringLiteral("The row holds the %1 of the palette; Undo takes it back.")
+                      .arg(counted(entries.size(), "color", "colors")));
     else
         m_dialogs.beep();
 }

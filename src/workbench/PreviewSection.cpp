@@ -5,6 +5,7 @@
 #include "forms/Dialogs.h"
 #include "viewer/PictureExport.h"
 #include "viewer/PicturePixels.h"
+#include "workbench/Teller.h"
 #include "workbench/ZoomedImage.h"
 
 #include <QAction>
@@ -229,11 +230,10 @@ void PreviewSection::showSummary()
         return;
     }
     const auto all = static_cast<double>(m_before.width()) * m_before.height();
-    m_summary->setText(
-        QStringLiteral("%1% of the picture's pixels are drawn from the ROM's words, from %2 of %3 palettes.")
-            .arg(all > 0 ? 100.0 * static_cast<double>(explainedPixels()) / all : 0.0, 0, 'f', 1)
-            .arg(tickedHits().size())
-            .arg(m_hits.size()));
+    m_summary->setText(QStringLiteral("%1% of the picture's pixels are drawn from the ROM's words, from %2 of %3.")
+                           .arg(all > 0 ? 100.0 * static_cast<double>(explainedPixels()) / all : 0.0, 0, 'f', 1)
+                           .arg(tickedHits().size())
+                           .arg(counted(m_hits.size(), "palette", "palettes")));
 }
 
 bool PreviewSection::exportPreview()

@@ -305,7 +305,7 @@ void RomPanel::find()
     // and the hits' matched counts are counted again over the words as they are by then.
     auto bytes = std::make_shared<const rom::Bytes>(m_session.editor()->image().data);
     m_searchTask->start<rom::SearchResult>(
-        QStringLiteral("Finding %1 colors...").arg(picks.size()),
+        QStringLiteral("Finding %1...").arg(counted(picks.size(), "color", "colors")),
         [bytes, picks, options](
             files::Progress &progress) { return rom::searchPalette(*bytes, picks, options, &progress); },
         [this, picks, options](rom::SearchResult result) {
@@ -598,16 +598,19 @@ void RomPanel::writeRow()
     }
     m_liveAt.reset();
     if (!m_session.editor()->writeColors(at, words)) {
-        m_tell.warning(QStringLiteral("The row's %1 colors do not fit between %2 and the end of the ROM.")
-                           .arg(words.size())
-                           .arg(text(rom::offsetText(at))));
+        m_tell.warning(
+            (words.size() == 1 ? QStringLiteral("The row's %1 does not fit between %2 and the end of the ROM.")
+                               : QStringLiteral("The row's %1 do not fit between %2 and the end of the ROM."))
+                .arg(counted(words.size(), "color", "colors"))
+                .arg(text(rom::offsetText(at))));
         return;
     }
     if (m_rowSeenNow)
         m_rowSeenNow();
     afterEdit();
     emit newEdit();
-    m_tell.status(QStringLiteral("Wrote %1 colors at %2.").arg(words.size()).arg(text(rom::offsetText(at))));
+    m_tell.status(
+        QStringLiteral("Wrote %1 at %2.").arg(counted(words.size(), "color", "colors")).arg(text(rom::offsetText(at))));
 }
 
 void RomPanel::afterEdit()

@@ -77,15 +77,16 @@ QString ScreenColors::choiceText() const
     if (!m_auto)
         return QStringLiteral("Screen colors: %1, as chosen.").arg(curveTitle());
     if (!m_guess)
-        return QStringLiteral("Screen colors: Auto, %1: no picture is open; %2 of the row's %3 colors are exact under "
-                              "it.")
+        return QStringLiteral("Screen colors: Auto, %1: no picture is open; %2 of the row's %3 %4 exact under it.")
             .arg(curveTitle())
             .arg(m_rowGuess.exact)
-            .arg(m_rowGuess.colors);
-    return QStringLiteral("Screen colors: Auto, %1: %2 of the picture's %3 colors are exact under it (%4%).")
+            .arg(counted(m_rowGuess.colors, "color", "colors"))
+            .arg(m_rowGuess.exact == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    return QStringLiteral("Screen colors: Auto, %1: %2 of the picture's %3 %4 exact under it (%5%).")
         .arg(curveTitle())
         .arg(m_guess->exact)
-        .arg(m_guess->colors)
+        .arg(counted(m_guess->colors, "color", "colors"))
+        .arg(m_guess->exact == 1 ? QStringLiteral("is") : QStringLiteral("are"))
         .arg(100.0 * m_guess->share(), 0, 'f', 1);
 }
 

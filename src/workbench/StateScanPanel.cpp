@@ -149,8 +149,9 @@ bool StateScanPanel::findPalettesOf(const QString &path)
     }
     QString found = m_result.total == 0
         ? QStringLiteral("No palette of the %1 is in the ROM.").arg(text(read.format))
-        : QStringLiteral("%1 palettes of the %2 stand in the ROM%3.")
-              .arg(m_result.total)
+        : (m_result.total == 1 ? QStringLiteral("%1 of the %2 stands in the ROM%3.")
+                               : QStringLiteral("%1 of the %2 stand in the ROM%3."))
+              .arg(counted(m_result.total, "palette", "palettes"))
               .arg(text(read.format))
               .arg(m_result.total > m_result.hits.size()
                       ? QStringLiteral("; the first %1 are listed").arg(m_result.hits.size())
@@ -191,8 +192,8 @@ void StateScanPanel::addPaletteToRow()
     // The state's words, kept as words: no screen curve changes them later.
     const palette::RowEntries entries = palette::wordEntries(m_words);
     if (m_putRow(entries))
-        emit told(
-            QStringLiteral("The row holds the %1 colors of the palette; Undo takes it back.").arg(entries.size()));
+        emit told(QStringLiteral("The row holds the %1 of the palette; Undo takes it back.")
+                      .arg(counted(entries.size(), "color", "colors")));
     else
         m_dialogs.beep();
 }

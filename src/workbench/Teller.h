@@ -5,6 +5,7 @@
 #include "forms/Dialogs.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 class QWidget;
@@ -43,5 +44,11 @@ private:
     QString m_caption;
     StatusLine m_status;
 };
+
+// A count with its noun, the singular for one: "1 palette", "3 palettes", "0 colors".
+inline QString counted(std::size_t n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
 
 } // namespace workbench

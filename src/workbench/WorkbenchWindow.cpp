@@ -645,8 +645,10 @@ bool WorkbenchWindow::blendChosen()
     const std::vector<ColorValue> colors = rowColors();
     if (static_cast<int>(m_row.size()) - between + steps > static_cast<int>(palette::PaletteRow::Capacity)) {
         m_dialogs.beep();
-        tell(
-            QStringLiteral("The row has no room for %1 steps between colors %2 and %3.").arg(steps).arg(low).arg(high));
+        tell(QStringLiteral("The row has no room for %1 between colors %2 and %3.")
+                 .arg(counted(static_cast<std::size_t>(steps), "step", "steps"))
+                 .arg(low)
+                 .arg(high));
         return false;
     }
     // The steps are levels of the console: words, which no curve changes.

@@ -74,6 +74,23 @@ TEST_F(StateScan, EachPaletteOfTheStateIsListedAtItsPlaceAndOffset)
                        "ROM. Not found: color memory 64-79."));
 }
 
+// One palette found is told as one: the ROM of the state with all its palettes but the first
+// overwritten.
+TEST_F(StateScan, OnePaletteFoundIsToldAsOne)
+{
+    std::vector<std::uint8_t> rom = statetest::readData("state-test-sram.sfc");
+    std::fill(rom.begin() + 0x1100, rom.begin() + 0x1600, std::uint8_t { 0xA5 });
+    const QString path = folder.filePath(QStringLiteral("one-palette.sfc"));
+    writeFile(path, QByteArray(reinterpret_cast<const char *>(rom.data()), static_cast<qsizetype>(rom.size())));
+    ASSERT_TRUE(parts(window).romPanel()->openRom(path));
+    ASSERT_TRUE(panel().findPalettesOf(data("retroarch-mercury-sram.state")));
+    ASSERT_EQ(panel().hitList->topLevelItemCount(), 1);
+    const QString told = parts(window).statusLabel()->text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral(
+        "1 palette of the retroarch state of a bsnes-mercury v094 state, profile Balanced stands in the ROM.")))
+        << told.toStdString();
+}
+
 TEST_F(StateScan, AHitBecomesTheRomPaletteAndGoesToTheRow)
 {
     ASSERT_TRUE(parts(window).romPanel()->openRom(data("state-test.sfc")));
