@@ -150,6 +150,8 @@ bool frmColorRef::fileDragEvent(QEvent *event)
 
 bool frmColorRef::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == picColor && viewportWheel(event))
+        return true;
     if (watched != this && watched->isWidgetType() && fileDragEvent(event))
         return true;
     return QMainWindow::eventFilter(watched, event);

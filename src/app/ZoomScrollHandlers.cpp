@@ -5,7 +5,11 @@
 #include "forms/Controls.h"
 #include "forms/Dialogs.h"
 #include "forms/ImageControl.h"
+#include "viewer/ZoomMath.h"
 #include "viewer/ZoomScroll.h"
+
+#include <QApplication>
+#include <QWheelEvent>
 
 void frmColorRef::wireZoomScroll()
 {
@@ -14,6 +18,31 @@ void frmColorRef::wireZoomScroll()
     connect(VScroll1, &forms::ScrollBar::Change, this, &frmColorRef::VScroll1_Change);
     connect(VScroll1, &forms::ScrollBar::Scroll, this, &frmColorRef::VScroll1_Scroll);
     connect(Image1, &forms::ImageControl::MouseDown, this, &frmColorRef::Image1_MouseDown);
+    // The wheel over the viewport is handed to the bars (eventFilter).
+    picColor->installEventFilter(this);
+}
+
+// The wheel over the viewport moves the bars' Values, as a drag of them does, and their change
+// handlers move the picture; Shift turns a wheel that has no sideways part sideways. A bar that
+// is off (no overhang) stays.
+bool frmColorRef::viewportWheel(QEvent *event)
+{
+    if (event->type() != QEvent::Wheel)
+        return false;
+    const auto *wheel = static_cast<const QWheelEvent *>(event);
+    QPoint delta = wheel->angleDelta();
+    if ((wheel->modifiers() & Qt::ShiftModifier) && delta.x() == 0)
+        delta = QPoint(delta.y(), 0);
+    const QRect area = picColor->drawingArea();
+    const auto turn = [](forms::ScrollBar *bar, int by, int extent) {
+        if (by == 0 || !bar->isEnabled())
+            return;
+        bar->setValue16(viewer::wheeledValue(bar->Value(), static_cast<Int16>(bar->minimum()),
+            static_cast<Int16>(bar->maximum()), by, QApplication::wheelScrollLines(), static_cast<float>(extent)));
+    };
+    turn(HScroll1, delta.x(), area.width());
+    turn(VScroll1, delta.y(), area.height());
+    return true;
 }
 
 void frmColorRef::HScroll1_Change()

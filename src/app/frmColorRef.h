@@ -213,6 +213,8 @@ private:
     // Handles a drag or drop event meant for the window or for one of its controls; false
     // when the event does not carry a file, so that a control takes it as its own.
     bool fileDragEvent(QEvent *event);
+    // The mouse wheel over the viewport (app/ZoomScrollHandlers.cpp); false for other events.
+    bool viewportWheel(QEvent *event);
 
 public:
     // The Palette Workbench (app/WorkbenchWiring.cpp), made hidden with the window.

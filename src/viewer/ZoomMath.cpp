@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 #include "viewer/ZoomMath.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace viewer {
 
 // A quarter of a single-precision value is exact in double precision, and so is the sum or
@@ -39,6 +42,18 @@ Int16 nudgedOut(Int16 value, Int16 max, float click, std::int32_t twipsPerPixel)
 Int16 overhangMax(float pictureSize, float viewportSize)
 {
     return modMisc::NearestInt16(static_cast<double>(pictureSize) - static_cast<double>(viewportSize));
+}
+
+Int16 wheeledValue(Int16 value, Int16 min, Int16 max, int delta, int lines, float extent)
+{
+    if (delta == 0)
+        return value;
+    const double pixels = static_cast<double>(delta) / 120.0 * lines * static_cast<double>(extent) / 20.0;
+    long long move = std::llround(pixels);
+    if (move == 0)
+        move = delta > 0 ? 1 : -1;
+    const long long to = std::clamp<long long>(static_cast<long long>(value) - move, min, std::max(min, max));
+    return static_cast<Int16>(to);
 }
 
 } // namespace viewer

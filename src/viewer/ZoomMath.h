@@ -29,6 +29,12 @@ Int16 nudgedIn(Int16 value, Int16 max, float click, std::int32_t twipsPerPixel);
 // when below it, otherwise the nearest integer (ties to even).
 Int16 nudgedOut(Int16 value, Int16 max, float click, std::int32_t twipsPerPixel);
 
+// A bar's Value after a turn of the mouse wheel: `delta` in eighths of a degree (120 a notch;
+// positive away from the user, or to the left) moves it back by `lines` lines a notch, a line a
+// twentieth of the viewport's `extent` pixels along the bar, to the nearest pixel and at least
+// one for any turn; kept within min..max.
+Int16 wheeledValue(Int16 value, Int16 min, Int16 max, int delta, int lines, float extent);
+
 // The scroll bar's Max for a picture overhanging its viewport: the exact difference of the two
 // single-precision sizes to the nearest integer (ties to even). OverflowError from an overhang of
 // 32767.5 pixels or more.

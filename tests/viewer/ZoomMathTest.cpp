@@ -64,3 +64,29 @@ TEST(OverhangMax, RoundsTheExactDifferenceToEvenAndOverflowsFrom32767AndAHalf)
     EXPECT_THROW(overhangMax(33048.5f, 281.0f), OverflowError);
     EXPECT_THROW(overhangMax(76293.945f, 281.0f), OverflowError);
 }
+
+// A notch is `lines` twentieths of the viewport; a turn moves at least a pixel, never past the
+// range, and no turn moves nothing.
+TEST(WheeledValue, MovesBackByLinesOfATwentiethOfTheViewportWithinTheRange)
+{
+    struct Case {
+        const char *name;
+        Int16 value, min, max;
+        int delta, lines;
+        float extent;
+        Int16 expected;
+    };
+    for (const Case &c : {
+             Case { "a notch down", 10, 1, 500, -120, 3, 200.0f, 40 },
+             Case { "a notch up", 40, 1, 500, 120, 3, 200.0f, 10 },
+             Case { "one line a notch", 10, 1, 500, -120, 1, 200.0f, 20 },
+             Case { "half a pixel rounds away from zero", 10, 1, 500, -4, 3, 100.0f, 11 }, // 0.5
+             Case { "less than a pixel moves one", 10, 1, 500, 1, 3, 100.0f, 9 },
+             Case { "no turn", 10, 1, 500, 0, 3, 100.0f, 10 },
+             Case { "held at Max", 490, 1, 500, -1200, 3, 200.0f, 500 },
+             Case { "held at Min", 5, 1, 500, 1200, 3, 200.0f, 1 },
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wheeledValue(c.value, c.min, c.max, c.delta, c.lines, c.extent), c.expected);
+    }
+}

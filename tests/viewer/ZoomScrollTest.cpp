@@ -6,10 +6,12 @@
 #include "ViewerSteps.h"
 #include "WindowFixture.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -371,6 +373,55 @@ TEST_F(Viewer, DraggingTheThumbMovesThePictureLiveAndArrowsByOnePixel)
     QTest::mouseClick(bar, Qt::LeftButton, {}, addLine);
     EXPECT_EQ(bar->Value(), lastValue + 1);
     EXPECT_EQ(window->Image1->Left(), -(lastValue + 1));
+}
+
+// The wheel over the viewport moves the bars' Values, and their change handlers move the
+// picture as a drag of the bars does: a notch is three lines of a twentieth of the viewport's
+// drawing area (277 x 237 here), within the bars' range; Shift or a sideways wheel moves the
+// horizontal bar. Where a bar is off (no overhang), the wheel leaves it.
+TEST_F(Viewer, TheWheelOverTheViewportScrollsThePictureByTheBars)
+{
+    ASSERT_EQ(QApplication::wheelScrollLines(), 3);
+    load(800, 600);
+    ASSERT_EQ(window->HScroll1->Max(), 519);
+    ASSERT_EQ(window->VScroll1->Max(), 359);
+    struct Turn {
+        const char *what;
+        QPoint angle; // eighths of a degree, 120 a notch; positive away from the user
+        Qt::KeyboardModifiers modifiers;
+        int h, v;
+    };
+    for (const Turn &t : {
+             Turn { "a notch down", { 0, -120 }, {}, 1, 37 }, // 35.55, from the load's 1
+             Turn { "two notches down", { 0, -240 }, {}, 1, 108 }, // 71.1
+             Turn { "a notch up", { 0, 120 }, {}, 1, 72 },
+             Turn { "Shift: sideways", { 0, -120 }, Qt::ShiftModifier, 43, 72 }, // 41.55
+             Turn { "a sideways wheel", { -120, 0 }, {}, 85, 72 }, Turn { "back left", { 240, 0 }, {}, 2, 72 },
+             Turn { "past the start", { 120, 0 }, {}, 1, 72 }, // the bars' Min is 1
+             Turn { "past the end", { 0, -12000 }, {}, 1, 359 },
+             Turn { "a touchpad's small step", { 0, 8 }, {}, 1, 357 }, // 2.37
+             Turn { "a touchpad's least step", { 0, 1 }, {}, 1, 356 }, // at least a pixel
+         }) {
+        SCOPED_TRACE(t.what);
+        // Over the picture, as the window's screen hands the wheel on.
+        const QPointF at = window->picColor->mapTo(window.get(), QPointF(40, 40));
+        QWheelEvent wheel(
+            at, window->mapToGlobal(at), {}, t.angle, Qt::NoButton, t.modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->windowHandle(), &wheel);
+        EXPECT_EQ(window->HScroll1->Value(), t.h);
+        EXPECT_EQ(window->VScroll1->Value(), t.v);
+        EXPECT_EQ(window->Image1->Left(), -t.h);
+        EXPECT_EQ(window->Image1->Top(), -t.v);
+    }
+    EXPECT_EQ(dialogs.beeps, 0);
+
+    load(100, 100); // no overhang: both bars off
+    ASSERT_FALSE(window->VScroll1->isEnabled());
+    const int value = window->VScroll1->Value();
+    QWheelEvent wheel(QPointF(20, 20), window->picColor->mapToGlobal(QPointF(20, 20)), {}, { 0, -120 }, Qt::NoButton,
+        {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window->picColor, &wheel);
+    EXPECT_EQ(window->VScroll1->Value(), value);
 }
 
 TEST_F(Viewer, PressesOnTheDisabledEmptyViewportNeverZoom)
