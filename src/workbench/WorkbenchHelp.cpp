@@ -65,15 +65,17 @@ palettes of its colour memory stand in the ROM; <b>Add Palette to Row</b> takes 
 into the row, as words.</p>
 
 <h3>3. Edit the palette (Palette section)</h3>
-<p>The palette at the chosen hit is shown with the palettes around it, 16 words a line, the
-words the search found marked in a corner and the selected word outlined. Move with the arrow
+<p>The palette at the chosen hit is shown with the palettes around it, 16 words a line from the
+hit's first word on, the words the search found marked in a corner and the selected word outlined. Move with the arrow
 keys, <b>Home</b>/<b>End</b> and <b>Page Up</b>/<b>Page Down</b>; <b>Alt+Left</b>,
 <b>Alt+Right</b> move the view by a word (where palettes start), <b>Alt+Up</b>,
 <b>Alt+Down</b> by a palette and <b>Alt+Page Up</b>, <b>Alt+Page Down</b> by a page.</p>
 <p>Change the selected colour by its word, its red, green and blue (0 to 31) or its
 <tt>#RRGGBB</tt>: the ROM follows as you type, and each box's edit is one step to undo.
 <b>Ctrl+Shift+R</b>, in either window, sets it from the main window's current colour.
-<b>Ctrl+Shift+W</b> (Write Row to ROM) writes the whole row from the selected word on.</p>
+<b>Ctrl+Shift+W</b> (Write Row to ROM) writes the whole row from the selected word on, the words
+the row shows; where one changed since you last changed the row (another picture's screen
+colors, another program's row), it lists them and asks first.</p>
 <p><b>Ctrl+Z</b> undoes the workbench's last change, of the row or of the ROM, as the Edit menu
 names it; in a text box it undoes the box's typing.</p>
 
