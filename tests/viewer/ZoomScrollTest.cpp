@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -381,7 +382,10 @@ TEST_F(Viewer, DraggingTheThumbMovesThePictureLiveAndArrowsByOnePixel)
 // horizontal bar. Where a bar is off (no overhang), the wheel leaves it.
 TEST_F(Viewer, TheWheelOverTheViewportScrollsThePictureByTheBars)
 {
-    ASSERT_EQ(QApplication::wheelScrollLines(), 3);
+    // The system's lines a notch, as most systems have it.
+    const int lines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(3);
+    const auto restore = qScopeGuard([lines] { QApplication::setWheelScrollLines(lines); });
     load(800, 600);
     ASSERT_EQ(window->HScroll1->Max(), 519);
     ASSERT_EQ(window->VScroll1->Max(), 359);
