@@ -29,14 +29,15 @@ RomSections::RomSections(const Window &w) : QObject(&w.window)
     connect(m_romPanel, &RomPanel::told, this, w.tell);
     // Find shows its hits; an activated hit, its palette, with the keys on its words.
     QTabWidget &sections = w.sections;
-    connect(m_romPanel->findAction(), &QAction::triggered, this, [this, &sections] {
+    const std::function<void(const QString &)> showSection = w.showSection;
+    connect(m_romPanel->findAction(), &QAction::triggered, this, [this, showSection] {
         if (m_romPanel->hasRom())
-            sections.setCurrentWidget(m_romPanel->findPage());
+            showSection(QStringLiteral("ROM"));
     });
-    connect(m_romPanel, &RomPanel::hitActivated, this,
-        [this, &sections] { sections.setCurrentWidget(m_romPanel->palettePage()); });
+    connect(m_romPanel, &RomPanel::hitActivated, this, [showSection] { showSection(QStringLiteral("Palette")); });
+    // (A section's page stands in a scrolled view, the tab's own widget.)
     connect(&sections, &QTabWidget::currentChanged, this, [this, &sections] {
-        if (sections.currentWidget() == m_romPanel->palettePage())
+        if (sections.currentWidget() && sections.currentWidget()->isAncestorOf(m_romPanel->palettePage()))
             m_romPanel->palettePage()->setFocus();
     });
 
@@ -56,7 +57,6 @@ RomSections::RomSections(const Window &w) : QObject(&w.window)
     w.window.addAction(m_pictureScan->findAction());
     m_menu->addSeparator();
     m_menu->addAction(m_pictureScan->findAction());
-    const std::function<void(const QString &)> showSection = w.showSection;
     connect(m_pictureScan->findAction(), &QAction::triggered, this,
         [showSection] { showSection(QStringLiteral("Picture")); });
     connect(m_pictureScan, &PictureScanPanel::told, this, w.tell);
@@ -91,7 +91,7 @@ RomSections::RomSections(const Window &w) : QObject(&w.window)
         graphics->focusOffsetBox();
     });
     connect(m_pictureScan, &PictureScanPanel::hitActivated, this,
-        [this, &sections] { sections.setCurrentWidget(m_romPanel->palettePage()); });
+        [showSection] { showSection(QStringLiteral("Palette")); });
 }
 
 } // namespace workbench

@@ -166,16 +166,6 @@ int SwatchStrip::heightForWidth(int width) const
     return lines * (SlotHeight + Gap) - Gap;
 }
 
-void SwatchStrip::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // A main window's layout does not ask for the height for a width, so the strip asks for
-    // the lines its width needs itself.
-    const int needed = heightForWidth(width());
-    if (minimumHeight() != needed)
-        setMinimumHeight(needed);
-}
-
 void SwatchStrip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

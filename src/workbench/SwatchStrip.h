@@ -66,7 +66,6 @@ protected:
     // of a blend), reported as a click.
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int columns(int width) const;

@@ -4,6 +4,7 @@
 
 #include "color/ColorCodes.h"
 #include "forms/Dialogs.h"
+#include "forms/ScrolledPage.h"
 #include "palette/RowText.h"
 #include "palette/SnesLevels.h"
 #include "savestate/StateFile.h"
@@ -297,7 +298,10 @@ void WorkbenchWindow::createControls()
     m_magnifierPlace = new QVBoxLayout;
     layout->addLayout(m_magnifierPlace);
     layout->addStretch();
-    sections->addTab(central, QStringLiteral("Row"));
+    // Where the window is smaller than the row's lines ask, they scroll (in the tab and beside
+    // the others alike).
+    m_rowView = new forms::ScrolledPage(central, sections);
+    sections->addTab(m_rowView, QStringLiteral("Row"));
     splitter = new QSplitter(this);
     splitter->setObjectName(QStringLiteral("sectionsSplitter"));
     splitter->setChildrenCollapsible(false);
@@ -377,7 +381,7 @@ void WorkbenchWindow::addFileAction(QAction *action)
 
 void WorkbenchWindow::addPanel(QWidget *panel, const QString &title)
 {
-    sections->addTab(panel, title);
+    sections->addTab(new forms::ScrolledPage(panel, sections), title);
     letTextBoxesKeepTheirKeys(panel);
 }
 
@@ -488,9 +492,9 @@ void WorkbenchWindow::arrangeSections()
     // the largest of them, in the splitter's logical pixels.
     QSize others;
     for (int i = 0; i < sections->count(); ++i)
-        if (sections->widget(i) != rowPage)
+        if (sections->widget(i) != m_rowView)
             others = others.expandedTo(sections->widget(i)->sizeHint());
-    const QSize row = rowPage->sizeHint();
+    const QSize row = m_rowView->sizeHint();
     const QSize room = splitter->size();
     const int between = splitter->handleWidth();
     const int tabs = sections->tabBar()->sizeHint().height();
@@ -504,20 +508,20 @@ void WorkbenchWindow::arrangeSections()
     if (split) {
         if (!m_sideBySide) {
             // The tab shown stays shown; in place of the row's, the ROM's.
-            const bool rowShown = sections->currentWidget() == rowPage;
-            sections->removeTab(sections->indexOf(rowPage));
-            m_rowPane->layout()->addWidget(rowPage);
-            rowPage->show();
+            const bool rowShown = sections->currentWidget() == m_rowView;
+            sections->removeTab(sections->indexOf(m_rowView));
+            m_rowPane->layout()->addWidget(m_rowView);
+            m_rowView->show();
             m_rowPane->show();
             if (rowShown)
-                sections->setCurrentWidget(romPanel->findPage());
+                showSection(QStringLiteral("ROM"));
         }
         splitter->setOrientation(*split);
         m_sideBySide = true;
         applyRowShare();
     } else {
         m_rowPane->hide();
-        sections->insertTab(0, rowPage, QStringLiteral("Row"));
+        sections->insertTab(0, m_rowView, QStringLiteral("Row"));
         m_sideBySide = false;
     }
 }
@@ -527,7 +531,7 @@ void WorkbenchWindow::applyRowShare()
     const bool across = splitter->orientation() == Qt::Horizontal;
     const int total = (across ? splitter->width() : splitter->height()) - splitter->handleWidth();
     // Until the user moves the divider, each side has what its layout asks, and the others the rest.
-    const QSize row = rowPage->sizeHint();
+    const QSize row = m_rowView->sizeHint();
     const int rowSize = m_rowShare ? static_cast<int>(1LL * total * *m_rowShare / 1000)
         : across                   ? row.width()
                                    : row.height();

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QSplitter;
 class QTabWidget;
@@ -195,6 +196,8 @@ private:
     QTabWidget *sections = nullptr;
     // The row's section: a tab of `sections`, or beside them in the splitter where there is room.
     QWidget *rowPage = nullptr;
+    // The view rowPage scrolls in; it moves between the tabs and the splitter.
+    QScrollArea *m_rowView = nullptr;
     QSplitter *splitter = nullptr;
     // The ROM whose palettes the row is searched in and written to; its commands are in the
     // ROM menu.

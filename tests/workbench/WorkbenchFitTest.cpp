@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quillo developers
 // The real program's two windows on a laptop's screen, under Xvfb and openbox (the screen's
 // size, a panel and the scale factor come from the test's registration): the main window
-// centred as at start-up, the workbench opened beside it, neither covering the other, and every
-// control of both, in every section of the workbench, within the screen's available area.
+// centred as at start-up, the workbench opened beside it, neither covering the other where the
+// screen has the room (over as little of it as it can where it has not), and every control of
+// both, in every section of the workbench, within the screen's available area.
 #include "FakeDialogs.h"
 #include "TestSupport.h"
 #include "WorkbenchParts.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +92,10 @@ void expectNothingOverlaps(const QWidget &window, const QString &where)
             const QWidget *a = shown[i];
             const QWidget *b = shown[j];
             if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            // A tab bar's two scroll buttons are one control, which Qt lays out a pixel over
+            // each other.
+            if (a->parentWidget() == b->parentWidget() && qobject_cast<const QTabBar *>(a->parentWidget()))
                 continue;
             const QRect both = seenRect(a) & seenRect(b);
             EXPECT_TRUE(both.isEmpty()) << where.toStdString() << ": " << nameOf(a).toStdString() << " and "
@@ -190,12 +196,26 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
                                     << frame.width() << "x" << frame.height());
     EXPECT_TRUE(area.contains(main));
     EXPECT_TRUE(area.contains(frame));
-    EXPECT_FALSE(frame.intersects(main)) << "the workbench covers the main window";
+    const QSize margins = bench.frameGeometry().size() - bench.size();
+    const int least = QLayout::closestAcceptableSize(&bench, QSize(1, 1)).width() + margins.width();
+    const int roomLeft = main.left() - area.left();
+    const int roomRight = area.right() - main.right();
+    if (std::max(roomLeft, roomRight) >= least) {
+        EXPECT_FALSE(frame.intersects(main)) << "the workbench covers the main window";
+    } else {
+        // No room beside it (960 x 540 at twice the scale): over as few of its columns as can
+        // be, at the screen's edge on the roomier side. (Placed before the window manager
+        // framed it, its frame's margins were taken from the main window's: a few pixels more.)
+        EXPECT_GE(frame.width(), least);
+        EXPECT_LE(frame.width(), least + 6);
+        EXPECT_EQ(
+            roomRight >= roomLeft ? frame.right() : frame.left(), roomRight >= roomLeft ? area.right() : area.left());
+    }
 
     expectEveryControlWithin(*window, area, QStringLiteral("main window"));
     // The first layout, in the room beside the main window: the sections as tabs.
     EXPECT_FALSE(bench.sideBySide());
-    EXPECT_GE(parts(bench).sections()->indexOf(parts(bench).rowPage()), 0);
+    EXPECT_GE(tabOf(parts(bench).sections(), parts(bench).rowPage()), 0);
     for (int i = 0; i < parts(bench).sections()->count(); ++i) {
         parts(bench).sections()->setCurrentIndex(i);
         processEventsFor(50);
@@ -204,16 +224,28 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
     // Made as large as the screen, the row's section stands beside the others: the row, its
     // magnifier and the ROM's search at once, every control still within the screen.
     // (Made so by hand, not maximized: at scale 2 the window manager's maximized frame may
-    // pass the screen's edge by a rounded logical pixel.)
+    // pass the screen's edge by a rounded logical pixel.) A screen of 960 x 540 has the room
+    // for neither beside the other: there the sections stay tabs, each within the screen.
     const QRect normal = bench.frameGeometry();
-    const QSize margins = bench.frameGeometry().size() - bench.size();
     bench.move(area.topLeft());
     bench.resize(area.size() - margins);
+    if (area.width() < 1000) {
+        EXPECT_TRUE(waitUntil([&] { return area.contains(bench.frameGeometry()); }));
+        processEventsFor(300);
+        EXPECT_FALSE(bench.sideBySide());
+        for (int i = 0; i < parts(bench).sections()->count(); ++i) {
+            parts(bench).sections()->setCurrentIndex(i);
+            processEventsFor(50);
+            expectEveryControlWithin(
+                bench, area, QStringLiteral("as large as the screen: ") + parts(bench).sections()->tabText(i));
+        }
+        return;
+    }
     EXPECT_TRUE(waitUntil([&] { return bench.sideBySide() && area.contains(bench.frameGeometry()); }))
         << "made " << bench.width() << "x" << bench.height() << ", the row asks for "
         << parts(bench).rowPage()->sizeHint().width() << "x" << parts(bench).rowPage()->sizeHint().height();
     processEventsFor(300);
-    EXPECT_EQ(parts(bench).sections()->indexOf(parts(bench).rowPage()), -1);
+    EXPECT_EQ(tabOf(parts(bench).sections(), parts(bench).rowPage()), -1);
     for (int i = 0; i < parts(bench).sections()->count(); ++i) {
         parts(bench).sections()->setCurrentIndex(i);
         processEventsFor(50);
@@ -223,8 +255,8 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
     // Back to its size beside the main window: tabs again.
     bench.move(normal.topLeft());
     bench.resize(normal.size() - margins);
-    EXPECT_TRUE(waitUntil(
-        [&] { return !bench.sideBySide() && parts(bench).sections()->indexOf(parts(bench).rowPage()) == 0; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return !bench.sideBySide() && tabOf(parts(bench).sections(), parts(bench).rowPage()) == 0; }));
 
     // Where the screen can be read, the magnifier stands in the row's section at its full size.
     bench.showSection(QStringLiteral("Row"));
@@ -237,29 +269,19 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
 }
 
 // With 16 colours in the row, nothing lies over anything in any section, at the size the
-// workbench opens at, at the smallest it can take and at the largest the screen has room for.
-// Not run yet: the row's strip takes its second line (188 pixels at 466 wide) where its page's
-// layout gave it 122, and so lies over Remove Color, Clear Row and the Steps line below it.
-TEST_F(TwoWindowsOnTheScreen, DISABLED_NothingOverlapsAtAnySizeWithAFullRow)
+// workbench opens at, at the smallest it can take and at the largest the screen has room for,
+// and at the size it comes back with after the program is started again (the smallest).
+TEST_F(TwoWindowsOnTheScreen, NothingOverlapsAtAnySizeWithAFullRow)
 {
-    window->mnuWorkbench->trigger();
-    workbench::WorkbenchWindow &bench = *window->workbench();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bench));
-    ASSERT_TRUE(waitUntil([&] { return bench.frameGeometry() != bench.geometry(); }));
-    processEventsFor(300);
-    std::vector<ColorValue> colors;
-    for (int k = 0; k < 16; ++k)
-        colors.push_back(static_cast<ColorValue>(0x00081018 * (k + 1)) & 0xFFFFFF);
-    ASSERT_TRUE(bench.replaceRow(colors));
-    const QSize margins = bench.frameGeometry().size() - bench.size();
-    const QSize opening = bench.size();
-    const QSize smallest = QLayout::closestAcceptableSize(&bench, QSize(1, 1));
-    const QSize largest = area.size() - margins;
-    for (const auto &[name, size] :
-        { std::pair { "opening", opening }, std::pair { "smallest", smallest }, std::pair { "largest", largest } }) {
-        bench.move(area.topLeft());
-        bench.resize(size);
+    const auto openBench = [&]() -> workbench::WorkbenchWindow & {
+        window->mnuWorkbench->trigger();
+        workbench::WorkbenchWindow &bench = *window->workbench();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&bench));
+        EXPECT_TRUE(waitUntil([&] { return bench.frameGeometry() != bench.geometry(); }));
         processEventsFor(300);
+        return bench;
+    };
+    const auto expectNothingOverlapsInAnySection = [&](workbench::WorkbenchWindow &bench, const char *name) {
         for (int i = 0; i < parts(bench).sections()->count(); ++i) {
             parts(bench).sections()->setCurrentIndex(i);
             processEventsFor(50);
@@ -267,6 +289,34 @@ TEST_F(TwoWindowsOnTheScreen, DISABLED_NothingOverlapsAtAnySizeWithAFullRow)
                 QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(bench.width()) + QLatin1Char('x')
                     + QString::number(bench.height()) + QStringLiteral(", ") + parts(bench).sections()->tabText(i));
         }
+    };
+    workbench::WorkbenchWindow &bench = openBench();
+    std::vector<ColorValue> colors;
+    for (int k = 0; k < 16; ++k)
+        colors.push_back(static_cast<ColorValue>(0x00081018 * (k + 1)) & 0xFFFFFF);
+    ASSERT_TRUE(bench.replaceRow(colors));
+    const QSize margins = bench.frameGeometry().size() - bench.size();
+    const QSize opening = bench.size();
+    expectNothingOverlapsInAnySection(bench, "opening");
+    bench.move(area.topLeft());
+    bench.resize(area.size() - margins);
+    processEventsFor(300);
+    expectNothingOverlapsInAnySection(bench, "largest");
+    // The least size the layout takes, asked again once the row is a tab (beside the others
+    // it asks for more).
+    for (int k = 0; k < 2; ++k) {
+        bench.resize(QLayout::closestAcceptableSize(&bench, QSize(1, 1)));
+        processEventsFor(300);
+    }
+    EXPECT_LT(bench.height(), opening.height());
+    expectNothingOverlapsInAnySection(bench, "smallest");
+    for (int run = 1; run <= 2; ++run) {
+        window->workbench()->close();
+        window.reset();
+        SetUp();
+        workbench::WorkbenchWindow &again = openBench();
+        ASSERT_EQ(again.rowColors().size(), 16U);
+        expectNothingOverlapsInAnySection(again, run == 1 ? "restarted" : "restarted twice");
     }
 }
 

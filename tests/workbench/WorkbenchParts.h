@@ -68,6 +68,15 @@ struct WorkbenchParts {
     workbench::StateScanPanel *stateScan() const { return partOf<workbench::StateScanPanel>(owner, "stateScan"); }
 };
 
+// The tab of `sections` that shows `page` (which stands in a scrolled view of its own), or -1.
+inline int tabOf(const QTabWidget *sections, const QWidget *page)
+{
+    for (int i = 0; i < sections->count(); ++i)
+        if (sections->widget(i)->isAncestorOf(page))
+            return i;
+    return -1;
+}
+
 inline WorkbenchParts parts(const QObject &window)
 {
     return { window };

@@ -411,11 +411,11 @@ TEST_F(Workbench, OtherPartsReadAndReplaceTheRowAddPanelsMenusAndLeaveGuards)
     // A section of another part is a tab of its own, shown by its title.
     auto *panel = new QLabel(QStringLiteral("ROM"));
     window->addPanel(panel, QStringLiteral("Screen Colors"));
-    const int tab = parts(window).sections()->indexOf(panel);
+    const int tab = tabOf(parts(window).sections(), panel);
     ASSERT_GE(tab, 0);
     EXPECT_EQ(parts(window).sections()->tabText(tab), QStringLiteral("Screen Colors"));
     window->showSection(QStringLiteral("Screen Colors"));
-    EXPECT_EQ(parts(window).sections()->currentWidget(), panel);
+    EXPECT_EQ(parts(window).sections()->currentIndex(), tab);
     EXPECT_EQ(window->shownSection(), QStringLiteral("Screen Colors"));
     EXPECT_TRUE(window->isAncestorOf(panel));
 
@@ -549,13 +549,13 @@ TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDivide
     };
     resizeTo({ row.width() + others.width() - 1, row.height() + others.height() });
     EXPECT_FALSE(window->sideBySide());
-    EXPECT_EQ(parts(window).sections()->indexOf(parts(window).rowPage()), 0);
+    EXPECT_EQ(tabOf(parts(window).sections(), parts(window).rowPage()), 0);
     EXPECT_EQ(window->shownSection(), QStringLiteral("Row"));
 
     resizeTo({ row.width() + others.width() + 40, std::max(row.height(), others.height()) });
     ASSERT_TRUE(window->sideBySide());
     EXPECT_EQ(parts(window).splitter()->orientation(), Qt::Horizontal);
-    EXPECT_EQ(parts(window).sections()->indexOf(parts(window).rowPage()), -1);
+    EXPECT_EQ(tabOf(parts(window).sections(), parts(window).rowPage()), -1);
     // The row's tab was shown: the ROM's takes its place, and both are seen.
     EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
     EXPECT_TRUE(parts(window).rowPage()->isVisible());
@@ -597,7 +597,7 @@ TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDivide
     // Narrow again: a tab, the one shown kept.
     resizeTo({ row.width(), row.height() + others.height() });
     EXPECT_FALSE(window->sideBySide());
-    EXPECT_EQ(parts(window).sections()->indexOf(parts(window).rowPage()), 0);
+    EXPECT_EQ(tabOf(parts(window).sections(), parts(window).rowPage()), 0);
     EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
     EXPECT_FALSE(parts(window).rowPage()->isVisible());
 }

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Quillo developers
+#include "forms/ScrolledPage.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+// The lines of text a page keeps in sight, at least, before the window stops shrinking.
+constexpr int LeastLines = 8;
+
+} // namespace
+
+ScrolledPage::ScrolledPage(QWidget *page, QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(page);
+    // The page's own background, not the view's.
+    viewport()->setBackgroundRole(page->backgroundRole());
+}
+
+QSize ScrolledPage::sizeHint() const
+{
+    const QWidget *p = page();
+    if (!p)
+        return QScrollArea::sizeHint();
+    QSize size = p->sizeHint().expandedTo(QLayout::closestAcceptableSize(p, QSize(1, 1)));
+    if (p->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), p->heightForWidth(size.width())));
+    const int frame = 2 * frameWidth();
+    return size + QSize(frame, frame);
+}
+
+QSize ScrolledPage::minimumSizeHint() const
+{
+    const QWidget *p = page();
+    if (!p)
+        return QScrollArea::minimumSizeHint();
+    const QSize least = QLayout::closestAcceptableSize(p, QSize(1, 1));
+    const int frame = 2 * frameWidth();
+    const int bar = verticalScrollBar()->sizeHint().width();
+    const int lines = LeastLines * fontMetrics().lineSpacing();
+    return { least.width() + bar + frame,
+        std::max(QScrollArea::minimumSizeHint().height(), std::min(least.height(), lines) + frame) };
+}
+
+bool ScrolledPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != widget() || event->type() != QEvent::Resize)
+        return QScrollArea::eventFilter(watched, event);
+    // The view answers the page's resize (its scroll bars come or go), which may size the page
+    // again within it. Where this resize was one kept for the page's showing, Qt drops the
+    // one made meanwhile, and the page's layout would keep the size before: it is sent again.
+    const QSize size = static_cast<QResizeEvent *>(event)->size();
+    const bool filtered = QScrollArea::eventFilter(watched, event);
+    if (widget()->size() != size) {
+        QResizeEvent again(widget()->size(), size);
+        QCoreApplication::sendEvent(widget(), &again);
+    }
+    return filtered;
+}
+
+} // namespace forms
