@@ -5,20 +5,26 @@
 // centred as at start-up, the workbench opened beside it, neither covering the other where the
 // screen has the room (over as little of it as it can where it has not), and every control of
 // both, in every section of the workbench, within the screen's available area.
+#include "../rom/GameRom.h"
 #include "FakeDialogs.h"
+#include "QtScreen.h"
 #include "TestSupport.h"
+#include "WaitForWork.h"
 #include "WorkbenchParts.h"
 #include "app/frmColorRef.h"
 #include "forms/Dialogs.h"
 #include "pickers/Magnifier.h"
 #include "platform/ScreenServices.h"
 #include "workbench/PaletteFileCommands.h"
+#include "workbench/PictureScanPanel.h"
+#include "workbench/RomPanel.h"
 #include "workbench/RowStore.h"
 #include "workbench/WorkbenchWindow.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
@@ -27,6 +33,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -317,6 +324,56 @@ TEST_F(TwoWindowsOnTheScreen, NothingOverlapsAtAnySizeWithAFullRow)
         workbench::WorkbenchWindow &again = openBench();
         ASSERT_EQ(again.rowColors().size(), 16U);
         expectNothingOverlapsInAnySection(again, run == 1 ? "restarted" : "restarted twice");
+    }
+}
+
+// A section that shows more once it has done its work (a hi-res screenshot's palettes found
+// in a ROM) scrolls in its own view: the workbench, standing on the screen's bottom edge, keeps
+// its size and stays within the screen.
+TEST_F(TwoWindowsOnTheScreen, AScanOfAHiResScreenshotNeitherGrowsTheWorkbenchNorPutsItPastTheScreen)
+{
+    const QString folder = QDir::tempPath();
+    const romtest::GameRom made;
+    const QString rom = folder + QStringLiteral("/game.sfc");
+    {
+        QFile file(rom);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(reinterpret_cast<const char *>(made.data.data()), static_cast<qint64>(made.data.size())),
+            static_cast<qint64>(made.data.size()));
+    }
+    // 512 x 448: the game's screen at twice its size, as an emulator saves a hi-res frame.
+    const QString picture = folder + QStringLiteral("/hires.png");
+    ASSERT_TRUE(qtPicture(romtest::GameScreen::draw(palette::builtInCurve(palette::BuiltInCurve::BitReplication)))
+                    .scaled(512, 448)
+                    .save(picture));
+    window->openImageFile(picture, false);
+
+    window->mnuWorkbench->trigger();
+    workbench::WorkbenchWindow &bench = *window->workbench();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bench));
+    ASSERT_TRUE(waitUntil([&] { return bench.frameGeometry() != bench.geometry(); }));
+    processEventsFor(300);
+    const QPoint corner(bench.frameGeometry().x(), area.bottom() + 1 - bench.frameGeometry().height());
+    bench.move(corner);
+    ASSERT_TRUE(waitUntil([&] { return bench.frameGeometry().topLeft() == corner; }));
+    const QSize size = bench.size();
+
+    ASSERT_TRUE(parts(bench).romPanel()->openRom(rom));
+    parts(bench).pictureScan()->findAction()->trigger();
+    ASSERT_TRUE(waitForWork(parts(bench).pictureScan()->task()));
+    ASSERT_GT(parts(bench).pictureScan()->hitList->topLevelItemCount(), 0);
+    processEventsFor(300);
+    EXPECT_EQ(bench.size(), size);
+    EXPECT_TRUE(area.contains(bench.frameGeometry())) << text(bench.frameGeometry());
+    // Its first hit chosen, shown in the Preview and Palette sections.
+    auto *hits = parts(bench).pictureScan()->hitList;
+    hits->setCurrentItem(hits->topLevelItem(0));
+    for (int i = 0; i < parts(bench).sections()->count(); ++i) {
+        parts(bench).sections()->setCurrentIndex(i);
+        processEventsFor(200);
+        EXPECT_EQ(bench.size(), size) << parts(bench).sections()->tabText(i).toStdString();
+        EXPECT_TRUE(area.contains(bench.frameGeometry()))
+            << parts(bench).sections()->tabText(i).toStdString() << " " << text(bench.frameGeometry());
     }
 }
 
