@@ -484,6 +484,11 @@ void WorkbenchWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     arrangeSections();
+    // Grown by its layout, a section asking for more than the window had (no user makes it
+    // smaller than it may be): it is kept within the screen.
+    const QSize old = event->oldSize();
+    if (old.isValid() && isVisible() && (old.width() < minimumWidth() || old.height() < minimumHeight()))
+        m_keeper->keepOnScreenSoon();
 }
 
 void WorkbenchWindow::arrangeSections()

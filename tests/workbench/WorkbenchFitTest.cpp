@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QTabBar>
@@ -375,6 +376,18 @@ TEST_F(TwoWindowsOnTheScreen, AScanOfAHiResScreenshotNeitherGrowsTheWorkbenchNor
         EXPECT_TRUE(area.contains(bench.frameGeometry()))
             << parts(bench).sections()->tabText(i).toStdString() << " " << text(bench.frameGeometry());
     }
+
+    // A section that asks for more width than the window has (a line that does not wrap): the
+    // window grows, and is moved back within the screen.
+    auto *wide = new QLabel(QStringLiteral("Wide"));
+    bench.addPanel(wide, QStringLiteral("Wide"));
+    bench.showSection(QStringLiteral("Wide"));
+    bench.move(area.right() + 1 - bench.frameGeometry().width(), bench.frameGeometry().y());
+    ASSERT_TRUE(waitUntil([&] { return bench.frameGeometry().right() == area.right(); }));
+    wide->setText(
+        QString(bench.width() / wide->fontMetrics().horizontalAdvance(QLatin1Char('W')) + 20, QLatin1Char('W')));
+    EXPECT_TRUE(waitUntil([&] { return bench.width() > size.width(); }));
+    EXPECT_TRUE(waitUntil([&] { return area.contains(bench.frameGeometry()); })) << text(bench.frameGeometry());
 }
 
 // The program started again three times: the workbench comes back with exactly its frame and
