@@ -3,7 +3,6 @@
 #include "forms/ScrolledPage.h"
 
 #include <QCoreApplication>
-#include <QLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -14,6 +13,19 @@ namespace {
 
 // The lines of text a page keeps in sight, at least, before the window stops shrinking.
 constexpr int LeastLines = 8;
+
+// The least size a layout gives `w`: its own minimum where it has one, else its hint.
+// (QLayout::closestAcceptableSize is no help here: for a page of heights for widths its answer
+// follows the page's current size.)
+QSize leastSizeOf(const QWidget *w)
+{
+    QSize least = w->minimumSizeHint();
+    if (w->minimumWidth() > 0)
+        least.setWidth(w->minimumWidth());
+    if (w->minimumHeight() > 0)
+        least.setHeight(w->minimumHeight());
+    return least.expandedTo(QSize(0, 0));
+}
 
 } // namespace
 
@@ -31,7 +43,7 @@ QSize ScrolledPage::sizeHint() const
     const QWidget *p = page();
     if (!p)
         return QScrollArea::sizeHint();
-    QSize size = p->sizeHint().expandedTo(QLayout::closestAcceptableSize(p, QSize(1, 1)));
+    QSize size = p->sizeHint().expandedTo(leastSizeOf(p));
     if (p->hasHeightForWidth())
         size.setHeight(std::max(size.height(), p->heightForWidth(size.width())));
     const int frame = 2 * frameWidth();
@@ -43,7 +55,7 @@ QSize ScrolledPage::minimumSizeHint() const
     const QWidget *p = page();
     if (!p)
         return QScrollArea::minimumSizeHint();
-    const QSize least = QLayout::closestAcceptableSize(p, QSize(1, 1));
+    const QSize least = leastSizeOf(p);
     const int frame = 2 * frameWidth();
     const int bar = verticalScrollBar()->sizeHint().width();
     const int lines = LeastLines * fontMetrics().lineSpacing();

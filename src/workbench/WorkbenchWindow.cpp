@@ -301,6 +301,7 @@ void WorkbenchWindow::createControls()
     // Where the window is smaller than the row's lines ask, they scroll (in the tab and beside
     // the others alike).
     m_rowView = new forms::ScrolledPage(central, sections);
+    m_rowView->setObjectName(QStringLiteral("rowView"));
     sections->addTab(m_rowView, QStringLiteral("Row"));
     splitter = new QSplitter(this);
     splitter->setObjectName(QStringLiteral("sectionsSplitter"));

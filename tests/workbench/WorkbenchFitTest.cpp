@@ -251,7 +251,7 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
     }
     EXPECT_TRUE(waitUntil([&] { return bench.sideBySide() && area.contains(bench.frameGeometry()); }))
         << "made " << bench.width() << "x" << bench.height() << ", the row asks for "
-        << parts(bench).rowPage()->sizeHint().width() << "x" << parts(bench).rowPage()->sizeHint().height();
+        << parts(bench).rowView()->sizeHint().width() << "x" << parts(bench).rowView()->sizeHint().height();
     processEventsFor(300);
     EXPECT_EQ(tabOf(parts(bench).sections(), parts(bench).rowPage()), -1);
     for (int i = 0; i < parts(bench).sections()->count(); ++i) {

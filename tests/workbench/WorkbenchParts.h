@@ -59,6 +59,8 @@ struct WorkbenchParts {
     QLabel *statusLabel() const { return partOf<QLabel>(owner, "workbenchStatus"); }
     QTabWidget *sections() const { return partOf<QTabWidget>(owner, "sections"); }
     QWidget *rowPage() const { return partOf<QWidget>(owner, "rowPage"); }
+    // The view the row's page scrolls in: the row's section, as its window lays it out.
+    QWidget *rowView() const { return partOf<QWidget>(owner, "rowView"); }
     QSplitter *splitter() const { return partOf<QSplitter>(owner, "sectionsSplitter"); }
     workbench::RomPanel *romPanel() const { return partOf<workbench::RomPanel>(owner, "romPanel"); }
     workbench::PictureScanPanel *pictureScan() const

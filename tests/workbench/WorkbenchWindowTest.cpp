@@ -532,7 +532,7 @@ TEST_F(Workbench, TheArrowKeysHomeAndEndChooseSwatchesAndShiftTheOtherEnd)
 TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDividersPlace)
 {
     showActive();
-    const QSize row = parts(window).rowPage()->sizeHint();
+    const QSize row = parts(window).rowView()->sizeHint();
     QSize others;
     for (int i = 1; i < parts(window).sections()->count(); ++i)
         others = others.expandedTo(parts(window).sections()->widget(i)->sizeHint());
@@ -560,7 +560,7 @@ TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDivide
     EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
     EXPECT_TRUE(parts(window).rowPage()->isVisible());
     EXPECT_TRUE(parts(window).romPanel()->findPage()->isVisible());
-    EXPECT_GE(parts(window).rowPage()->width(), row.width() - 1);
+    EXPECT_GE(parts(window).rowView()->width(), row.width() - 1);
 
     // The divider dragged to the left, as far as the row's section lets it.
     QSplitterHandle *handle = parts(window).splitter()->handle(1);
@@ -568,7 +568,7 @@ TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDivide
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseMove(handle, grip - QPoint(30, 0));
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
-    const int rowWidth = parts(window).rowPage()->width();
+    const int rowWidth = parts(window).rowView()->width();
     const QSize wide = window->size();
     window->close();
     EXPECT_TRUE(fileText(folder.filePath(QStringLiteral("state/workbench-window.txt"))).contains("row-share "));
@@ -580,12 +580,12 @@ TEST_F(Workbench, ARoomyWindowShowsTheRowBesideTheOtherSectionsAndKeepsTheDivide
     ASSERT_TRUE(window->sideBySide());
     processEventsFor(20);
     ASSERT_TRUE(window->sideBySide()) << window->width() << " " << parts(window).splitter()->width() << " row "
-                                      << parts(window).rowPage()->sizeHint().width() << " others "
+                                      << parts(window).rowView()->sizeHint().width() << " others "
                                       << parts(window).sections()->widget(1)->sizeHint().width() << " "
                                       << parts(window).sections()->widget(2)->sizeHint().width() << " "
                                       << parts(window).sections()->widget(3)->sizeHint().width() << " was "
                                       << row.width() << " " << others.width();
-    EXPECT_NEAR(parts(window).rowPage()->width(), rowWidth, 2);
+    EXPECT_NEAR(parts(window).rowView()->width(), rowWidth, 2);
     EXPECT_EQ(window->shownSection(), QStringLiteral("ROM"));
 
     // Narrow but tall: the row above the others.
