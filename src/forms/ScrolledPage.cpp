@@ -32,6 +32,9 @@ QSize leastSizeOf(const QWidget *w)
 ScrolledPage::ScrolledPage(QWidget *page, QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // No stop of the Tab key's own: the page's controls take the focus, and the view scrolls
+    // to the one that has it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(page);
     // The page's own background, not the view's.
