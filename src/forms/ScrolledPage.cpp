@@ -46,9 +46,13 @@ QSize ScrolledPage::sizeHint() const
     const QWidget *p = page();
     if (!p)
         return QScrollArea::sizeHint();
-    QSize size = p->sizeHint().expandedTo(leastSizeOf(p));
+    const QSize least = leastSizeOf(p);
+    QSize size = p->sizeHint().expandedTo(least);
+    // The window may give the page less width than it asks (the room beside another window)
+    // and none of its layouts asks for heights for widths: the height is the one the page
+    // needs at its least width, the most it needs at any.
     if (p->hasHeightForWidth())
-        size.setHeight(std::max(size.height(), p->heightForWidth(size.width())));
+        size.setHeight(std::max({ size.height(), p->heightForWidth(size.width()), p->heightForWidth(least.width()) }));
     const int frame = 2 * frameWidth();
     return size + QSize(frame, frame);
 }

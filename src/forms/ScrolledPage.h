@@ -19,8 +19,8 @@ public:
 
     QWidget *page() const { return widget(); }
 
-    // The page's size as its layout asks, with the height for that width: the page without
-    // scroll bars.
+    // The page's size as its layout asks, as tall as the page needs at any width it may be
+    // given: the page without scroll bars.
     QSize sizeHint() const override;
     // As wide as the page's least width beside a vertical scroll bar; a few lines high.
     QSize minimumSizeHint() const override;
