@@ -14,9 +14,11 @@
 // them (groups of 8 palettes for the backgrounds and the sprites, a 256-colour palette, small
 // palettes of 2-bit graphics), some after runs of $0000 or words with bit 15 set.
 //
+// Usage: scan_measure --real FOLDER measures real screenshots instead (RealScreens.h).
 // Usage: scan_measure [SCREENS [FIRST]] (48 screens from screen 0 by default); prints a table, exits 1 when a figure of
 // the plain screenshots falls below its goal (9 in 10 starts, 85% first hits). SCAN_MEASURE_ONLY=NAME measures one kind
 // of copy; SCAN_MEASURE_DEBUG=1 lists each block missed with the hits near it.
+#include "RealScreens.h"
 #include "palette/ScreenCopies.h"
 #include "palette/ScreenCurve.h"
 #include "rom/PaletteScan.h"
@@ -367,6 +369,8 @@ double percent(std::size_t part, std::size_t whole)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--real") == 0)
+        return measureRealScreens(QString::fromLocal8Bit(argv[2]));
     const std::size_t screens = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 48;
     // The first screen's number: the screens from 48 on were never looked at while the scan
     // was tuned.

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <bit>
+#include <optional>
 
 namespace workbench {
 
@@ -154,7 +155,11 @@ void PictureScanPanel::findPalettes()
         return;
     }
     m_screenColors.followPicture(picture);
-    const palette::ScreenCurve curve = m_screenColors.curve();
+    // On Auto the scan guesses the picture's curve itself, from the colours it surveys anyway,
+    // and the screen colors take that guess.
+    std::optional<palette::ScreenCurve> chosen;
+    if (!m_screenColors.isAuto())
+        chosen = m_screenColors.curve();
     rom::PictureScanOptions options;
     options.scan.window = static_cast<std::size_t>(windowBox->currentData().toInt());
     options.scan.atLeast = static_cast<std::size_t>(atLeastBox->value());
@@ -167,17 +172,20 @@ void PictureScanPanel::findPalettes()
     };
     m_task->start<Scanned>(
         QStringLiteral("Finding the picture's palettes..."),
-        [picture, curve, options, bytes](files::Progress &progress) {
+        [picture, chosen, options, bytes](files::Progress &progress) {
             rom::PictureScanOptions own = options;
-            own.curve = &curve;
+            own.curve = chosen ? &*chosen : nullptr;
             Scanned out { viewer::corePixels(picture), {} };
             out.scan = rom::scanPicture(*bytes, viewer::pixelView(out.pixels), own, &progress);
             return out;
         },
-        [this, curve](Scanned scanned) {
+        [this, picture, chosen](Scanned scanned) {
             // Another ROM opened meanwhile cancelled the scan.
             if (scanned.scan.result.cancelled || !m_rom.romImage())
                 return;
+            if (!chosen)
+                m_screenColors.takePictureGuess(picture, scanned.scan.guess);
+            const palette::ScreenCurve curve = chosen ? *chosen : palette::builtInCurve(scanned.scan.guess.curve);
             showScan(std::move(scanned.pixels), std::move(scanned.scan), curve);
         });
 }

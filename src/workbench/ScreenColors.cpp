@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QThread>
 #include <algorithm>
+#include <memory>
 
 namespace workbench {
 
@@ -137,17 +139,57 @@ void ScreenColors::chooseCustomFile()
     chooseCustom(*parsed.curve);
 }
 
+ScreenColors::~ScreenColors()
+{
+    // A count still running holds its own copy of the picture; the program may end first.
+    for (QThread *thread : findChildren<QThread *>())
+        thread->wait();
+}
+
 void ScreenColors::followPicture(const QImage &picture)
 {
     const qint64 key = picture.isNull() ? 0 : picture.cacheKey();
-    if (key == m_pictureKey && (key == 0 || m_guess))
+    if (key == m_pictureKey && (key == 0 || m_guess || m_counting != 0))
         return;
     m_pictureKey = key;
-    if (key == 0)
+    if (key == 0) {
+        m_counting = 0;
         m_guess.reset();
-    else // the colours surveyed in bounded memory, whatever their number
-        m_guess = palette::guessCurve(palette::PictureSurvey(viewer::pixelView(viewer::corePixels(picture))));
-    if (m_auto)
+        if (m_auto)
+            emit changed();
+        return;
+    }
+    // The colours surveyed in bounded memory, whatever their number, on a thread of their own.
+    const quint64 count = ++m_counts;
+    m_counting = count;
+    auto guess = std::make_shared<palette::CurveGuess>();
+    QThread *thread = QThread::create([picture, guess] {
+        *guess = palette::guessCurve(palette::PictureSurvey(viewer::pixelView(viewer::corePixels(picture))));
+    });
+    thread->setParent(this);
+    connect(thread, &QThread::finished, this, [this, thread, count, guess] {
+        thread->deleteLater();
+        if (count == m_counting)
+            takeGuess(*guess);
+    });
+    thread->start();
+}
+
+void ScreenColors::takePictureGuess(const QImage &picture, const palette::CurveGuess &guess)
+{
+    const qint64 key = picture.isNull() ? 0 : picture.cacheKey();
+    if (key == 0 || key != m_pictureKey)
+        return;
+    takeGuess(guess);
+}
+
+void ScreenColors::takeGuess(const palette::CurveGuess &guess)
+{
+    m_counting = 0;
+    const bool same
+        = m_guess && m_guess->curve == guess.curve && m_guess->exact == guess.exact && m_guess->colors == guess.colors;
+    m_guess = guess;
+    if (m_auto && !same)
         emit changed();
 }
 

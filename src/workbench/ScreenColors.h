@@ -31,6 +31,7 @@ class ScreenColors final : public QObject {
     Q_OBJECT
 public:
     ScreenColors(forms::Dialogs &dialogs, QWidget *parent);
+    ~ScreenColors() override;
 
     const palette::ScreenCurve &curve() const;
     // "Bit replication", "Gamma ramp", or a curve file's name.
@@ -45,8 +46,16 @@ public:
     // Asks for a curve file and takes it; a file that is no curve is told and changes nothing.
     void chooseCustomFile();
 
-    // On Auto, the curve of this picture; counted again only for another picture.
+    // On Auto, the curve of this picture; counted again only for another picture, off the
+    // window's thread (a picture of millions of colours takes a while): the curve changes, and
+    // `changed` is emitted, when the count is done. Until then the curve stands as it was.
     void followPicture(const QImage &picture);
+    // True while the curve of the picture last followed is still being counted.
+    bool followingPicture() const { return m_counting != 0; }
+    // The curve of `picture` as another count of its colours found it (a scan of the picture
+    // guesses the curve itself): taken on Auto when it is the picture last followed, the count
+    // still running dropped.
+    void takePictureGuess(const QImage &picture, const palette::CurveGuess &guess);
     // On Auto with no picture, the curve of the row's colours. Emits nothing: the row's
     // change shows everything anew anyway.
     void followRow(const std::vector<ColorValue> &colors);
@@ -81,9 +90,15 @@ private:
     bool m_auto = true;
     palette::BuiltInCurve m_builtIn = palette::BuiltInCurve::BitReplication;
     std::optional<palette::ScreenCurve> m_custom;
+    void takeGuess(const palette::CurveGuess &guess);
+
     // Auto's guess and the picture it was made for.
     std::optional<palette::CurveGuess> m_guess;
     qint64 m_pictureKey = 0;
+    // The number of the count running (0: none); a count whose number is no longer this one
+    // is dropped.
+    quint64 m_counting = 0;
+    quint64 m_counts = 0;
     palette::CurveGuess m_rowGuess;
     QMenu *m_menu = nullptr;
     QActionGroup *m_group = nullptr;

@@ -328,8 +328,9 @@ TEST_F(WorkbenchWithMainWindow, EveryWorkbenchShortcutIsInAMenuUniqueAndLeftToTe
 }
 
 // A picture opened in the main window: the workbench's screen colors, its swatches' marks and
-// its current-colour line follow it at once, with no change of the row or of the colour.
-TEST_F(WorkbenchWithMainWindow, TheWorkbenchFollowsANewPictureAtOnce)
+// its current-colour line follow it once its colours are counted, off the window's thread, with
+// no change of the row or of the colour.
+TEST_F(WorkbenchWithMainWindow, TheWorkbenchFollowsANewPicture)
 {
     workbench::WorkbenchWindow &w = bench();
     w.showAndRaise();
@@ -348,12 +349,18 @@ TEST_F(WorkbenchWithMainWindow, TheWorkbenchFollowsANewPictureAtOnce)
     };
     const palette::ScreenCurve &gamma = palette::builtInCurve(palette::BuiltInCurve::Gamma);
     const palette::ScreenCurve &replicate = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    const auto counted = [&w] { return waitUntil([&w] { return !parts(w).screenColors()->followingPicture(); }); };
     window->openImageFile(shotThrough(replicate, "plain.png"), false);
     w.replaceRow({ gamma.colorOf(0x0C63) });
+    ASSERT_TRUE(counted());
     ASSERT_EQ(&parts(w).screenColors()->curve(), &replicate);
     ASSERT_NE(parts(w).strip()->swatches()[0].mark, QStringLiteral("exact"));
     const QString before = parts(w).curveLabel()->text();
     window->openImageFile(shotThrough(gamma, "corrected.png"), false);
+    // The count runs on a thread of its own: the curve stands until it is done.
+    EXPECT_TRUE(parts(w).screenColors()->followingPicture());
+    EXPECT_EQ(&parts(w).screenColors()->curve(), &replicate);
+    ASSERT_TRUE(counted());
     EXPECT_EQ(&parts(w).screenColors()->curve(), &gamma);
     EXPECT_NE(parts(w).curveLabel()->text(), before);
     EXPECT_TRUE(parts(w).curveLabel()->text().startsWith(QStringLiteral("Screen colors: Auto, Gamma ramp: ")))

@@ -135,6 +135,7 @@ TEST_F(Workbench, ScreenColorsFollowThePictureAndOfferTheRowsCurve)
     }
     host.shownPicture = plain;
     host.set(rgb(1, 2, 3)); // any change brings the line up to date
+    ASSERT_TRUE(waitUntil([this] { return !parts(window).screenColors()->followingPicture(); }));
     EXPECT_EQ(&parts(window).screenColors()->curve(), &replicate);
     EXPECT_EQ(parts(window).curveLabel()->text(),
         QStringLiteral("Screen colors: Auto, Bit replication: 8 of the picture's 8 colors are exact under it (100.0%). "

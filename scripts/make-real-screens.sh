@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Quillo developers
+#
+# Makes real emulator screenshots of the test screens of scripts/make-screen-rom.py: each ROM run
+# headless in Debian's mednafen (both SNES modules, plain, with their horizontal blend filters,
+# and with a colour-corrected custom palette) and in retroarch with the bsnes-mercury Balanced
+# core (its raw frame, and the picture of its window under the OpenGL driver: 878 x 672, scaled
+# without smoothing by a factor that is no whole number), each screenshot taken by
+# the emulator itself; then the copies a user may have of each (2x and 3x without smoothing,
+# JPEG quality 90 at its own size and at 2x, by ImageMagick). Not part of the tests: scan_measure
+# --real FOLDER measures the scan on what this makes.
+#   scripts/make-real-screens.sh FOLDER [FIRST_SEED [SEEDS]]   (default seeds 1 to 4 of each kind)
+# FOLDER gets NAME.sfc and NAME.json (the truth: where each palette stands, what the screen
+# shows of it) per ROM, and shots/NAME.CONFIG.COPY.{png,jpg}.
+# Needs the Debian packages mednafen, retroarch, libretro-bsnes-mercury-balanced, xvfb, xdotool,
+# imagemagick and python3.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:?usage: make-real-screens.sh FOLDER [FIRST_SEED [SEEDS]]}
+first=${2:-1}
+seeds=${3:-4}
+core=/usr/lib/x86_64-linux-gnu/libretro/bsnes_mercury_balanced_libretro.so
+for p in mednafen retroarch libretro-bsnes-mercury-balanced xvfb xdotool imagemagick; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
+        || { echo "missing package $p" >&2; exit 1; }
+done
+mkdir -p "$out/shots"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+pids+=($!)
+sleep 1
+export DISPLAY=$display HOME=$work/home
+mkdir -p "$HOME"
+port=$((40000 + RANDOM % 20000))
+
+# A colour-corrected palette for mednafen: each 5-bit level through a gamma ramp.
+python3 - "$work/snes.pal" << 'EOF'
+import sys
+ramp = [0, 1, 3, 6, 10, 15, 21, 28, 36, 45, 55, 66, 78, 91, 105, 120, 136,
+        144, 152, 160, 168, 176, 184, 192, 200, 208, 216, 224, 232, 240, 248, 255]
+with open(sys.argv[1], "wb") as f:
+    for w in range(32768):
+        f.write(bytes([ramp[w & 31], ramp[(w >> 5) & 31], ramp[(w >> 10) & 31]]))
+EOF
+
+# mednafen: ROM SHOT MODULE [OPTIONS...]; F9 (its own screenshot) after the ROM ran.
+mednafen_shot() {
+    local rom=$1 shot=$2 module=$3 palette=no
+    shift 3
+    if [ "${1:-}" = --palette ]; then
+        palette=yes
+        shift
+    fi
+    # A fresh home each time: mednafen keeps the options it was given in its settings file.
+    rm -rf "$HOME/.mednafen"
+    mkdir -p "$HOME/.mednafen/palettes"
+    [ $palette = yes ] && cp "$work/snes.pal" "$HOME/.mednafen/palettes/snes.pal"
+    /usr/games/mednafen -sound 0 -video.driver softfb -force_module "$module" "$@" "$rom" > "$work/mednafen.log" 2>&1 &
+    local pid=$!
+    sleep 3
+    xdotool key F9
+    sleep 1
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    cp "$HOME"/.mednafen/snaps/*.png "$shot"
+}
+
+# retroarch: ROM SHOT DRIVER; the screenshot taken through its network commands.
+retroarch_shot() {
+    local rom=$1 shot=$2 driver=$3
+    rm -rf "$work/ra-shots"
+    mkdir -p "$work/ra-shots"
+    cat > "$work/retroarch.cfg" << EOF
+video_driver = "$driver"
+video_smooth = "false"
+video_gpu_screenshot = "false"
+audio_driver = "null"
+input_driver = "null"
+menu_driver = "null"
+libretro_directory = "$(dirname "$core")"
+libretro_info_path = "/usr/share/libretro/info"
+screenshot_directory = "$work/ra-shots"
+savefile_directory = "$work/ra-saves"
+auto_screenshot_filename = "false"
+network_cmd_enable = "true"
+network_cmd_port = "$port"
+EOF
+    # With a software filter asked for, the OpenGL driver's screenshot is its window's picture
+    # (this build applies no filter to it).
+    if [ "$driver" = gl ]; then
+        echo 'video_filter = "/usr/lib/x86_64-linux-gnu/retroarch/filters/video/Scanline2x.filt"' >> "$work/retroarch.cfg"
+    fi
+    retroarch --config "$work/retroarch.cfg" -L "$core" "$rom" > "$work/retroarch.log" 2>&1 &
+    local pid=$!
+    sleep 5
+    python3 - "$port" << 'EOF'
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.sendto(b"SCREENSHOT", ("127.0.0.1", int(sys.argv[1])))
+time.sleep(2)
+s.sendto(b"QUIT", ("127.0.0.1", int(sys.argv[1])))
+EOF
+    sleep 1
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    cp "$work"/ra-shots/*.png "$shot"
+}
+
+for kind in game text wide; do
+    for ((seed = first; seed < first + seeds; ++seed)); do
+        name=$kind-$seed
+        rom=$out/$name.sfc
+        python3 "$root/scripts/make-screen-rom.py" --kind "$kind" --seed "$seed" --rom "$rom" --truth "$out/$name.json"
+        s=$out/shots/$name
+        mednafen_shot "$rom" "$s.mednafen-snes.png" snes
+        mednafen_shot "$rom" "$s.mednafen-snes-blend.png" snes -snes.h_blend 1
+        mednafen_shot "$rom" "$s.mednafen-snes-corrected.png" snes --palette
+        mednafen_shot "$rom" "$s.mednafen-faust.png" snes_faust
+        mednafen_shot "$rom" "$s.mednafen-faust-512blend.png" snes_faust -snes_faust.h_filter 512_blend
+        retroarch_shot "$rom" "$s.retroarch-mercury.png" null
+        retroarch_shot "$rom" "$s.retroarch-mercury-window.png" gl
+        for shot in "$s".*.png; do
+            base=${shot%.png}
+            convert "$shot" -scale 200% "$base.2x.png"
+            convert "$shot" -scale 300% "$base.3x.png"
+            convert "$shot" -quality 90 "$base.jpeg90.jpg"
+            convert "$shot" -scale 200% -quality 90 "$base.2x-jpeg90.jpg"
+            mv "$shot" "$base.plain.png"
+        done
+        echo "$name: $(ls "$s".* | wc -l) pictures"
+    done
+done
