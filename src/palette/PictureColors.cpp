@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <numeric>
 
 namespace palette {
 
@@ -140,16 +141,35 @@ namespace {
 
 constexpr std::size_t ColorBits = std::size_t { 1 } << 24;
 
-// Whether `p` is the mean of `left` and `right` in each channel (to the rounding of one
-// value), the two being different colours and neither of them `p`.
+// Whether `p` is a blend of `left` and `right`: in each channel the same share of the way from
+// the one to the other (to the rounding of one value and a half), strictly between them, the
+// two being different colours and neither of them `p`. The mean of two neighbours is the blend
+// a filter of neighbouring pixels ("colour bleed") makes most; some weigh one neighbour more.
 bool isBetween(std::uint32_t p, std::uint32_t left, std::uint32_t right)
 {
     if (p == left || p == right || left == right)
         return false;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int twice = 2 * static_cast<int>((p >> shift) & 0xFF);
-        const int sum = static_cast<int>((left >> shift) & 0xFF) + static_cast<int>((right >> shift) & 0xFF);
-        if (twice - sum > 1 || sum - twice > 1)
+    std::array<int, 3> pv {};
+    std::array<int, 3> lv {};
+    std::array<int, 3> rv {};
+    std::size_t widest = 0;
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+        const int shift = static_cast<int>(8 * ch);
+        pv[ch] = static_cast<int>((p >> shift) & 0xFF);
+        lv[ch] = static_cast<int>((left >> shift) & 0xFF);
+        rv[ch] = static_cast<int>((right >> shift) & 0xFF);
+        if (std::abs(rv[ch] - lv[ch]) > std::abs(rv[widest] - lv[widest]))
+            widest = ch;
+    }
+    const int span = rv[widest] - lv[widest];
+    // The share, in the widest channel: strictly inside, a value or more from either end.
+    const int along = pv[widest] - lv[widest];
+    if (span > 0 ? (along < 1 || along > span - 1) : (along > -1 || along < span + 1))
+        return false;
+    for (std::size_t ch = 0; ch < 3; ++ch) {
+        // p - l == share * (r - l), the share along / span; compared times 2 * span.
+        const int off = 2 * ((pv[ch] - lv[ch]) * span - along * (rv[ch] - lv[ch]));
+        if (std::abs(off) > 3 * std::abs(span))
             return false;
     }
     return true;
@@ -226,32 +246,55 @@ LevelMasks levelMasks(const ScreenCurve &curve, int tolerance, bool exactOnes)
 
 } // namespace
 
+namespace {
+
+// The width of the picture's pixels: the greatest common divisor of its runs of one colour in a
+// row (the runs that reach the right edge left out), 2 or 3 for a copy scaled so, 1 otherwise.
+std::size_t pixelWidth(const PixelView &picture)
+{
+    std::size_t width = 0;
+    for (std::size_t y = 0; y < picture.height && width != 1; ++y) {
+        const std::uint32_t *row = picture.pixels + y * picture.stride;
+        std::size_t from = 0;
+        for (std::size_t x = 1; x < picture.width && width != 1; ++x) {
+            if (row[x] != row[x - 1]) {
+                width = std::gcd(width, x - from);
+                from = x;
+            }
+        }
+    }
+    return width == 0 || width > 3 ? 1 : width;
+}
+
+} // namespace
+
 PictureSurvey::PictureSurvey(const PixelView &picture) : m_seen(ColorBits / 64, 0), m_kept(ColorBits / 64, 0)
 {
+    // A pixel between two others of different colours may be a blend of them, as a filter of
+    // neighbouring pixels makes; in a scaled copy, a run of one colour as long as a pixel of the
+    // copy. A longer run is a colour of its own.
+    const std::size_t blend = pixelWidth(picture);
     for (std::size_t y = 0; y < picture.height; ++y) {
         const std::uint32_t *row = picture.pixels + y * picture.stride;
-        bool run = false; // the pixel before was shown, of the colour `last`
-        std::uint32_t last = 0;
-        for (std::size_t x = 0; x < picture.width; ++x) {
-            const std::uint32_t p = row[x];
-            if ((p >> 24) == 0) {
-                run = false;
+        const auto shown = [&](std::size_t x) { return (row[x] >> 24) != 0; };
+        for (std::size_t x = 0; x < picture.width;) {
+            if (!shown(x)) {
+                ++x;
                 continue;
             }
-            ++m_pixels;
-            const std::uint32_t rgb = p & 0xFFFFFF;
-            // A pixel of the colour before it is no mean of its neighbours: its bits are set.
-            if (run && rgb == last)
-                continue;
-            run = true;
-            last = rgb;
+            // The run of shown pixels of one colour from x.
+            const std::uint32_t rgb = row[x] & 0xFFFFFF;
+            std::size_t end = x + 1;
+            while (end < picture.width && shown(end) && (row[end] & 0xFFFFFF) == rgb)
+                ++end;
+            m_pixels += end - x;
             setBit(m_seen, rgb);
-            if (x > 0 && x + 1 < picture.width && (row[x - 1] >> 24) != 0 && (row[x + 1] >> 24) != 0
-                && isBetween(rgb, row[x - 1] & 0xFFFFFF, row[x + 1] & 0xFFFFFF)) {
-                ++m_betweenPixels;
-                continue;
-            }
-            setBit(m_kept, rgb);
+            if (end - x == blend && x > 0 && end < picture.width && shown(x - 1) && shown(end)
+                && isBetween(rgb, row[x - 1] & 0xFFFFFF, row[end] & 0xFFFFFF))
+                m_betweenPixels += end - x;
+            else
+                setBit(m_kept, rgb);
+            x = end;
         }
     }
     m_colors = popcountOf(m_seen);

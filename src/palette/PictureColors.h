@@ -50,10 +50,12 @@ PictureWords wordsUnder(const ScreenCurve &curve, std::span<const ColorCount> co
 
 // The colours of a picture in bounded memory, whatever their number: a bit for each of the
 // 2^24 colours (2 MiB) for those shown, and another for those that count as a palette's. A
-// colour counts unless every pixel of it is the mean of its left and right neighbours (two
-// different colours, neither of them its own): the mixed colour a filter or a blend of
+// colour counts unless every pixel of it is a blend of its left and right neighbours (two
+// different colours, neither of them its own; the same share of the way from one to the other
+// in each channel, the mean or weighed to one side): the mixed colour a filter or a blend of
 // neighbouring pixels ("colour bleed") puts between two colours of the screen, which no
-// palette holds.
+// palette holds. In a copy scaled 2x or 3x without smoothing (every run of one colour in a row
+// a multiple of 2 or 3 pixels long), a run as long as one of its pixels is looked at so.
 class PictureSurvey {
 public:
     explicit PictureSurvey(const PixelView &picture);

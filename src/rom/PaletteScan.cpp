@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace rom {
 
@@ -43,14 +44,22 @@ struct PictureTable {
             pixels[w.word] += w.pixels;
             support[w.word] += std::max(w.support, w.pixels);
         }
-        for (std::size_t w = 1; w < pixels.size(); ++w)
+        for (std::size_t w = 1; w < pixels.size(); ++w) {
             strong[w] = support[w] != 0 && support[w] * 4096 >= total;
+            if (pixels[w] > pixels[backdrop])
+                backdrop = static_cast<std::uint16_t>(w);
+        }
+        // The colour shown where nothing is drawn: the word of the most pixels, when it holds
+        // a fifth of the picture or more.
+        if (pixels[backdrop] * 5 < total)
+            backdrop = 0;
     }
     // 0 or 1: whether the picture shows the word `w` as a colour.
     unsigned shown(std::uint16_t w) const { return bytes[w]; }
     std::vector<std::uint8_t> bytes; // 64 KiB
     std::vector<std::uint8_t> strong;
     std::vector<std::uint64_t> pixels;
+    std::uint16_t backdrop = 0; // none: 0
 };
 
 // Distinct words counted without a search: a word is seen in the current count when its stamp
@@ -193,8 +202,11 @@ int compareRank(const ScanHit &hit, const ScanHit &other)
 
 // What a palette at an offset is worth, in thousandths of a word. Each of its places 1 on that
 // holds a shown word: a word (a quarter of one for a weak word; each place counts, as a palette
-// may hold a colour twice); a shown colour 0 (the backdrop, the one colour 0 a screen shows, or
-// a colour that a window moved from its palette's place holds there) half a word. Each palette
+// may hold a colour twice); a shown colour 0 half a word (a colour that a window moved from its
+// palette's place holds there, or a colour 0 the screen shows), but a whole word and a tenth
+// when it is the picture's backdrop (the colour 0 a screen shows where nothing is drawn); 5 for
+// following a palette taken right before it (on a tie, the palettes of a group keep their
+// steps). Each palette
 // costs two words, so that the words of a palette shown whole are not split between two
 // windows to take in a few stray words of the data beside it (a lossy copy's picture reaches
 // many); a palette of 3 strong words still pays. Then, for ties: 50 for a colour 0 of $0000
@@ -206,6 +218,8 @@ constexpr std::int64_t Word = 1000;
 constexpr std::int64_t WeakWord = 250;
 constexpr std::int64_t PaletteCost = 2000;
 constexpr std::int64_t ZeroWorth = 50;
+constexpr std::int64_t BackdropWorth = 100;
+constexpr std::int64_t ChainWorth = 5;
 constexpr std::int64_t DanglingCost = 40;
 constexpr std::int64_t PlaceCost = 1;
 constexpr std::int64_t NoPalette = -1;
@@ -227,34 +241,94 @@ public:
     {
         if (starts.empty())
             return;
+        // A palette whose colour 0 is the backdrop holds fewer shown words at places 1 on than
+        // the window a word before it, which the pass over the offsets took.
+        if (m_table.backdrop != 0) {
+            const std::size_t taken = starts.size();
+            for (std::size_t k = 0; k < taken; ++k) {
+                const std::size_t s = starts[k] + 2;
+                if (s + 2 * m_window <= m_size && word(s) == m_table.backdrop)
+                    starts.push_back(s);
+            }
+            if (starts.size() != taken) {
+                std::sort(starts.begin(), starts.end());
+                starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+            }
+        }
         const std::size_t first = starts.front();
         const std::size_t n = (starts.back() - first) / 2 + 1;
         m_worth.assign(n, NoPalette);
-        for (const std::size_t s : starts)
-            m_worth[(s - first) / 2] = worth(s);
+        m_zeroShown.assign(n, 0);
+        m_following.assign(n, 0);
+        for (const std::size_t s : starts) {
+            const std::size_t i = (s - first) / 2;
+            m_worth[i] = worth(s);
+            const std::uint16_t zero = word(s);
+            // A palette whose colour 0 is a colour (shown, or hidden under the picture, but not
+            // the $0000 of a transparent colour 0) may open a run of a 256-colour palette.
+            m_zeroShown[i] = static_cast<std::uint8_t>(m_table.shown(zero) || zero != 0);
+            // The other half of a shown colour 0 whose word before is shown too: a palette of
+            // 8-bit graphics, whose colours run on from palette to palette.
+            if (m_table.shown(zero) && zero != m_table.backdrop && s >= 2 && m_table.shown(word(s - 2)))
+                m_following[i] = wordWorth(zero) - wordWorth(zero) / 2;
+        }
         starts.clear();
-        // best[j]: the most the palettes ending at place j or before are worth.
+        // best[j][state]: the most the palettes ending at place j or before are worth; in state
+        // Free no palette ends at j; in Ends one does; in Runs + k one does that is the k-th of
+        // a run of palettes, each right after the one before, started at a palette whose colour
+        // 0 is a colour (a 256-colour palette: its colour 0 is no $0000), where a palette
+        // following one whose last word is shown takes its colour 0 in full; a run holds 256
+        // colours at most.
+        constexpr std::size_t Free = 0;
+        constexpr std::size_t Ends = 1;
+        constexpr std::size_t Runs = 2;
+        const std::size_t states = Runs + std::max<std::size_t>(1, MaxHitWords / 16);
         const std::size_t places = n + m_window;
-        m_best.assign(places, 0);
-        m_took.assign(places, 0);
+        m_best.assign(states * places, std::numeric_limits<std::int64_t>::min() / 4);
+        m_from.assign(states * places, 0);
+        m_best[Free] = 0;
         for (std::size_t j = 1; j < places; ++j) {
-            m_best[j] = m_best[j - 1];
+            std::int64_t *best = &m_best[states * j];
+            std::uint8_t *from = &m_from[states * j];
+            const std::int64_t *before = &m_best[states * (j - 1)];
+            for (std::size_t st = 0; st < states; ++st) {
+                if (before[st] > best[Free]) {
+                    best[Free] = before[st];
+                    from[Free] = static_cast<std::uint8_t>(st);
+                }
+            }
             if (j < m_window)
                 continue;
             const std::size_t i = j - m_window;
-            if (i < n && m_worth[i] != NoPalette && m_best[i] + m_worth[i] > m_best[j]) {
-                m_best[j] = m_best[i] + m_worth[i];
-                m_took[j] = 1;
-            }
+            if (i >= n || m_worth[i] == NoPalette)
+                continue;
+            const std::int64_t *at = &m_best[states * i];
+            const auto offer = [&](std::size_t was, std::size_t to, std::int64_t worth) {
+                if (at[was] + worth > best[to]) {
+                    best[to] = at[was] + worth;
+                    from[to] = static_cast<std::uint8_t>(was);
+                }
+            };
+            offer(Free, m_zeroShown[i] ? Runs : Ends, m_worth[i]);
+            offer(Ends, Ends, m_worth[i] + ChainWorth);
+            for (std::size_t k = Runs; k + 1 < states; ++k)
+                offer(k, k + 1, m_worth[i] + ChainWorth + m_following[i]);
+            offer(states - 1, Ends, m_worth[i]);
         }
         m_chosen.clear();
+        std::size_t state = Free;
+        for (std::size_t st = Ends; st < states; ++st)
+            if (m_best[states * (places - 1) + st] > m_best[states * (places - 1) + state])
+                state = st;
         for (std::size_t j = places - 1; j > 0;) {
-            if (m_took[j]) {
+            const std::size_t was = m_from[states * j + state];
+            if (state == Free) {
+                --j;
+            } else {
                 j -= m_window;
                 m_chosen.push_back(first + 2 * j);
-            } else {
-                --j;
             }
+            state = was;
         }
         std::reverse(m_chosen.begin(), m_chosen.end());
         // Palettes one after another, each showing at least half of its words by strong ones, are one
@@ -291,6 +365,8 @@ private:
         std::size_t shown = 0; // distinct words, for the fewest asked
         std::int64_t worth = -PaletteCost;
         std::size_t firstShown = 0;
+        if (zero != 0 && zero == m_table.backdrop)
+            shown += m_distinct.first(zero);
         for (std::size_t k = 1; k < m_window; ++k) {
             const std::uint16_t w = word(start + 2 * k);
             if (!m_table.shown(w))
@@ -302,7 +378,10 @@ private:
         }
         if (shown < m_atLeast)
             return NoPalette;
-        worth += m_table.shown(zero) ? wordWorth(zero) / 2 : zero == 0 ? ZeroWorth : 0;
+        if (zero != 0 && zero == m_table.backdrop)
+            worth += wordWorth(zero) + BackdropWorth;
+        else
+            worth += m_table.shown(zero) ? wordWorth(zero) / 2 : zero == 0 ? ZeroWorth : 0;
         const std::size_t after = start + 2 * m_window;
         if (after + 1 < m_size && m_table.shown(word(after)))
             worth -= DanglingCost;
@@ -383,8 +462,10 @@ private:
     std::vector<ScanHit> &m_hits;
     DistinctWords m_distinct;
     std::vector<std::int64_t> m_worth;
+    std::vector<std::uint8_t> m_zeroShown;
+    std::vector<std::int64_t> m_following; // added to m_worth in a run of a 256-colour palette
     std::vector<std::int64_t> m_best;
-    std::vector<std::uint8_t> m_took;
+    std::vector<std::uint8_t> m_from;
     std::vector<std::size_t> m_chosen;
 };
 

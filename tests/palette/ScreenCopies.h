@@ -26,9 +26,9 @@ inline Screen scaled(const Screen &screen, std::size_t factor)
     return out;
 }
 
-// Each pixel blended with its right neighbour (the mean of the two, rounded up), as an
-// emulator's filter does; the last column stays.
-inline Screen bled(const Screen &screen)
+// Each pixel blended with its right neighbour (`right` parts of it in `parts`, rounded; the mean
+// of the two, rounded up, by default), as an emulator's filter does; the last column stays.
+inline Screen bled(const Screen &screen, std::uint32_t right = 1, std::uint32_t parts = 2)
 {
     Screen out = screen;
     for (std::size_t y = 0; y < screen.height; ++y) {
@@ -37,7 +37,8 @@ inline Screen bled(const Screen &screen)
             const std::uint32_t b = screen.pixels[y * screen.width + x + 1];
             std::uint32_t mean = 0xFF000000u;
             for (int shift = 0; shift < 24; shift += 8)
-                mean |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + 1) / 2) << shift;
+                mean |= ((((a >> shift) & 0xFF) * (parts - right) + ((b >> shift) & 0xFF) * right + parts / 2) / parts)
+                    << shift;
             out.pixels[y * screen.width + x] = mean;
         }
     }

@@ -265,7 +265,8 @@ TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWord
                 if (window != 4 && window != 8 && window != 16)
                     continue;
                 // Each hit's words counted again over its palettes; the hits of one alignment
-                // never overlap, and each starts where a window holding enough words does.
+                // never overlap, and each starts where a window holding enough words does (or
+                // at the backdrop a word after one).
                 const rom::ScanResult found = rom::scanPalettes(data, words, { window, atLeast, 1000 });
                 std::vector<std::pair<std::size_t, std::size_t>> spans;
                 for (const rom::ScanHit &hit : found.hits) {
@@ -298,7 +299,11 @@ TEST(PaletteScan, TheWindowsMeasuredAreEveryWindowHoldingEnoughOfThePicturesWord
                     EXPECT_EQ(hit.matched, matched) << hit.offset;
                     EXPECT_GE(hit.matched, atLeast) << hit.offset;
                     EXPECT_EQ(hit.pixels, pixels) << hit.offset;
-                    EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), hit.offset)) << hit.offset;
+                    // Or it starts at the backdrop, shown, a word after such a window.
+                    EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), hit.offset)
+                        || ((hit.matchedMask & 1) != 0 && hit.offset >= 2
+                            && std::binary_search(expected.begin(), expected.end(), hit.offset - 2)))
+                        << hit.offset;
                 }
                 std::sort(spans.begin(), spans.end());
                 for (std::size_t k = 1; k < spans.size(); ++k) {

@@ -39,6 +39,8 @@ const std::vector<Copy> &copies()
         { "3x", [](const Screen &s) { return scaled(s, 3); }, false },
         { "2x with colour bleed", [](const Screen &s) { return bled(scaled(s, 2)); }, false },
         { "colour bleed", [](const Screen &s) { return bled(s); }, false },
+        // A quarter of the right neighbour in each pixel, as one emulator's filter blends.
+        { "2x with a 3 to 1 blend", [](const Screen &s) { return bled(scaled(s, 2), 1, 4); }, false },
         { "2x JPEG 90", [](const Screen &s) { return jpeg(scaled(s, 2), 90); }, true },
         { "2x with colour bleed, JPEG 90", [](const Screen &s) { return jpeg(bled(scaled(s, 2)), 90); }, true },
     };
@@ -170,4 +172,44 @@ TEST(ScanPicture, AToleranceOrCurveGivenIsUsedAndTold)
     ASSERT_EQ(exact.result.hits.size(), scan.result.hits.size());
     EXPECT_EQ(exact.droppedPixels, 0u);
     EXPECT_EQ(exact.exactPixels, exact.pixels);
+}
+
+// Palettes whose own words mislead a window moved by one word: a 256-colour palette holding
+// $0000 colours (at a palette's colour 0, at its colour 15, and two in a row), every colour
+// shown, after a run of $0000; and a 4-colour palette of 2-bit graphics whose colour 0 is the
+// backdrop and whose last colour is $0000, after a word of data.
+TEST(ScanPicture, APaletteHoldingZerosOrTheBackdropIsFoundAtItsFirstWord)
+{
+    WordMaker maker(41);
+    constexpr std::size_t WideAt = 0x10000;
+    constexpr std::size_t SmallAt = 0x20001;
+    Words wide = maker.next(256);
+    for (const std::size_t k : { 32u, 33u, 100u, 175u })
+        wide[k] = 0x0000;
+    const Words more = maker.next(3);
+    const Words small { more[0], more[1], more[2], 0x0000 };
+    Bytes data = romtest::makeRom({ romtest::Map::Lo, 0x40000 });
+    romtest::putWords(data, WideAt - 16, Words(8, 0x0000));
+    romtest::putWords(data, WideAt, wide);
+    romtest::putWords(data, SmallAt - 2, { 0x1234 });
+    romtest::putWords(data, SmallAt, small);
+    const palette::ScreenCurve &curve = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+
+    Screen wideScreen;
+    for (std::size_t k = 0; k < 256; ++k)
+        wideScreen.fill(static_cast<int>(k % 16) * 16, static_cast<int>(k / 16) * 14, 16, 14, curve, wide[k]);
+    const rom::PictureScan wideScan = rom::scanPicture(data, wideScreen.view(), {});
+    ASSERT_FALSE(wideScan.result.hits.empty());
+    EXPECT_EQ(wideScan.result.hits[0].offset, WideAt) << describe(wideScan.result, 5);
+    EXPECT_EQ(wideScan.result.hits[0].window, 256u) << describe(wideScan.result, 5);
+
+    // The backdrop fills most of the screen; the small palette's two other colours in a line.
+    Screen text;
+    text.fill(0, 0, 256, 224, curve, small[0]);
+    for (int c = 0; c < 20; ++c)
+        for (std::size_t k = 1; k < 3; ++k)
+            text.fill(16 + c * 8, 100 + static_cast<int>(k) * 2, 6, 2, curve, small[k]);
+    const rom::PictureScan textScan = rom::scanPicture(data, text.view(), {});
+    ASSERT_FALSE(textScan.result.hits.empty());
+    EXPECT_EQ(textScan.result.hits[0].offset, SmallAt) << describe(textScan.result, 5);
 }
