@@ -5,12 +5,11 @@
 # Makes real emulator screenshots of the test screens of scripts/make-screen-rom.py: each ROM run
 # headless in Debian's mednafen (both SNES modules, plain, with their horizontal blend filters,
 # and with a colour-corrected custom palette) and in retroarch with the bsnes-mercury Balanced
-# core (its raw frame, and the picture of its window under the OpenGL driver: 878 x 672, scaled
-# without smoothing by a factor that is no whole number), each screenshot taken by
-# the emulator itself; then the copies a user may have of each (2x and 3x without smoothing,
+# core, each screenshot taken by the emulator itself; then the copies a user may have of each (2x and 3x without smoothing,
 # JPEG quality 90 at its own size and at 2x, by ImageMagick). Not part of the tests: scan_measure
 # --real FOLDER measures the scan on what this makes.
 #   scripts/make-real-screens.sh FOLDER [FIRST_SEED [SEEDS]]   (default seeds 1 to 4 of each kind)
+# ROM_KIB=64 makes ROMs of that size (512 KiB by default), as tests/data/screens holds.
 # FOLDER gets NAME.sfc and NAME.json (the truth: where each palette stands, what the screen
 # shows of it) per ROM, and shots/NAME.CONFIG.COPY.{png,jpg}.
 # Needs the Debian packages mednafen, retroarch, libretro-bsnes-mercury-balanced, xvfb, xdotool,
@@ -75,15 +74,13 @@ mednafen_shot() {
     cp "$HOME"/.mednafen/snaps/*.png "$shot"
 }
 
-# retroarch: ROM SHOT DRIVER; the screenshot taken through its network commands.
+# retroarch: ROM SHOT; the screenshot taken through its network commands.
 retroarch_shot() {
-    local rom=$1 shot=$2 driver=$3
+    local rom=$1 shot=$2
     rm -rf "$work/ra-shots"
     mkdir -p "$work/ra-shots"
     cat > "$work/retroarch.cfg" << EOF
-video_driver = "$driver"
-video_smooth = "false"
-video_gpu_screenshot = "false"
+video_driver = "null"
 audio_driver = "null"
 input_driver = "null"
 menu_driver = "null"
@@ -95,11 +92,6 @@ auto_screenshot_filename = "false"
 network_cmd_enable = "true"
 network_cmd_port = "$port"
 EOF
-    # With a software filter asked for, the OpenGL driver's screenshot is its window's picture
-    # (this build applies no filter to it).
-    if [ "$driver" = gl ]; then
-        echo 'video_filter = "/usr/lib/x86_64-linux-gnu/retroarch/filters/video/Scanline2x.filt"' >> "$work/retroarch.cfg"
-    fi
     retroarch --config "$work/retroarch.cfg" -L "$core" "$rom" > "$work/retroarch.log" 2>&1 &
     local pid=$!
     sleep 5
@@ -120,15 +112,15 @@ for kind in game text wide; do
     for ((seed = first; seed < first + seeds; ++seed)); do
         name=$kind-$seed
         rom=$out/$name.sfc
-        python3 "$root/scripts/make-screen-rom.py" --kind "$kind" --seed "$seed" --rom "$rom" --truth "$out/$name.json"
+        python3 "$root/scripts/make-screen-rom.py" --kind "$kind" --seed "$seed" --rom "$rom" --truth "$out/$name.json" \
+            --size "${ROM_KIB:-512}"
         s=$out/shots/$name
         mednafen_shot "$rom" "$s.mednafen-snes.png" snes
         mednafen_shot "$rom" "$s.mednafen-snes-blend.png" snes -snes.h_blend 1
         mednafen_shot "$rom" "$s.mednafen-snes-corrected.png" snes --palette
         mednafen_shot "$rom" "$s.mednafen-faust.png" snes_faust
         mednafen_shot "$rom" "$s.mednafen-faust-512blend.png" snes_faust -snes_faust.h_filter 512_blend
-        retroarch_shot "$rom" "$s.retroarch-mercury.png" null
-        retroarch_shot "$rom" "$s.retroarch-mercury-window.png" gl
+        retroarch_shot "$rom" "$s.retroarch-mercury.png"
         for shot in "$s".*.png; do
             base=${shot%.png}
             convert "$shot" -scale 200% "$base.2x.png"

@@ -11,73 +11,24 @@
 #include "RealScreens.h"
 
 #include "rom/PaletteScan.h"
+#include "rom/ScreenTruth.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct TrueBlock {
-    std::size_t group = 0; // the run's first word, as loaded
-    std::size_t offset = 0;
-    std::size_t palette = 16; // words of each of its palettes
-    std::vector<std::uint16_t> words;
-    std::vector<bool> shown;
-};
-
-// The blocks a screen shows, from the truth of its ROM.
-std::vector<TrueBlock> shownBlocks(const QJsonObject &truth)
-{
-    std::vector<TrueBlock> out;
-    for (const QJsonValue &v : truth.value(QStringLiteral("palettes")).toArray()) {
-        const QJsonObject run = v.toObject();
-        const auto at = static_cast<std::size_t>(run.value(QStringLiteral("offset")).toInteger());
-        const std::size_t palette = run.value(QStringLiteral("palette")).toInt() == 4 ? 4 : 16;
-        const QJsonArray words = run.value(QStringLiteral("words")).toArray();
-        const QJsonArray shown = run.value(QStringLiteral("shown")).toArray();
-        for (qsizetype b = 0; b + static_cast<qsizetype>(palette) <= words.size();
-             b += static_cast<qsizetype>(palette)) {
-            TrueBlock block { at, at + 2 * static_cast<std::size_t>(b), palette, {}, {} };
-            std::set<std::uint16_t> distinct;
-            std::set<std::uint16_t> seen;
-            for (std::size_t k = 0; k < palette; ++k) {
-                const auto w = static_cast<std::uint16_t>(words.at(b + static_cast<qsizetype>(k)).toInt());
-                const bool s = shown.at(b + static_cast<qsizetype>(k)).toBool();
-                block.words.push_back(w);
-                block.shown.push_back(s);
-                if (w == 0)
-                    continue;
-                distinct.insert(w);
-                if (s)
-                    seen.insert(w);
-            }
-            if (seen.size() >= std::min<std::size_t>(4, distinct.size()) && 2 * seen.size() >= distinct.size()
-                && !seen.empty())
-                out.push_back(std::move(block));
-        }
-    }
-    return out;
-}
-
-bool startsAt(const rom::ScanHit &hit, const TrueBlock &block)
-{
-    if (hit.offset < block.group || block.offset < hit.offset || block.offset >= hit.offset + 2 * hit.window)
-        return false;
-    if (block.palette == 16)
-        return hit.palette == 16 && (block.offset - hit.offset) % 32 == 0;
-    return (block.offset - hit.offset) % (2 * block.palette) == 0;
-}
+using screentest::shownBlocks;
+using screentest::startsAt;
+using screentest::TrueBlock;
 
 struct Figures {
     std::size_t blocks = 0;

@@ -6,8 +6,12 @@
 // palette found whole at its first word.
 #include "../palette/ScreenCopies.h"
 #include "ScanScreens.h"
+#include "ScreenTruth.h"
 #include "rom/PaletteScan.h"
 
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
 #include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
@@ -213,3 +217,62 @@ TEST(ScanPicture, APaletteHoldingZerosOrTheBackdropIsFoundAtItsFirstWord)
     ASSERT_FALSE(textScan.result.hits.empty());
     EXPECT_EQ(textScan.result.hits[0].offset, SmallAt) << describe(textScan.result, 5);
 }
+
+namespace {
+
+// A real screenshot of tests/data/screens and the palettes its ROM loaded, from the truth the
+// ROM's maker wrote: each run's offset and palette length, and which words the screen shows.
+struct RealShot {
+    const char *rom;
+    const char *shot;
+};
+
+class RealScreenshots : public testing::TestWithParam<RealShot> { };
+
+} // namespace
+
+// Screenshots that emulators took of ROMs drawing known palettes (tests/data/screens/README.md):
+// each palette shown is a hit at its first word (a group's hit at a palette's step of it) and
+// the first hit is one of them.
+TEST_P(RealScreenshots, EachShownPaletteIsAHitAtItsFirstWord)
+{
+    const QString folder = QStringLiteral(QUILLO_TEST_DATA "/screens/");
+    QFile romFile(folder + QString::fromLatin1(GetParam().rom) + QStringLiteral(".sfc"));
+    QFile truthFile(folder + QString::fromLatin1(GetParam().rom) + QStringLiteral(".json"));
+    ASSERT_TRUE(romFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(truthFile.open(QIODevice::ReadOnly));
+    const QByteArray romBytes = romFile.readAll();
+    const Bytes data(romBytes.begin(), romBytes.end());
+    const std::vector<screentest::TrueBlock> shown
+        = screentest::shownBlocks(QJsonDocument::fromJson(truthFile.readAll()).object());
+    ASSERT_FALSE(shown.empty());
+    const QImage image = QImage(folder + QString::fromLatin1(GetParam().shot)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull());
+    const palette::PixelView view { reinterpret_cast<const std::uint32_t *>(image.constBits()),
+        static_cast<std::size_t>(image.width()), static_cast<std::size_t>(image.height()),
+        static_cast<std::size_t>(image.bytesPerLine() / 4) };
+    const rom::PictureScan scan = rom::scanPicture(data, view, {});
+    const auto &hits = scan.result.hits;
+    const std::string listed = describe(scan.result, 8);
+    for (const screentest::TrueBlock &p : shown)
+        EXPECT_TRUE(
+            std::any_of(hits.begin(), hits.end(), [&](const rom::ScanHit &h) { return screentest::startsAt(h, p); }))
+            << p.offset << listed;
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(screentest::isShownPalette(hits.front(), shown)) << listed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulators, RealScreenshots,
+    testing::Values(RealShot { "game-301", "game-301.retroarch-mercury.plain.png" },
+        RealShot { "game-301", "game-301.mednafen-snes-blend.plain.png" },
+        RealShot { "game-301", "game-301.mednafen-snes-corrected.plain.png" },
+        RealShot { "text-301", "text-301.mednafen-faust.plain.png" },
+        RealShot { "text-301", "text-301.mednafen-snes.plain.png" }),
+    [](const testing::TestParamInfo<RealShot> &param) {
+        std::string name = param.param.shot;
+        name = name.substr(0, name.find(".plain"));
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
