@@ -7,7 +7,9 @@
 // screen, or all of them where it has fewer, and at least half of them), the share that a hit
 // starts at (its first word, or a group's hit at a palette's step of it from inside the group);
 // and the share of screenshots whose first hit starts at a palette they show. Per emulator
-// configuration and per kind of copy.
+// configuration and per kind of copy. SCAN_MEASURE_ONLY=CONFIG, COPY or CONFIG.COPY measures
+// those alone; SCAN_MEASURE_DEBUG=1 lists each palette missed with the hits near it;
+// SCAN_MEASURE_CURVES=1 the curve and tolerance each picture was read with.
 #include "RealScreens.h"
 
 #include "rom/PaletteScan.h"
@@ -60,6 +62,9 @@ Figures measureShot(const std::vector<std::uint8_t> &rom, const std::vector<True
         static_cast<std::size_t>(argb.bytesPerLine() / 4) };
     const rom::PictureScan scan = rom::scanPicture(rom, view, {});
     const auto &hits = scan.result.hits;
+    if (std::getenv("SCAN_MEASURE_CURVES"))
+        std::fprintf(stderr, "%s curve %d exact %zu of %zu tolerance %d\n", name.c_str(),
+            static_cast<int>(scan.guess.curve), scan.guess.exact, scan.guess.colors, scan.tolerance);
     Figures f;
     f.screens = 1;
     const bool debug = std::getenv("SCAN_MEASURE_DEBUG") != nullptr;

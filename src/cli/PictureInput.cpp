@@ -92,19 +92,35 @@ std::optional<Failure> readPicture(
         scan.curve = palette::builtInCurve(scan.reading.guess.curve);
         scan.curveTold = curveGuessText(scan.reading.guess);
     }
+    scan.name = name;
     scan.pictureTold = pictureText(s, name, scan.reading);
     scan.words.words = scan.reading.words;
     scan.words.pixels = scan.reading.pixels;
     return std::nullopt;
 }
 
-void scanForPicture(Session &session, const Settings &, const rom::ScanOptions &options, PictureScan &scan)
+void scanForPicture(Session &session, const Settings &s, const rom::ScanOptions &options, PictureScan &scan)
 {
+    rom::PictureScan scanned;
+    static_cast<rom::PictureReading &>(scanned) = scan.reading;
+    scanned.result = session.progress().run("scanning " + session.romName(),
+        [&] { return rom::scanPalettes(session.image().data, scan.words.words, options); });
+    // A lossy picture's curve, when guessed, is the one under which the ROM explains it best.
+    rom::PictureScanOptions again;
+    again.scan = options;
+    if (s.wasGiven("--tolerance"))
+        again.tolerance = s.tolerance;
+    if (rom::chooseCurveByScan(session.image().data, viewer::pixelView(scan.pixels), again, scanned)) {
+        scan.curve = palette::builtInCurve(scanned.guess.curve);
+        scan.curveTold = curveGuessText(scanned.guess);
+        scan.pictureTold = pictureText(s, scan.name, scanned);
+        scan.words.words = scanned.words;
+    }
+    scan.reading = scanned;
+    scan.found = std::move(scanned.result);
     session.tell(scan.curveTold);
     if (!scan.pictureTold.empty())
         session.tell("picture: " + scan.pictureTold);
-    scan.found = session.progress().run("scanning " + session.romName(),
-        [&] { return rom::scanPalettes(session.image().data, scan.words.words, options); });
 }
 
 std::optional<Failure> scanPicture(Session &session, const Settings &s, const std::string &name, const QImage &picture,

@@ -30,6 +30,7 @@ struct PictureScan {
     // Told on standard error before the hits: the curve, what was made of the picture.
     std::string curveTold;
     std::string pictureTold;
+    std::string name; // the picture file's
 };
 // The picture's words, read before a ROM is (its survey let go on return); `name` is its file's.
 std::optional<Failure> readPicture(

@@ -553,12 +553,62 @@ PictureReading readPicture(const palette::PixelView &picture, const PictureScanO
     return reading;
 }
 
+namespace {
+
+// How well a scan's best hits explain the picture: the words matched by its best palettes, each
+// weighed by the share of its words shown.
+double explained(const ScanResult &result)
+{
+    double sum = 0;
+    for (std::size_t k = 0; k < std::min<std::size_t>(result.hits.size(), 16); ++k) {
+        const ScanHit &h = result.hits[k];
+        sum += static_cast<double>(h.matched) * static_cast<double>(h.matched)
+            / static_cast<double>(h.distinct + RankPrior);
+    }
+    return sum;
+}
+
+} // namespace
+
+bool chooseCurveByScan(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options,
+    PictureScan &scan, files::Progress *progress)
+{
+    if (!scan.curveGuessed || !scan.fewExact() || scan.result.cancelled || scan.colors > MaxColorsForCurveScan)
+        return false;
+    double best = explained(scan.result);
+    bool changed = false;
+    for (const palette::BuiltInCurve which : palette::BuiltInCurves) {
+        if (which == scan.guess.curve)
+            continue;
+        PictureScanOptions own = options;
+        own.curve = &palette::builtInCurve(which);
+        own.tolerance = scan.tolerance;
+        PictureScan other;
+        static_cast<PictureReading &>(other) = readPicture(picture, own);
+        other.result = scanPalettes(data, other.words, options.scan, progress);
+        if (other.result.cancelled) {
+            scan.result = std::move(other.result);
+            return false;
+        }
+        const double score = explained(other.result);
+        if (score > best) {
+            best = score;
+            other.guess.curve = which;
+            other.curveGuessed = true;
+            scan = std::move(other);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 PictureScan scanPicture(
     ByteView data, const palette::PixelView &picture, const PictureScanOptions &options, files::Progress *progress)
 {
     PictureScan scan;
     static_cast<PictureReading &>(scan) = readPicture(picture, options);
     scan.result = scanPalettes(data, scan.words, options.scan, progress);
+    chooseCurveByScan(data, picture, options, scan, progress);
     return scan;
 }
 

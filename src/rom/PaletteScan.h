@@ -90,7 +90,8 @@ bool scanRanksBefore(const ScanHit &hit, const ScanHit &other);
 struct PictureScanOptions {
     ScanOptions scan;
     // The curve to read the picture through; none: the built-in curve under which the most of
-    // its colours are exact (bit replication on a tie).
+    // its colours are exact (bit replication on a tie; for a lossy picture, scanPicture tries
+    // each built-in curve, see chooseCurveByScan).
     const palette::ScreenCurve *curve = nullptr;
     // The tolerance for colours off the curve (0 to palette::MaxPictureTolerance); none: as
     // palette::toleranceFor chooses, 0 for a picture whose colours are mostly exact, 1 otherwise.
@@ -122,7 +123,19 @@ struct PictureScan : PictureReading {
     ScanResult result;
 };
 
-// readPicture, then scanPalettes of its words.
+// The most distinct colours of a lossy picture whose curve chooseCurveByScan looks for.
+inline constexpr std::size_t MaxColorsForCurveScan = std::size_t { 1 } << 20;
+
+// For a lossy picture (fewExact) whose curve was guessed, of no more than MaxColorsForCurveScan
+// colours: its colours tell the curve poorly, so each built-in curve is tried and `scan` (its
+// reading and result) becomes that of the curve under which the ROM's palettes explain the
+// picture best (the sum, over the 16 best hits, of the words matched times the share of its
+// words each shows). True when the curve changed. `progress` as for scanPalettes; a scan
+// stopped leaves `scan` cancelled.
+bool chooseCurveByScan(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options,
+    PictureScan &scan, files::Progress *progress = nullptr);
+
+// readPicture, then scanPalettes of its words, then chooseCurveByScan.
 // `progress`, when given, is told of the scan's bytes and can stop it.
 PictureScan scanPicture(ByteView data, const palette::PixelView &picture, const PictureScanOptions &options,
     files::Progress *progress = nullptr);

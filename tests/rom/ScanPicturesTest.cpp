@@ -231,35 +231,54 @@ class RealScreenshots : public testing::TestWithParam<RealShot> { };
 
 } // namespace
 
-// Screenshots that emulators took of ROMs drawing known palettes (tests/data/screens/README.md):
-// each palette shown is a hit at its first word (a group's hit at a palette's step of it) and
-// the first hit is one of them.
-TEST_P(RealScreenshots, EachShownPaletteIsAHitAtItsFirstWord)
+namespace {
+
+// The scan of a real screenshot: each palette it shows is a hit at its first word (a group's hit
+// at a palette's step of it) and the first hit is one of them.
+rom::PictureScan checkRealShot(const RealShot &shot)
 {
     const QString folder = QStringLiteral(QUILLO_TEST_DATA "/screens/");
-    QFile romFile(folder + QString::fromLatin1(GetParam().rom) + QStringLiteral(".sfc"));
-    QFile truthFile(folder + QString::fromLatin1(GetParam().rom) + QStringLiteral(".json"));
-    ASSERT_TRUE(romFile.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(truthFile.open(QIODevice::ReadOnly));
+    QFile romFile(folder + QString::fromLatin1(shot.rom) + QStringLiteral(".sfc"));
+    QFile truthFile(folder + QString::fromLatin1(shot.rom) + QStringLiteral(".json"));
+    EXPECT_TRUE(romFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(truthFile.open(QIODevice::ReadOnly));
     const QByteArray romBytes = romFile.readAll();
     const Bytes data(romBytes.begin(), romBytes.end());
     const std::vector<screentest::TrueBlock> shown
         = screentest::shownBlocks(QJsonDocument::fromJson(truthFile.readAll()).object());
-    ASSERT_FALSE(shown.empty());
-    const QImage image = QImage(folder + QString::fromLatin1(GetParam().shot)).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_FALSE(image.isNull());
+    EXPECT_FALSE(shown.empty());
+    const QImage image = QImage(folder + QString::fromLatin1(shot.shot)).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_FALSE(image.isNull());
     const palette::PixelView view { reinterpret_cast<const std::uint32_t *>(image.constBits()),
         static_cast<std::size_t>(image.width()), static_cast<std::size_t>(image.height()),
         static_cast<std::size_t>(image.bytesPerLine() / 4) };
-    const rom::PictureScan scan = rom::scanPicture(data, view, {});
+    rom::PictureScan scan = rom::scanPicture(data, view, {});
     const auto &hits = scan.result.hits;
     const std::string listed = describe(scan.result, 8);
     for (const screentest::TrueBlock &p : shown)
         EXPECT_TRUE(
             std::any_of(hits.begin(), hits.end(), [&](const rom::ScanHit &h) { return screentest::startsAt(h, p); }))
             << p.offset << listed;
-    ASSERT_FALSE(hits.empty());
-    EXPECT_TRUE(screentest::isShownPalette(hits.front(), shown)) << listed;
+    EXPECT_TRUE(!hits.empty() && screentest::isShownPalette(hits.front(), shown)) << listed;
+    return scan;
+}
+
+} // namespace
+
+// Screenshots that emulators took of ROMs drawing known palettes (tests/data/screens/README.md).
+TEST_P(RealScreenshots, EachShownPaletteIsAHitAtItsFirstWord)
+{
+    checkRealShot(GetParam());
+}
+
+// A JPEG copy of a screenshot that shows the levels as `c << 3`: its colours alone, none of them
+// exact, lie within a level or two of bit replication's values too, which reads the top levels
+// as the levels below them; the ROM's palettes tell the curve.
+TEST(RealScreenshot, ALossyCopysCurveIsTheOneTheRomsPalettesExplainBest)
+{
+    const rom::PictureScan scan = checkRealShot({ "text-301", "text-301.mednafen-snes.jpeg90.jpg" });
+    EXPECT_TRUE(scan.fewExact());
+    EXPECT_EQ(scan.guess.curve, palette::BuiltInCurve::Shift);
 }
 
 INSTANTIATE_TEST_SUITE_P(Emulators, RealScreenshots,
