@@ -264,6 +264,7 @@ TEST_F(WorkbenchRom, WriteRowAsksFirstWhereAWordChangedSinceTheUserLastSawTheRow
         corrected.fill(k, 0, 1, 1, gamma, static_cast<std::uint16_t>((k * 5 % 8) * 0x0C63));
     host.shownPicture = qtPicture(corrected);
     emit host.pictureChanged();
+    ASSERT_TRUE(waitUntil([this] { return !parts(window).screenColors()->followingPicture(); }));
     ASSERT_EQ(&parts(window).screenColors()->curve(), &gamma);
     const std::uint16_t shown = gamma.wordOf(replicate.colorOf(0x0C63));
     ASSERT_NE(shown, 0x0C63);
