@@ -8,6 +8,8 @@ header and a right checksum. The README's workbench screenshots find and edit it
 0x10220), which the README's tile sheet shows."""
 import sys
 
+import lorom
+
 SIZE = 0x20000
 rom = bytearray(SIZE)
 
@@ -60,21 +62,5 @@ for i, grid in enumerate(tiles * 4):
     rom[0x18000 + 32 * i:0x18000 + 32 * i + 32] = tile4(grid)
 
 # The internal header at 0x7FC0: title, LoROM, 128 KiB, no RAM; the reset vector at 0x8000.
-rom[0x7FC0:0x7FD5] = b"QUILLO DEMO".ljust(21)
-rom[0x7FD5] = 0x20
-rom[0x7FD6] = 0x00
-rom[0x7FD7] = 0x07
-rom[0x7FD8] = 0x00
-rom[0x7FD9] = 0x01
-rom[0x7FDA] = 0x33
-rom[0x7FDB] = 0x00
-rom[0x7FFC] = 0x00
-rom[0x7FFD] = 0x80
-# The checksum and its complement sum to 0x1FE whatever they are: counted as FFFF 0000 first.
-rom[0x7FDC:0x7FE0] = b"\xff\xff\x00\x00"
-checksum = sum(rom) & 0xFFFF
-rom[0x7FDC] = (checksum ^ 0xFFFF) & 0xFF
-rom[0x7FDD] = (checksum ^ 0xFFFF) >> 8
-rom[0x7FDE] = checksum & 0xFF
-rom[0x7FDF] = checksum >> 8
+lorom.finish(rom, b"QUILLO DEMO")
 sys.stdout.buffer.write(bytes(rom))

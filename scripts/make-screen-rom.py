@@ -26,6 +26,8 @@ import argparse
 import json
 import random
 
+import lorom
+
 BANK = 0x8000
 SIZE = 0x80000  # --size sets it
 
@@ -373,26 +375,7 @@ def make(kind, seed):
 def header(rom, title):
     rti = 0x7F00
     rom[rti] = 0x40
-    rom[0x7FC0:0x7FD5] = title.ljust(21)[:21]
-    rom[0x7FD5] = 0x20
-    rom[0x7FD6] = 0x00
-    rom[0x7FD7] = (len(rom) // 1024).bit_length() - 1
-    rom[0x7FD8] = 0
-    rom[0x7FD9] = 0x01
-    rom[0x7FDA] = 0x33
-    rom[0x7FDB] = 0x00
-    rom[0x7FE0:0x8000] = bytes(0x20)
-    for vector in (0x7FEA, 0x7FEE, 0x7FFA, 0x7FFE, 0x7FE6, 0x7FF4):
-        rom[vector] = (0x8000 + rti) & 0xFF
-        rom[vector + 1] = (0x8000 + rti) >> 8
-    rom[0x7FFC] = 0x00
-    rom[0x7FFD] = 0x80
-    rom[0x7FDC:0x7FE0] = b"\xff\xff\x00\x00"
-    checksum = sum(rom) & 0xFFFF
-    rom[0x7FDC] = (checksum ^ 0xFFFF) & 0xFF
-    rom[0x7FDD] = (checksum ^ 0xFFFF) >> 8
-    rom[0x7FDE] = checksum & 0xFF
-    rom[0x7FDF] = checksum >> 8
+    lorom.finish(rom, title, rti=rti)
 
 
 def main():

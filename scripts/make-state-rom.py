@@ -21,6 +21,8 @@ states of some emulators hold before the colour memory."""
 import argparse
 import sys
 
+import lorom
+
 SIZE = 0x10000
 rom = bytearray(SIZE)
 
@@ -115,27 +117,7 @@ def main():
     rom[0 : len(code)] = code
 
     # The internal header at 0x7FC0: title, LoROM, 64 KiB, the cartridge RAM asked for.
-    rom[0x7FC0:0x7FD5] = b"QUILLO STATE TEST".ljust(21)
-    rom[0x7FD5] = 0x20
-    rom[0x7FD6] = 0x02 if args.ram else 0x00
-    rom[0x7FD7] = 0x06
-    rom[0x7FD8] = args.ram.bit_length() - 1 if args.ram else 0
-    rom[0x7FD9] = 0x01
-    rom[0x7FDA] = 0x33
-    rom[0x7FDB] = 0x00
-    rom[0x7FE0:0x8000] = bytes(0x20)
-    for vector in (0x7FEA, 0x7FEE, 0x7FFA, 0x7FFE, 0x7FE6, 0x7FF4):
-        rom[vector] = (0x8000 + rti) & 0xFF
-        rom[vector + 1] = (0x8000 + rti) >> 8
-    rom[0x7FFC] = 0x00
-    rom[0x7FFD] = 0x80
-    # The checksum and its complement sum to 0x1FE whatever they are: counted as FFFF 0000 first.
-    rom[0x7FDC:0x7FE0] = b"\xff\xff\x00\x00"
-    checksum = sum(rom) & 0xFFFF
-    rom[0x7FDC] = (checksum ^ 0xFFFF) & 0xFF
-    rom[0x7FDD] = (checksum ^ 0xFFFF) >> 8
-    rom[0x7FDE] = checksum & 0xFF
-    rom[0x7FDF] = checksum >> 8
+    lorom.finish(rom, b"QUILLO STATE TEST", rti=rti, ram_kib=args.ram)
     sys.stdout.buffer.write(bytes(rom))
 
 
