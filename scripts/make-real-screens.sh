@@ -19,28 +19,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:?usage: make-real-screens.sh FOLDER [FIRST_SEED [SEEDS]]}
 first=${2:-1}
 seeds=${3:-4}
-core=/usr/lib/x86_64-linux-gnu/libretro/bsnes_mercury_balanced_libretro.so
-for p in mednafen retroarch libretro-bsnes-mercury-balanced xvfb xdotool imagemagick; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
-        || { echo "missing package $p" >&2; exit 1; }
-done
+. "$root/scripts/emulators.sh"
+emulators_begin mednafen retroarch libretro-bsnes-mercury-balanced xvfb xdotool imagemagick
 mkdir -p "$out/shots"
 out=$(cd "$out" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-pids+=($!)
-sleep 1
-export DISPLAY=$display HOME=$work/home
-mkdir -p "$HOME"
-port=$((40000 + RANDOM % 20000))
 
 # A colour-corrected palette for mednafen: each 5-bit level through a gamma ramp.
 python3 - "$work/snes.pal" << 'EOF'
@@ -52,26 +34,17 @@ with open(sys.argv[1], "wb") as f:
         f.write(bytes([ramp[w & 31], ramp[(w >> 5) & 31], ramp[(w >> 10) & 31]]))
 EOF
 
-# mednafen: ROM SHOT MODULE [OPTIONS...]; F9 (its own screenshot) after the ROM ran.
+# mednafen: ROM SHOT MODULE [--palette] [OPTIONS...]; its own screenshot (F9) after the ROM ran.
 mednafen_shot() {
-    local rom=$1 shot=$2 module=$3 palette=no
+    local rom=$1 shot=$2 module=$3
     shift 3
+    mednafen_fresh
     if [ "${1:-}" = --palette ]; then
-        palette=yes
+        mkdir -p "$HOME/.mednafen/palettes"
+        cp "$work/snes.pal" "$HOME/.mednafen/palettes/snes.pal"
         shift
     fi
-    # A fresh home each time: mednafen keeps the options it was given in its settings file.
-    rm -rf "$HOME/.mednafen"
-    mkdir -p "$HOME/.mednafen/palettes"
-    [ $palette = yes ] && cp "$work/snes.pal" "$HOME/.mednafen/palettes/snes.pal"
-    /usr/games/mednafen -sound 0 -video.driver softfb -force_module "$module" "$@" "$rom" > "$work/mednafen.log" 2>&1 &
-    local pid=$!
-    sleep 3
-    xdotool key F9
-    sleep 1
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    cp "$HOME"/.mednafen/snaps/*.png "$shot"
+    mednafen_key F9 'snaps/*.png' "$shot" "$module" "$rom" "$@"
 }
 
 # retroarch: ROM SHOT; the screenshot taken through its network commands.
@@ -79,32 +52,8 @@ retroarch_shot() {
     local rom=$1 shot=$2
     rm -rf "$work/ra-shots"
     mkdir -p "$work/ra-shots"
-    cat > "$work/retroarch.cfg" << EOF
-video_driver = "null"
-audio_driver = "null"
-input_driver = "null"
-menu_driver = "null"
-libretro_directory = "$(dirname "$core")"
-libretro_info_path = "/usr/share/libretro/info"
-screenshot_directory = "$work/ra-shots"
-savefile_directory = "$work/ra-saves"
-auto_screenshot_filename = "false"
-network_cmd_enable = "true"
-network_cmd_port = "$port"
-EOF
-    retroarch --config "$work/retroarch.cfg" -L "$core" "$rom" > "$work/retroarch.log" 2>&1 &
-    local pid=$!
-    sleep 5
-    python3 - "$port" << 'EOF'
-import socket, sys, time
-s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-s.sendto(b"SCREENSHOT", ("127.0.0.1", int(sys.argv[1])))
-time.sleep(2)
-s.sendto(b"QUIT", ("127.0.0.1", int(sys.argv[1])))
-EOF
-    sleep 1
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    retroarch_command "$rom" SCREENSHOT "screenshot_directory = \"$work/ra-shots\"" \
+        'auto_screenshot_filename = "false"'
     cp "$work"/ra-shots/*.png "$shot"
 }
 
