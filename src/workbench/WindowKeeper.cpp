@@ -111,8 +111,17 @@ bool WindowKeeper::placeBeforeShow()
 {
     // The sizes the layout asks for are known once the style has polished every control.
     m_window.ensurePolished();
-    for (QWidget *child : m_window.findChildren<QWidget *>())
+    const QList<QWidget *> children = m_window.findChildren<QWidget *>();
+    for (QWidget *child : children)
         child->ensurePolished();
+    // A hidden window's layouts are not laid out as their contents change: a layout within
+    // another keeps the sizes it was last asked for (a label's before its text) until its
+    // widget's layout is activated anew. Each is, the innermost first.
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (QLayout *layout = (*child)->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
     if (m_window.layout())
         m_window.layout()->activate();
     const WindowRect frame = frameWanted();

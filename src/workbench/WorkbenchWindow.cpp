@@ -293,10 +293,14 @@ void WorkbenchWindow::createControls()
     chosenLabel->setObjectName(QStringLiteral("chosenSwatch"));
     chosenLabel->setWordWrap(true);
     chosenLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(chosenLabel);
-
+    chosenLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The magnifier (where there is one) with the chosen swatch's lines beside it: the row's
+    // section stays within a laptop screen's height.
+    auto *lookLine = new QHBoxLayout;
     m_magnifierPlace = new QVBoxLayout;
-    layout->addLayout(m_magnifierPlace);
+    lookLine->addLayout(m_magnifierPlace);
+    lookLine->addWidget(chosenLabel, 1);
+    layout->addLayout(lookLine);
     layout->addStretch();
     // Where the window is smaller than the row's lines ask, they scroll (in the tab and beside
     // the others alike).
@@ -572,6 +576,8 @@ void WorkbenchWindow::showAndRaise()
     if (isMinimized())
         showNormal();
     if (!isVisible()) {
+        // The window's size follows what it shows first.
+        fillCurrentColor();
         const bool maximized = m_keeper->placeBeforeShow();
         m_frameCheckPending = !maximized;
         if (maximized)
@@ -864,8 +870,12 @@ void WorkbenchWindow::showCurrentColor()
 {
     // The main window's colour changes at every sampled tick of the eyedropper: a hidden
     // workbench leaves its line until it is shown.
-    if (!isVisible())
-        return;
+    if (isVisible())
+        fillCurrentColor();
+}
+
+void WorkbenchWindow::fillCurrentColor()
+{
     screenColors->followPicture(m_host.picture());
     ColorValue c = m_host.currentColor();
     // A system-colour reference (the start-up colour) stands for the channels the readouts show.

@@ -145,6 +145,7 @@ private:
     // The row's words as the user sees them now: those Write Row may write without asking.
     void rowSeenNow();
     void showCurrentColor();
+    void fillCurrentColor();
     void showCurveChoice();
     void screenColorsChanged();
     void showChosen();

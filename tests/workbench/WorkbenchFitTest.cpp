@@ -13,6 +13,7 @@
 #include "WorkbenchParts.h"
 #include "app/frmColorRef.h"
 #include "forms/Dialogs.h"
+#include "forms/ScrolledPage.h"
 #include "pickers/Magnifier.h"
 #include "platform/ScreenServices.h"
 #include "workbench/PaletteFileCommands.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -224,10 +226,21 @@ TEST_F(TwoWindowsOnTheScreen, TheWorkbenchOpensBesideTheMainWindowAndEveryContro
     // The first layout, in the room beside the main window: the sections as tabs.
     EXPECT_FALSE(bench.sideBySide());
     EXPECT_GE(tabOf(parts(bench).sections(), parts(bench).rowPage()), 0);
+    // A laptop's screen (1280 x 720 logical pixels and up, a panel's height taken, at either
+    // scale) has the room for every section whole at the opening size: none scrolls.
+    const bool laptop = area.width() >= 1280 && area.height() >= 720 - 30;
     for (int i = 0; i < parts(bench).sections()->count(); ++i) {
         parts(bench).sections()->setCurrentIndex(i);
         processEventsFor(50);
         expectEveryControlWithin(bench, area, parts(bench).sections()->tabText(i));
+        if (!laptop)
+            continue;
+        const auto *view = qobject_cast<const forms::ScrolledPage *>(parts(bench).sections()->widget(i));
+        ASSERT_NE(view, nullptr) << parts(bench).sections()->tabText(i).toStdString();
+        EXPECT_FALSE(view->verticalScrollBar()->isVisible() || view->horizontalScrollBar()->isVisible())
+            << parts(bench).sections()->tabText(i).toStdString() << " scrolls at the opening size: shown "
+            << view->width() << "x" << view->height() << ", asks for " << view->sizeHint().width() << "x"
+            << view->sizeHint().height();
     }
     // Made as large as the screen, the row's section stands beside the others: the row, its
     // magnifier and the ROM's search at once, every control still within the screen.
