@@ -104,7 +104,7 @@ void scanForPicture(Session &session, const Settings &s, const rom::ScanOptions 
     rom::PictureScan scanned;
     static_cast<rom::PictureReading &>(scanned) = scan.reading;
     scanned.result = session.progress().run("scanning " + session.romName(),
-        [&] { return rom::scanPalettes(session.image().data, scan.words.words, options); });
+        [&] { return rom::scanPalettes(session.image().data, scan.words.words, scan.reading.scanOptions(options)); });
     // A lossy picture's curve, when guessed, is the one under which the ROM explains it best.
     rom::PictureScanOptions again;
     again.scan = options;

@@ -266,6 +266,57 @@ std::size_t pixelWidth(const PixelView &picture)
     return width == 0 || width > 3 ? 1 : width;
 }
 
+// A lossy copy's noise spreads the pixels of each colour over the words around its own (a level
+// off in a channel or more) while its own word keeps the most of them: a word outnumbered more
+// than PeakShare to 1 by one of the 26 words a level or none from it in each channel gives its
+// pixels to the word of the most pixels among those, followed on to a word that none
+// outnumbers so, and is marked (1) as no colour of the picture.
+constexpr std::uint64_t PeakShare = 4;
+// A picture is that noisy when fewer than one in NoisyShare of its colours that count are exact
+// (a JPEG copy: under 1 in 100; a blend of neighbours leaves a quarter or more exact).
+constexpr std::size_t NoisyShare = 8;
+
+std::vector<std::uint8_t> gatherToPeaks(std::vector<std::uint64_t> &perWord)
+{
+    constexpr std::size_t Words = 32768;
+    constexpr std::uint16_t Itself = 0xFFFF;
+    std::vector<std::uint16_t> towards(Words, Itself);
+    for (std::size_t w = 0; w < Words; ++w) {
+        const int r = static_cast<int>(w & 31);
+        const int g = static_cast<int>((w >> 5) & 31);
+        const int b = static_cast<int>(w >> 10);
+        std::uint64_t most = 0;
+        std::size_t mostAt = w;
+        for (int nb = std::max(b - 1, 0); nb <= std::min(b + 1, 31); ++nb)
+            for (int ng = std::max(g - 1, 0); ng <= std::min(g + 1, 31); ++ng)
+                for (int nr = std::max(r - 1, 0); nr <= std::min(r + 1, 31); ++nr) {
+                    const auto n = static_cast<std::size_t>(nr | (ng << 5) | (nb << 10));
+                    if (perWord[n] > most) {
+                        most = perWord[n];
+                        mostAt = n;
+                    }
+                }
+        if (mostAt != w && most > PeakShare * perWord[w])
+            towards[w] = static_cast<std::uint16_t>(mostAt);
+    }
+    // Each step leads to a word of more pixels, so every path ends; the pixels move after all
+    // the paths are known.
+    std::vector<std::uint8_t> gathered(Words, 0);
+    std::vector<std::uint64_t> moved(Words, 0);
+    for (std::size_t w = 0; w < Words; ++w) {
+        if (towards[w] == Itself)
+            continue;
+        gathered[w] = 1;
+        std::size_t to = towards[w];
+        while (towards[to] != Itself)
+            to = towards[to];
+        moved[to] += perWord[w];
+    }
+    for (std::size_t w = 0; w < Words; ++w)
+        perWord[w] = gathered[w] ? 0 : perWord[w] + moved[w];
+    return gathered;
+}
+
 } // namespace
 
 PictureSurvey::PictureSurvey(const PixelView &picture) : m_seen(ColorBits / 64, 0), m_kept(ColorBits / 64, 0)
@@ -462,11 +513,19 @@ SurveyWords wordsUnder(const ScreenCurve &curve, const PixelView &picture, const
                         += pixels;
     };
     forEachRun(picture, take);
+    std::vector<std::uint8_t> gathered;
+    if (tolerance > 0 && exactColors(survey, curve) * NoisyShare < survey.keptColors()) {
+        gathered = gatherToPeaks(perWord);
+        out.gathered = true;
+    }
     out.words.pixels = survey.pixels();
     for (std::size_t w = 0; w < perWord.size(); ++w) {
         const bool isShown = (shown[(w & 31) * 32 + ((w >> 5) & 31)] >> (w >> 10)) & 1;
+        if (!gathered.empty() && gathered[w])
+            continue;
         if (isShown || perWord[w] != 0)
-            out.words.words.push_back({ static_cast<SnesWord>(w), perWord[w], support[w] });
+            out.words.words.push_back(
+                { static_cast<SnesWord>(w), perWord[w], gathered.empty() ? support[w] : perWord[w] });
     }
     return out;
 }

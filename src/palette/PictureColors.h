@@ -101,12 +101,19 @@ int toleranceFor(const CurveGuess &guess);
 
 struct SurveyWords {
     // Every word a colour that counts stands for; the pixels of each colour go to its nearest
-    // word (a word the tolerance reaches alone has none).
+    // word (a word the tolerance reaches alone has none). With a tolerance, in a picture of
+    // whose colours that count fewer than an eighth are exact (a lossy copy: its noise spreads
+    // each colour's pixels over the words around its own, which keeps the most of them), a
+    // word outnumbered more than 4 to 1 by a word a level or none from it in each channel gives
+    // its pixels on to the word of the most pixels among those (until one that none outnumbers
+    // so) and is not listed; each listed word's support is then its pixels.
     PictureWords words;
     // Of the picture's pixels: those of exact colours, and those counted for no word (a colour
     // that does not count, or off the curve by more than the tolerance).
     std::uint64_t exactPixels = 0;
     std::uint64_t droppedPixels = 0;
+    // The words were gathered so.
+    bool gathered = false;
 };
 // `survey` must be of `picture`.
 SurveyWords wordsUnder(const ScreenCurve &curve, const PixelView &picture, const PictureSurvey &survey, int tolerance);

@@ -28,10 +28,14 @@ inline std::uint16_t wordAt(const std::uint8_t *bytes, std::size_t i)
 // The picture's words: a byte per 16-bit word for the pass over every offset (64 KiB; a word
 // with bit 15 set and $0000 are 0), and the pixels per colour for the palettes that pass. A
 // word is strong evidence when the pixels that count for it (its support, else its pixels) are at
-// least a 4096th of the picture's (14 pixels of 256 x 224); a word with fewer (a lossy copy's
-// stray colours) is weak.
+// least a 4096th of the picture's (14 pixels of 256 x 224), of a lossy copy's a 2560th (22
+// pixels: its words gathered the pixels that its noise spread around them); a word with fewer
+// (a stray colour) is weak.
+constexpr std::uint64_t StrongShare = 4096;
+constexpr std::uint64_t LossyStrongShare = 2560;
+
 struct PictureTable {
-    explicit PictureTable(std::span<const palette::WordCount> words)
+    PictureTable(std::span<const palette::WordCount> words, bool lossy)
         : bytes(65536, 0), strong(65536, 0), pixels(32768, 0)
     {
         std::uint64_t total = 0;
@@ -45,7 +49,7 @@ struct PictureTable {
             support[w.word] += std::max(w.support, w.pixels);
         }
         for (std::size_t w = 1; w < pixels.size(); ++w) {
-            strong[w] = support[w] != 0 && support[w] * 4096 >= total;
+            strong[w] = support[w] != 0 && support[w] * (lossy ? LossyStrongShare : StrongShare) >= total;
             if (pixels[w] > pixels[backdrop])
                 backdrop = static_cast<std::uint16_t>(w);
         }
@@ -475,7 +479,7 @@ std::vector<std::size_t> windowsHolding(
     ByteView data, std::span<const palette::WordCount> words, std::size_t window, std::size_t atLeast)
 {
     std::vector<std::size_t> starts;
-    const PictureTable table(words);
+    const PictureTable table(words, false);
     forEachWindowHolding(data, table.bytes.data(), std::clamp<std::size_t>(window, 2, MaxWindow),
         std::max<std::size_t>(1, atLeast), [&](std::size_t s) { starts.push_back(s); });
     return starts;
@@ -496,7 +500,7 @@ ScanResult scanPalettes(
     const std::size_t atLeast = std::max<std::size_t>(1, options.atLeast);
     if (data.size() < 2 * window || atLeast > window - 1)
         return result;
-    const PictureTable table(words);
+    const PictureTable table(words, options.lossy);
     std::vector<ScanHit> hits;
     Resolver resolver(data.data(), data.size(), window, atLeast, table, hits);
     // The windows of each alignment in runs that overlap; a run is cut after this many windows
@@ -549,6 +553,7 @@ PictureReading readPicture(const palette::PixelView &picture, const PictureScanO
     palette::SurveyWords counted = palette::wordsUnder(*curve, picture, survey, reading.tolerance);
     reading.exactPixels = counted.exactPixels;
     reading.droppedPixels = counted.droppedPixels;
+    reading.gathered = counted.gathered;
     reading.words = std::move(counted.words.words);
     return reading;
 }
@@ -585,7 +590,7 @@ bool chooseCurveByScan(ByteView data, const palette::PixelView &picture, const P
         own.tolerance = scan.tolerance;
         PictureScan other;
         static_cast<PictureReading &>(other) = readPicture(picture, own);
-        other.result = scanPalettes(data, other.words, options.scan, progress);
+        other.result = scanPalettes(data, other.words, other.scanOptions(options.scan), progress);
         if (other.result.cancelled) {
             scan.result = std::move(other.result);
             return false;
@@ -607,7 +612,7 @@ PictureScan scanPicture(
 {
     PictureScan scan;
     static_cast<PictureReading &>(scan) = readPicture(picture, options);
-    scan.result = scanPalettes(data, scan.words, options.scan, progress);
+    scan.result = scanPalettes(data, scan.words, scan.scanOptions(options.scan), progress);
     chooseCurveByScan(data, picture, options, scan, progress);
     return scan;
 }

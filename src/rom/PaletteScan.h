@@ -24,6 +24,9 @@ struct ScanOptions {
     std::size_t atLeast = 3;
     // The most hits listed; every hit is counted.
     std::size_t limit = 1000;
+    // The words are a lossy copy's, gathered (PictureReading::lossy): a word needs
+    // fewer pixels to count as strong evidence.
+    bool lossy = false;
 };
 
 // The most words a hit holds: a palette group as the console holds it at most, 256 colours.
@@ -113,6 +116,15 @@ struct PictureReading {
     std::vector<palette::WordCount> words;
     // Fewer than half of the colours that count are exact under the curve.
     bool fewExact() const { return 2 * guess.exact < guess.colors; }
+    // A lossy copy's colours, gathered to their words (palette::SurveyWords::gathered).
+    bool gathered = false;
+    bool lossy() const { return gathered; }
+    // `options` for a scan of these words.
+    ScanOptions scanOptions(ScanOptions options) const
+    {
+        options.lossy = lossy();
+        return options;
+    }
 };
 
 // The picture's colours surveyed (in bounded memory, freed on return), read through the curve

@@ -218,6 +218,52 @@ TEST(ScanPicture, APaletteHoldingZerosOrTheBackdropIsFoundAtItsFirstWord)
     EXPECT_EQ(textScan.result.hits[0].offset, SmallAt) << describe(textScan.result, 5);
 }
 
+// A 256-colour palette between shades of its own colours (each a level off in one channel), as a
+// game keeps the colours of a fade beside a palette, and a picture of its colours in blocks of
+// 8 x 8 pixels: the noise of a JPEG copy reaches the shades, and the palette stays at its first
+// word with its length, none of the shades taken for its colours.
+TEST(ScanPicture, ALossyCopysNoiseDoesNotShowTheShadesBesideAPalette)
+{
+    WordMaker maker(57);
+    constexpr std::size_t WideAt = 0x10000;
+    const Words wide = maker.next(256);
+    const auto shade = [&](std::size_t k) {
+        const std::uint16_t w = wide[k];
+        const unsigned channel = 5 * static_cast<unsigned>(k % 3);
+        const unsigned level = (w >> channel) & 31u;
+        const unsigned moved = level == 31 ? 30 : level + 1;
+        return static_cast<std::uint16_t>((w & ~(31u << channel)) | (moved << channel));
+    };
+    Words before;
+    Words after;
+    for (std::size_t k = 0; k < 16; ++k) {
+        before.push_back(shade(240 + k));
+        after.push_back(shade(k));
+    }
+    Bytes data = romtest::makeRom({ romtest::Map::Lo, 0x40000 });
+    romtest::putWords(data, WideAt - 32, before);
+    romtest::putWords(data, WideAt, wide);
+    romtest::putWords(data, WideAt + 512, after);
+    const palette::ScreenCurve &curve = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
+    Screen screen;
+    std::uint32_t x = 7;
+    for (int by = 0; by < 28; ++by)
+        for (int bx = 0; bx < 32; ++bx) {
+            x = x * 1664525u + 1013904223u;
+            screen.fill(8 * bx, 8 * by, 8, 8, curve, wide[(x >> 16) & 255]);
+        }
+    for (const int scale : { 1, 2 }) {
+        SCOPED_TRACE(scale);
+        const Screen copy = jpeg(scale == 1 ? screen : scaled(screen, scale), 90);
+        ASSERT_NE(copy.width, 0u) << "Qt cannot write or read JPEG";
+        const rom::PictureScan scan = rom::scanPicture(data, copy.view(), {});
+        EXPECT_TRUE(scan.fewExact());
+        ASSERT_FALSE(scan.result.hits.empty());
+        EXPECT_EQ(scan.result.hits[0].offset, WideAt) << describe(scan.result, 5);
+        EXPECT_EQ(scan.result.hits[0].window, 256u) << describe(scan.result, 5);
+    }
+}
+
 namespace {
 
 // A real screenshot of tests/data/screens and the palettes its ROM loaded, from the truth the
