@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
@@ -96,9 +97,18 @@ int startWithHandles(const std::vector<std::string> &args, HANDLE in, HANDLE out
     PROCESS_INFORMATION process {};
     int status = -1;
     // No console: the files are its standard handles (a console's host would keep them open for
-    // a moment after the tool ended, and the files could not be removed).
-    if (CreateProcessW(wide(QUILLO_PALETTE).c_str(), command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-            nullptr, &startup, &process)) {
+    // a moment after the tool ended, and the files could not be removed). Under Wine, with many
+    // programs starting at once, a start now and then fails with nothing run: tried again.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) {
+            std::fprintf(stderr, "the tool did not start (error %lu): once more\n", GetLastError());
+            Sleep(500);
+        }
+        started = CreateProcessW(wide(QUILLO_PALETTE).c_str(), command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
+            nullptr, nullptr, &startup, &process);
+    }
+    if (started) {
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
         if (GetExitCodeProcess(process.hProcess, &code))
