@@ -215,7 +215,8 @@ int compareRank(const ScanHit &hit, const ScanHit &other)
 // windows to take in a few stray words of the data beside it (a lossy copy's picture reaches
 // many); a palette of 3 strong words still pays. Then, for ties: 50 for a colour 0 of $0000
 // (the transparent colour as palettes commonly store it), 40 less when the word after the
-// palette is shown (its own last colour left out, as a window moved back by one leaves it), 1
+// palette is shown (its own last colour left out, as a window moved back by one leaves it) and
+// is not the colour 0 of a palette taken right after it (one whose place 1 holds no $0000), 1
 // less for each place before its first shown word (a partly shown palette stands nearest its
 // words). No palette starts at a word with bit 15 set, which is no colour.
 constexpr std::int64_t Word = 1000;
@@ -271,9 +272,11 @@ public:
             // A palette whose colour 0 is a colour (shown, or hidden under the picture, but not
             // the $0000 of a transparent colour 0) may open a run of a 256-colour palette.
             m_zeroShown[i] = static_cast<std::uint8_t>(m_table.shown(zero) || zero != 0);
-            // The other half of a shown colour 0 whose word before is shown too: a palette of
-            // 8-bit graphics, whose colours run on from palette to palette.
-            if (m_table.shown(zero) && zero != m_table.backdrop && s >= 2 && m_table.shown(word(s - 2)))
+            // The other half of a shown colour 0 whose word before is shown too, or is $0000 (a
+            // colour, but never counted): a palette of 8-bit graphics, whose colours run on from
+            // palette to palette.
+            if (m_table.shown(zero) && zero != m_table.backdrop && s >= 2
+                && (m_table.shown(word(s - 2)) || word(s - 2) == 0))
                 m_following[i] = wordWorth(zero) - wordWorth(zero) / 2;
         }
         starts.clear();
@@ -314,9 +317,15 @@ public:
                 }
             };
             offer(Free, m_zeroShown[i] ? Runs : Ends, m_worth[i]);
-            offer(Ends, Ends, m_worth[i] + ChainWorth);
+            // A palette taken right after another holds the word after that one: its shown colour
+            // 0 left nothing of the palette before out, unless its own place 1 holds $0000 (the
+            // transparent colour 0 of a palette a window moved back by one word takes there).
+            const std::size_t s = first + 2 * i;
+            const std::int64_t chained
+                = m_worth[i] + ChainWorth + (m_table.shown(word(s)) && word(s + 2) != 0 ? DanglingCost : 0);
+            offer(Ends, Ends, chained);
             for (std::size_t k = Runs; k + 1 < states; ++k)
-                offer(k, k + 1, m_worth[i] + ChainWorth + m_following[i]);
+                offer(k, k + 1, chained + m_following[i]);
             offer(states - 1, Ends, m_worth[i]);
         }
         m_chosen.clear();

@@ -187,25 +187,36 @@ TEST(ScanPicture, APaletteHoldingZerosOrTheBackdropIsFoundAtItsFirstWord)
     WordMaker maker(41);
     constexpr std::size_t WideAt = 0x10000;
     constexpr std::size_t SmallAt = 0x20001;
-    Words wide = maker.next(256);
-    for (const std::size_t k : { 32u, 33u, 100u, 175u })
-        wide[k] = 0x0000;
+    const Words colours = maker.next(256);
     const Words more = maker.next(3);
     const Words small { more[0], more[1], more[2], 0x0000 };
     Bytes data = romtest::makeRom({ romtest::Map::Lo, 0x40000 });
-    romtest::putWords(data, WideAt - 16, Words(8, 0x0000));
-    romtest::putWords(data, WideAt, wide);
     romtest::putWords(data, SmallAt - 2, { 0x1234 });
     romtest::putWords(data, SmallAt, small);
     const palette::ScreenCurve &curve = palette::builtInCurve(palette::BuiltInCurve::BitReplication);
 
-    Screen wideScreen;
-    for (std::size_t k = 0; k < 256; ++k)
-        wideScreen.fill(static_cast<int>(k % 16) * 16, static_cast<int>(k / 16) * 14, 16, 14, curve, wide[k]);
-    const rom::PictureScan wideScan = rom::scanPicture(data, wideScreen.view(), {});
-    ASSERT_FALSE(wideScan.result.hits.empty());
-    EXPECT_EQ(wideScan.result.hits[0].offset, WideAt) << describe(wideScan.result, 5);
-    EXPECT_EQ(wideScan.result.hits[0].window, 256u) << describe(wideScan.result, 5);
+    // Before the 256 colours a run of $0000, or a word of data the picture does not show (a
+    // window a word early then takes colour 0 at its place 1); $0000 at place 15 of one of its
+    // palettes (word 175 or 191) must not end a run there, a word early, and start the next at
+    // its place.
+    const struct {
+        std::vector<std::size_t> zeros;
+        std::uint16_t before;
+    } wides[] = { { { 32, 33, 100, 175 }, 0x0000 }, { { 32, 33, 100, 175 }, 0x6F6A }, { { 11, 191 }, 0x6F6A } };
+    for (const auto &w : wides) {
+        Words wide = colours;
+        for (const std::size_t k : w.zeros)
+            wide[k] = 0x0000;
+        Screen wideScreen;
+        for (std::size_t k = 0; k < 256; ++k)
+            wideScreen.fill(static_cast<int>(k % 16) * 16, static_cast<int>(k / 16) * 14, 16, 14, curve, wide[k]);
+        romtest::putWords(data, WideAt - 16, Words(8, w.before));
+        romtest::putWords(data, WideAt, wide);
+        const rom::PictureScan wideScan = rom::scanPicture(data, wideScreen.view(), {});
+        ASSERT_FALSE(wideScan.result.hits.empty());
+        EXPECT_EQ(wideScan.result.hits[0].offset, WideAt) << w.zeros.back() << describe(wideScan.result, 5);
+        EXPECT_EQ(wideScan.result.hits[0].window, 256u) << w.zeros.back() << describe(wideScan.result, 5);
+    }
 
     // The backdrop fills most of the screen; the small palette's two other colours in a line.
     Screen text;
