@@ -12,6 +12,10 @@ build=${1:-$src/build/windows}
 jobs=${QUILLO_JOBS:-$(nproc)}
 "$src/scripts/build-windows.sh" "$build"
 echo "== Windows tests under Wine"
-run=("$src/scripts/checked-run.sh" ctest --test-dir "$build" --output-on-failure --no-tests=error)
+# Under a loaded Wine, a program now and then fails to start at all (cmd misses it, or
+# CreateProcess fails, with nothing run and nothing told): a failed test is run once more, so
+# that only a test that fails twice fails the run.
+run=("$src/scripts/checked-run.sh" ctest --test-dir "$build" --output-on-failure --no-tests=error
+    --repeat until-pass:2)
 "${run[@]}" -j"$jobs" -LE xvfb
 "${run[@]}" -L xvfb
